@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <string>
+
+namespace kelpo {
+
+// The system's error numbers. Failures of the Book engine and the file system are
+// turned into these at the store's edge so that every handler reacts to the
+// numbers the error report knows.
+namespace err {
+inline constexpr int OutOfStringSpace = 14;
+inline constexpr int FileNotFound = 53;
+inline constexpr int FileAlreadyExists = 58;
+inline constexpr int DiskFull = 61;
+inline constexpr int DeviceUnavailable = 68;
+inline constexpr int PermissionDenied = 70;
+inline constexpr int DiskNotReady = 71;
+inline constexpr int PathFileAccess = 75;
+inline constexpr int PathNotFound = 76;
+inline constexpr int ObjectNotSet = 91;
+inline constexpr int InvalidUseOfNull = 94;
+inline constexpr int NoCurrentRecord = 3021;
+inline constexpr int DuplicateKey = 3022;
+inline constexpr int DatabaseNotFound = 3024;
+inline constexpr int DiskFullDatabase = 3026;
+inline constexpr int ReadOnlyDatabase = 3027;
+inline constexpr int ObjectNotFound = 3011;
+inline constexpr int DiskOrNetwork = 3043;
+inline constexpr int InvalidPath = 3044;
+inline constexpr int FileLocked = 3045;
+inline constexpr int CorruptDatabase = 3049;
+inline constexpr int SyntaxError = 3075;
+inline constexpr int TableNotFound = 3078;
+inline constexpr int ItemNotFound = 3265;
+inline constexpr int UnrecognizedFormat = 3343;
+inline constexpr int ObjectNoLongerSet = 3420;
+inline constexpr int TypeMismatch = 3464;
+inline constexpr int DialogCancelled = 32755;
+} // namespace err
+
+// A failure carrying the system's error number and the text shown to the user.
+class Error : public std::exception {
+public:
+    Error(int number, QString text) : number_(number), text_(std::move(text)), what_(text_.toStdString()) {}
+    int number() const noexcept { return number_; }
+    const QString &text() const noexcept { return text_; }
+    const char *what() const noexcept override { return what_.c_str(); }
+
+private:
+    int number_;
+    QString text_;
+    std::string what_;
+};
+
+} // namespace kelpo

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+
+namespace kelpo {
+
+// The wait window frmDBHold as the system's flows see it: a headline (Text1), a
+// progress line (Text2) and a Cancel button that puts "Cancel" into the status
+// message text. The window implementation lives with the main window; tests and
+// the command line use the quiet default.
+class Wait {
+public:
+    virtual ~Wait() = default;
+    virtual void showText(const QString &headline) = 0;
+    virtual void setLine(const QString &line) = 0;
+    virtual void setCancel(bool visible, const QString &caption = QStringLiteral("Cancel")) = 0;
+    virtual void close() = 0;
+
+    struct TutorialAnswer {
+        bool review = false;
+        bool dontAsk = false;
+    };
+    // The tutorial offer: two lines, the "Don't appear in the future." box and Yes/No.
+    virtual TutorialAnswer offerTutorial(const QString &line1, const QString &line2) = 0;
+};
+
+Wait &wait();
+void setWait(Wait *w);
+
+// True when the wait window's Cancel (or Esc) has put "Cancel" into the status message text.
+bool cancelRequested();
+
+// Long loops call due() per row and pump window events only when ~50 ms have
+// passed, so the window stays responsive without paying for an event pass per row.
+class EventPump {
+public:
+    explicit EventPump(int intervalMs = 50);
+    // Pumps events when due; returns true when it did.
+    bool step();
+    // Pumps now, whatever the interval.
+    void now();
+
+private:
+    QElapsedTimer timer_;
+    int interval_;
+};
+
+} // namespace kelpo

@@ -1,0 +1,83 @@
+#include "support/scripted_prompt.h"
+
+#include "platform/app_state.h"
+
+namespace kelpo::test {
+
+ScriptedPrompt::ScriptedPrompt() { setPrompt(this); }
+ScriptedPrompt::~ScriptedPrompt() { setPrompt(nullptr); }
+
+ScriptedPrompt::Shown ScriptedPrompt::last() const
+{
+    return shown.isEmpty() ? Shown{{}, {}, Icon::None, Buttons::Ok} : shown.last();
+}
+
+bool ScriptedPrompt::sawTitle(const QString &title) const
+{
+    for (const Shown &s : shown)
+        if (s.title == title)
+            return true;
+    return false;
+}
+
+void ScriptedPrompt::clear()
+{
+    shown.clear();
+    beeps = 0;
+}
+
+void ScriptedPrompt::beep() { ++beeps; }
+
+Prompt::Answer ScriptedPrompt::message(const QString &text, const QString &title, Icon icon, Buttons buttons)
+{
+    shown.append({text, title, icon, buttons});
+    if (buttons == Buttons::Ok)
+        return Answer::Ok;
+    if (!answers.isEmpty())
+        return answers.takeFirst();
+    return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+}
+
+QString ScriptedPrompt::input(const QString &, const QString &title, const QString &)
+{
+    dialogTitles.append(title);
+    return inputs.isEmpty() ? QString() : inputs.takeFirst();
+}
+
+QString ScriptedPrompt::openFile(const QString &title, const QString &, const QString &)
+{
+    dialogTitles.append(title);
+    return files.isEmpty() ? QString() : files.takeFirst().trimmed();
+}
+
+QString ScriptedPrompt::saveFile(const QString &title, const QString &, const QString &)
+{
+    dialogTitles.append(title);
+    return files.isEmpty() ? QString() : files.takeFirst().trimmed();
+}
+
+ScriptedWait::ScriptedWait() { setWait(this); }
+ScriptedWait::~ScriptedWait() { setWait(nullptr); }
+
+void ScriptedWait::showText(const QString &headline)
+{
+    headlines.append(headline);
+    visible = true;
+}
+
+void ScriptedWait::setLine(const QString &line)
+{
+    progress.append(line);
+    if (cancelAfterLines >= 0 && progress.size() >= cancelAfterLines)
+        state().statusText = QStringLiteral("Cancel");
+}
+
+void ScriptedWait::close() { visible = false; }
+
+Wait::TutorialAnswer ScriptedWait::offerTutorial(const QString &, const QString &)
+{
+    ++tutorialOffers;
+    return tutorial;
+}
+
+} // namespace kelpo::test

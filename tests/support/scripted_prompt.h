@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/prompt.h"
+#include "platform/wait.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace kelpo::test {
+
+// A prompt for tests: records every message and answers questions, inputs and
+// file dialogs from queues filled by the test. An empty queue gives the cautious
+// answer (No, Cancel, "").
+class ScriptedPrompt final : public Prompt {
+public:
+    struct Shown {
+        QString text;
+        QString title;
+        Icon icon;
+        Buttons buttons;
+    };
+
+    ScriptedPrompt();
+    ~ScriptedPrompt() override;
+
+    QList<Shown> shown;
+    int beeps = 0;
+    QList<Answer> answers;
+    QStringList inputs;
+    QStringList files;
+    QStringList dialogTitles;
+
+    // The last message shown, or an empty one.
+    Shown last() const;
+    // True when some message's title equals the text.
+    bool sawTitle(const QString &title) const;
+    void clear();
+
+    void beep() override;
+    Answer message(const QString &text, const QString &title, Icon icon, Buttons buttons) override;
+    QString input(const QString &text, const QString &title, const QString &defaultText) override;
+    QString openFile(const QString &title, const QString &filter, const QString &folder) override;
+    QString saveFile(const QString &title, const QString &filter, const QString &folder) override;
+    void setBusy(bool) override {}
+};
+
+// A wait window for tests: records the texts shown and can press Cancel after a
+// given number of progress lines.
+class ScriptedWait final : public Wait {
+public:
+    ScriptedWait();
+    ~ScriptedWait() override;
+
+    QStringList headlines;
+    QStringList progress;
+    bool visible = false;
+    int cancelAfterLines = -1;
+    TutorialAnswer tutorial;
+    int tutorialOffers = 0;
+
+    void showText(const QString &headline) override;
+    void setLine(const QString &line) override;
+    void setCancel(bool, const QString &) override {}
+    void close() override;
+    TutorialAnswer offerTutorial(const QString &, const QString &) override;
+};
+
+} // namespace kelpo::test

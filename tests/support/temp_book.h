@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace kelpo::test {
+
+// A throw-away program folder for one test: the shipped data files copied in,
+// and the program and data folders pointed at it.
+class TempProgramFolder {
+public:
+    TempProgramFolder();
+    ~TempProgramFolder();
+    QString path() const { return dir_.path(); }
+    QString file(const QString &name) const;
+    // Copies a shipped file (TEMP.TDB, the sample Book) from the build's program folder.
+    QString copyShipped(const QString &name, const QString &as = {}) const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+} // namespace kelpo::test
