@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/database.h"
+
 #include <QString>
+
+#include <memory>
 
 namespace kelpo {
 
@@ -8,6 +12,8 @@ namespace kelpo {
 struct AppState {
     // Full path of the open Book; empty when no Book is open.
     QString currentBookPath;
+    // The one open Database of the open Book; set while currentBookPath is not empty.
+    std::unique_ptr<Database> database;
     // Long messages are assembled here; windows also pass short command words
     // through it ("Cancel", "Large", "Tab", "myUOM", "GTRK", "GRTE", "Ok").
     QString statusText;

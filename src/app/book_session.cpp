@@ -1,0 +1,399 @@
+#include "app/book_session.h"
+
+#include "app/error_report.h"
+#include "app/settings.h"
+#include "book/book_copy.h"
+#include "book/book_file.h"
+#include "platform/app_state.h"
+#include "platform/folders.h"
+#include "platform/prompt.h"
+#include "platform/wait.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kelpo {
+namespace {
+
+using book::BookCheck;
+
+const QString kLoading = QStringLiteral(" Loading Notebook, please wait... ");
+const QString kSupportLine = QStringLiteral("Kelpo support (see the README),");
+const QString kTutorialFile = QStringLiteral("KELPOHT.HLP");
+
+QString str(int n) { return signedNumberText(n); }
+
+void busy(bool on) { prompt().setBusy(on); }
+
+QString notABookMessage(const QString &displayName, const char *brand)
+{
+    return lines({QStringLiteral("The file ") + displayName,
+                  QStringLiteral("is not a %1 Book file. See").arg(QLatin1String(brand)),
+                  QStringLiteral("the User Manual for additional"), kSupportLine, QStringLiteral("more details.")});
+}
+
+} // namespace
+
+QString NewBookFileName(const QString &answer)
+{
+    QString path = answer;
+    if (path.right(4).toUpper() != QLatin1String(".MDB")) {
+        if (path.endsWith(QLatin1Char('.')))
+            path += QStringLiteral("MDB");
+        else
+            path += QStringLiteral(".MDB");
+    }
+    return path;
+}
+
+BookSession::BookSession(QObject *parent) : QObject(parent) {}
+
+BookSession::~BookSession() = default;
+
+bool BookSession::isOpen() const { return !state().currentBookPath.isEmpty() && state().database; }
+
+void BookSession::CloseDatabase() { state().database.reset(); }
+
+void BookSession::reportOpenFailure(int number, const QString &text, const QString &displayName)
+{
+    prompt().beep();
+    switch (number) {
+    case 3028:
+        prompt().message(lines({QStringLiteral("Access to database denied."), QStringLiteral("Security files are damaged"),
+                                QStringLiteral("or missing. Try reloading the  "), QStringLiteral("software or call Technical"),
+                                kSupportLine, QStringLiteral("else fails.")}),
+                         QStringLiteral("Access to Data File Denied"), Prompt::Icon::Critical);
+        break;
+    case 3033:
+        prompt().message(QStringLiteral("Error on Startup. Error =") + text, QStringLiteral("Error Code:") + str(number),
+                         Prompt::Icon::Critical);
+        break;
+    case 3044:
+        prompt().message(text, QStringLiteral("Error Code") + QString::number(number), Prompt::Icon::Warning);
+        break;
+    default:
+        prompt().message(notABookMessage(displayName, "Brinel"), QStringLiteral("Invalid File Format"),
+                         Prompt::Icon::Warning);
+        break;
+    }
+    state().statusText.clear();
+    busy(false);
+    state().database.reset();
+}
+
+bool BookSession::OpenBook(const QString &displayName)
+{
+    const QString path = state().currentBookPath;
+    state().database.reset();
+
+    const BookCheck check = book::CheckBook(path);
+    switch (check.kind) {
+    case BookCheck::Kind::JetBook:
+        // Books kept in the old Jet format are recognised but not converted here.
+        prompt().beep();
+        prompt().message(lines({QStringLiteral("The file ") + displayName,
+                                QStringLiteral("is a Book in the old Jet (.MDB)"),
+                                QStringLiteral("database format, which this version"),
+                                QStringLiteral("cannot open yet. The file was not changed.")}),
+                         QStringLiteral("Invalid File Format"), Prompt::Icon::Warning);
+        busy(false);
+        return false;
+    case BookCheck::Kind::Failed:
+        reportOpenFailure(check.errorNumber, check.errorText, displayName);
+        return false;
+    case BookCheck::Kind::NotABook:
+        if (check.errorNumber != 0) {
+            reportOpenFailure(check.errorNumber, check.errorText, displayName);
+            return false;
+        }
+        prompt().beep();
+        prompt().message(notABookMessage(displayName, "Kelpo"), QStringLiteral("Invalid File Format"),
+                         Prompt::Icon::Information);
+        busy(false);
+        return false;
+    case BookCheck::Kind::Book: break;
+    }
+
+    try {
+        state().database = Database::open(path);
+    } catch (const Error &e) {
+        reportOpenFailure(e.number(), e.text(), displayName);
+        return false;
+    }
+    if (!check.older)
+        return true;
+
+    prompt().beep();
+    const auto answer = prompt().message(
+        lines({QStringLiteral("Warning, the site file is an"), QStringLiteral("older version. Do you to want"),
+               QStringLiteral("the file updated automatically?"), QStringLiteral("Note: A backup of the old file"),
+               QStringLiteral("will be placed in \\BACK directory.")}),
+        QStringLiteral("Update Data File"), Prompt::Icon::Question, Prompt::Buttons::YesNo);
+    if (answer == Prompt::Answer::Yes && !upgrade(displayName))
+        return false;
+
+    state().statusText.clear();
+    busy(false);
+    wait().showText(kLoading);
+    EventPump().now();
+    return true;
+}
+
+bool BookSession::backupBook()
+{
+    busy(true);
+    const QString back = inFolder(dataFolder(), book::kBackFolder);
+    try {
+        if (!QDir().mkpath(back))
+            throw Error(err::PathNotFound, QStringLiteral("Cannot create the folder %1").arg(back));
+        wait().showText(QStringLiteral("Copying Notebook site file. Please wait, it may take a while..."));
+        const QString book = state().currentBookPath;
+        book::CopyFileWhole(book, inFolder(back, QFileInfo(book).fileName()));
+        wait().showText(QStringLiteral("Copying KELPO.INI file. Consider it done..."));
+        const QString ini = settingsFilePath();
+        if (QFile::exists(ini))
+            book::CopyFileWhole(ini, inFolder(back, kSettingsFileName));
+    } catch (const Error &e) {
+        wait().close();
+        prompt().beep();
+        prompt().message(e.text(), QStringLiteral("Error code=") + str(e.number()), Prompt::Icon::Critical);
+        return false;
+    }
+    return true;
+}
+
+// Rebuilds an older Book in a fresh copy of the template. The old file stays
+// untouched until the new one is complete; one rename then puts the new one in
+// its place, so a crash at any point leaves the old Book or the new one whole,
+// and the backup in "back" besides.
+bool BookSession::upgrade(const QString &displayName)
+{
+    busy(true);
+    state().database.reset();
+    const QString oldPath = state().currentBookPath;
+    if (!backupBook()) {
+        // Without a backup the Book is opened as it is.
+        state().database = Database::open(oldPath);
+        return true;
+    }
+    wait().showText(QStringLiteral("Upgrading Your Database.  Please Wait, This may take a While..."));
+    wait().setCancel(true, QStringLiteral("Cancel"));
+    const QString newPath = oldPath.left(oldPath.size() - 3) + QStringLiteral("xxx");
+    bool committed = false;
+    try {
+        book::CopyFileWhole(inFolder(programFolder(), book::kTemplateFile), newPath);
+        {
+            auto source = Database::open(oldPath, Database::Mode::ReadOnly);
+            auto target = Database::open(newPath);
+            book::CopyOptions options;
+            options.upgrade = true;
+            committed = book::CopyBookRows(*source, *target, options).committed;
+        }
+        if (committed)
+            book::ReplaceFile(newPath, oldPath);
+        else
+            QFile::remove(newPath);
+        state().database = Database::open(oldPath);
+    } catch (const Error &e) {
+        QFile::remove(newPath);
+        wait().close();
+        reportOpenFailure(e.number(), e.text(), displayName);
+        return false;
+    }
+    wait().close();
+    return true;
+}
+
+void BookSession::afterOpen(bool offerTutorial, bool saveLast)
+{
+    if (saveLast) {
+        try {
+            SaveLastBook();
+        } catch (const Error &e) {
+            reportError(e);
+        }
+    }
+    emit recentBookChanged(state().currentBookPath);
+    emit loadNotebook();
+    state().statusText.clear();
+    if (offerTutorial)
+        OfferTutorial();
+    emit menusChanged(true);
+}
+
+void BookSession::FileNew()
+{
+    if (waitActive_ || isOpen())
+        return;
+    state().dialogTitle = QStringLiteral("Enter File Name of NEW Site File");
+    state().dialogFilter = QStringLiteral("Site Files (*.mdb)|*.mdb");
+    const QString answer = prompt().saveFile(state().dialogTitle, state().dialogFilter, dataFolder());
+    state().dialogTitle.clear();
+    state().dialogFilter.clear();
+    if (answer.isEmpty())
+        return;
+    const QString path = NewBookFileName(answer);
+    // The save dialog asked about replacing the name the user typed, not the one
+    // with ".MDB" added: ask before an existing Book is replaced by an empty one.
+    if (path != answer && QFile::exists(path)) {
+        prompt().beep();
+        if (prompt().message(lines({path, QStringLiteral("already exists. Replace it with a new, empty Book?")}),
+                             QStringLiteral("Replace Site File?"), Prompt::Icon::Question,
+                             Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
+            return;
+    }
+    state().currentBookPath = path;
+
+    emit unloadNotebook();
+    busy(true);
+    wait().showText(kLoading);
+    bool opened = false;
+    try {
+        book::CopyFileWhole(inFolder(programFolder(), book::kTemplateFile), path);
+        opened = OpenBook(path);
+        if (opened)
+            afterOpen(false, true);
+    } catch (const Error &e) {
+        if (e.number() == err::FileNotFound) {
+            prompt().beep();
+            prompt().message(lines({QStringLiteral("The TEMP.TDB file could not be"),
+                                    QStringLiteral("located or is damaged. Restore"),
+                                    QStringLiteral("or re-install the software to"), QStringLiteral("correct this problem.")}),
+                             QStringLiteral("Required File Needed"), Prompt::Icon::Critical);
+        } else if (e.number() != err::ObjectNoLongerSet && e.number() != err::ObjectNotSet) {
+            prompt().beep();
+            prompt().message(e.text(), QStringLiteral("Error code:") + str(e.number()), Prompt::Icon::Information);
+        }
+    }
+    if (!opened) {
+        // A Book that could not be made or opened is not left half open.
+        state().database.reset();
+        state().currentBookPath.clear();
+        emit menusChanged(false);
+    }
+    busy(false);
+    wait().close();
+}
+
+void BookSession::FileOpen()
+{
+    if (waitActive_ || isOpen())
+        return;
+    busy(false);
+    const QString title = state().dialogTitle.isEmpty() ? QStringLiteral("Select an Site file to open") : state().dialogTitle;
+    const QString filter = state().dialogFilter.isEmpty()
+                               ? QStringLiteral("Site Files (*.mdb)|*.mdb|Adress Indexs (*.ldb)|*.ldb|All Files (*.*)|*.*")
+                               : state().dialogFilter;
+    const QString folder = state().statusText.isEmpty() ? dataFolder() : state().statusText;
+    const QString path = prompt().openFile(title, filter, folder);
+    if (path.isEmpty())
+        return;
+    state().currentBookPath = path;
+
+    if (path.right(3).toUpper() != QLatin1String("MDB")) {
+        prompt().beep();
+        prompt().message(QStringLiteral(" ") + path + QStringLiteral(" must end with MDB"),
+                         QStringLiteral("Incorrect File Type"), Prompt::Icon::Information);
+        state().currentBookPath.clear();
+    } else if (!OpenBook(path)) {
+        state().currentBookPath.clear();
+    }
+
+    if (isOpen()) {
+        wait().showText(kLoading);
+        busy(true);
+        afterOpen(true, true);
+    } else {
+        emit menusChanged(false);
+    }
+    wait().close();
+    busy(false);
+}
+
+void BookSession::FileClose()
+{
+    busy(true);
+    emit unloadNotebook();
+    emit menusChanged(false);
+    emit captionChanged(QStringLiteral("Loran and GPS Kelpo "));
+    state().database.reset();
+    state().currentBookPath.clear();
+    try {
+        SaveLastBook();
+    } catch (const Error &) {
+        // Close ignores its errors.
+    }
+    state().sharedQuery.clear();
+    busy(false);
+}
+
+bool BookSession::StartupChooseBook()
+{
+    busy(true);
+    const QString last = settings().lastDB;
+    bool saveLast = false;
+    if (!last.isEmpty()) {
+        if (!QFileInfo(last).isFile()) {
+            emit menusChanged(false);
+            return true;
+        }
+        state().currentBookPath = last;
+    } else {
+        const QString sample = inFolder(programFolder(), book::kSampleBook);
+        if (QFile::exists(sample)) {
+            state().currentBookPath = sample;
+        } else {
+            busy(false);
+            state().currentBookPath =
+                prompt().openFile(QStringLiteral("Select an Site file to open"),
+                                  QStringLiteral("Site Files (*.mdb)|*.mdb|Adress Indexs (*.ldb)|*.ldb|All Files (*.*)|*.*"),
+                                  dataFolder());
+        }
+        saveLast = true;
+    }
+    if (state().currentBookPath.isEmpty())
+        return true;
+    state().lastErrorNumber = 0;
+    if (OpenBook(state().currentBookPath) && state().lastErrorNumber == 0) {
+        if (saveLast)
+            wait().showText(kLoading);
+        afterOpen(true, saveLast);
+    } else {
+        // A Book that failed to open is not kept as the current one.
+        state().database.reset();
+        state().currentBookPath.clear();
+        emit menusChanged(false);
+    }
+    wait().close();
+    return true;
+}
+
+void BookSession::OfferTutorial()
+{
+    if (settings().tutorialDontAsk || !QFile::exists(inFolder(programFolder(), kTutorialFile)))
+        return;
+    busy(false);
+    prompt().beep();
+    state().statusText = QStringLiteral("Large");
+    const Wait::TutorialAnswer answer = wait().offerTutorial(
+        QStringLiteral(" A very short tutorial is available for your review."), QStringLiteral(" Review the tutorial now?"));
+    state().statusText.clear();
+    if (answer.dontAsk) {
+        settings().tutorialDontAsk = true;
+        try {
+            SaveTutorialDontAsk();
+        } catch (const Error &e) {
+            reportError(e);
+        }
+    }
+    if (answer.review) {
+        emit showTutorial();
+    } else {
+        prompt().message(QStringLiteral("Remember, you can show the tutorial") + kLineBreak +
+                             QStringLiteral("at any time by pressing the F4 key."),
+                         QStringLiteral("Tutorial Hot Key"), Prompt::Icon::Information);
+    }
+}
+
+} // namespace kelpo

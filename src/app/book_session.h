@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace kelpo {
+
+// The open Book and the File menu's New, Open and Close, the Book choice at
+// start-up and the tutorial offer. Widget-free: the main window listens to the
+// signals to load the notebook, set its menus and captions.
+class BookSession : public QObject {
+    Q_OBJECT
+public:
+    explicit BookSession(QObject *parent = nullptr);
+    ~BookSession() override;
+
+    bool isOpen() const;
+
+    // Opens the Book at the current Book path; displayName is the path as the
+    // messages show it. Checks that the file is a Book, offers to upgrade an older
+    // one, and reports every failure itself. True when the Book is open.
+    bool OpenBook(const QString &displayName);
+
+    // The File menu.
+    void FileNew();
+    void FileOpen();
+    void FileClose();
+
+    // Start-up after the settings are read: opens the last Book, else the sample
+    // Book, else the Book the user picks. False when the program must end.
+    bool StartupChooseBook();
+
+    // The tutorial offer after a Book opens (only when the tutorial file exists
+    // and the user has not turned the offer off).
+    void OfferTutorial();
+
+    // Closes the open Book (shutdown); writes nothing.
+    void CloseDatabase();
+
+    // True when the wait window is the active child, which New and Open respect.
+    void setWaitActive(bool active) { waitActive_ = active; }
+
+signals:
+    void loadNotebook();
+    void unloadNotebook();
+    // After every New, Open, Close and the start-up choice.
+    void menusChanged(bool bookOpen);
+    void recentBookChanged(const QString &path);
+    void captionChanged(const QString &caption);
+    void showTutorial();
+
+private:
+    bool upgrade(const QString &displayName);
+    bool backupBook();
+    void reportOpenFailure(int number, const QString &text, const QString &displayName);
+    void afterOpen(bool offerTutorial, bool saveLast);
+
+    bool waitActive_ = false;
+};
+
+// Where File > New puts a Book named by the user: ".MDB" is added unless the
+// name already ends with it (any case); a name ending in "." gets "MDB".
+QString NewBookFileName(const QString &answer);
+
+} // namespace kelpo

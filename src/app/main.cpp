@@ -1,0 +1,99 @@
+// kelpo: the desktop notebook of fishing and diving sites.
+#include "app/book_session.h"
+#include "app/error_report.h"
+#include "app/main_window.h"
+#include "app/qt_prompt.h"
+#include "app/settings.h"
+#include "app/single_instance.h"
+#include "app/wait_window.h"
+#include "platform/app_state.h"
+#include "platform/prompt.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QSplashScreen>
+
+namespace {
+
+QPixmap splashPicture()
+{
+    QPixmap pm(420, 220);
+    pm.fill(QColor(0x12, 0x3a, 0x52));
+    QPainter p(&pm);
+    p.setPen(QColor(0xfb, 0xf6, 0xe4));
+    QFont f = p.font();
+    f.setPointSize(28);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRect(0, 40, 420, 80), Qt::AlignCenter, QStringLiteral("Kelpo"));
+    f.setPointSize(11);
+    f.setBold(false);
+    p.setFont(f);
+    p.drawText(QRect(0, 120, 420, 60), Qt::AlignCenter, QStringLiteral("Fishing and diving sites notebook"));
+    return pm;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kelpo"));
+    QApplication::setApplicationVersion(QStringLiteral(KELPO_VERSION));
+
+    kelpo::SingleInstance instance(QStringLiteral("kelpo-") + qEnvironmentVariable("USER", QStringLiteral("user")));
+    if (!instance.claim())
+        return 0;
+
+    kelpo::QtPrompt qtPrompt;
+    kelpo::setPrompt(&qtPrompt);
+    qtPrompt.setBusy(true);
+
+    QSplashScreen splash(splashPicture(), Qt::WindowStaysOnTopHint);
+    splash.show();
+    QApplication::processEvents();
+
+    if (kelpo::ReadSettings([&] { splash.close(); }) == kelpo::SettingsResult::EndProgram)
+        return 1;
+
+    kelpo::BookSession session;
+    kelpo::MainWindow window(session);
+    qtPrompt.setParent(&window);
+    kelpo::WaitWindow waitWindow(&window);
+    kelpo::setWait(&waitWindow);
+    QObject::connect(&instance, &kelpo::SingleInstance::activationRequested, &window,
+                     &kelpo::MainWindow::bringToFront);
+
+    try {
+        session.StartupChooseBook();
+    } catch (const kelpo::Error &e) {
+        kelpo::state().lastErrorNumber = e.number();
+        kelpo::state().lastErrorText = e.text();
+        splash.close();
+        switch (e.number()) {
+        case 76:
+        case 68:
+        case 91:
+        case 3279:
+            kelpo::state().currentBookPath.clear();
+            kelpo::state().database.reset();
+            break;
+        default:
+            kelpo::prompt().beep();
+            kelpo::prompt().message(e.text(), QStringLiteral("Error in Main Startup - ") + QString::number(e.number()),
+                                    kelpo::Prompt::Icon::Critical);
+            return 1;
+        }
+    }
+
+    QApplication::processEvents();
+    splash.close();
+    waitWindow.close();
+    window.showMaximized();
+    qtPrompt.setBusy(false);
+    const int rc = QApplication::exec();
+    kelpo::setWait(nullptr);
+    kelpo::setPrompt(nullptr);
+    return rc;
+}

@@ -1,0 +1,453 @@
+#include "app/main_window.h"
+
+#include "app/book_session.h"
+#include "app/error_report.h"
+#include "app/menu_state.h"
+#include "app/settings.h"
+#include "platform/app_state.h"
+#include "platform/prompt.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace kelpo {
+namespace {
+
+// The menu tree: internal name, caption, depth below the top menu, whether the
+// entry opens a submenu. Top menus have depth -1.
+struct MenuEntry {
+    const char *name;
+    const char *caption;
+    int depth;
+    bool submenu;
+};
+
+const MenuEntry kMenus[] = {
+    {"mnu_File", "&File", -1, true},
+    {"mnu_File_New", "&New", 0, false},
+    {"mnu_File_Open", "&Open", 0, false},
+    {"mnu_File_SaveAs", "Save &As", 0, false},
+    {"mnu_File_Close", "&Close", 0, false},
+    {"", "-", 0, false},
+    {"mnu_File_Print", "&Print", 0, true},
+    {"mnu_Print_Page", "A Site &Page", 1, false},
+    {"mnu_Print_Tab", "A &Tab's Sites", 1, false},
+    {"mnu_Print_Sites", "Notebook &Sites", 1, false},
+    {"mnu_Print_Dups", "&Duplicate Sites", 1, false},
+    {"mnu_Print_Cnt", "&Region Counts", 1, false},
+    {"mnu_Print_Chart", "Print Chart/Tab", 1, false},
+    {"mnu_File_PrinterSetup", "Printer Se&tup", 0, false},
+    {"", "-", 0, false},
+    {"mnu_File_exit", "E&xit (Alt+F4)", 0, false},
+    {"mnu_File_List(0)", "-", 0, false},
+    {"mnu_File_List(1)", "", 0, false},
+    {"mnu_Edit", "&Edit", -1, true},
+    {"mnu_Edit_Undo", "&Undo", 0, false},
+    {"", "-", 0, false},
+    {"mnu_Edit_Cut", "Cu&t", 0, false},
+    {"mnu_Edit_Copy", "&Copy", 0, false},
+    {"mnu_Edit_Paste", "&Paste", 0, false},
+    {"mnu_Edit_Delete", "De&lete", 0, false},
+    {"", "-", 0, false},
+    {"mnu_Edit_AddT", "&Add Tab Labels", 0, false},
+    {"mnu_Edit_DelT", "&Delete Tab Label", 0, false},
+    {"mnu_Edit_Reset", "&Refresh  Notebook", 0, false},
+    {"mnu_Utilities", "&Utilities", -1, true},
+    {"mnu_Utilities_Back", "&Backup Site File", 0, false},
+    {"mnu_Utilities_Repair", "&Repair Book", 0, false},
+    {"mnu_Utilities_Compress", "&Compress Book", 0, false},
+    {"mnu_Utilities_Statistics", "&Notebook Statistics", 0, false},
+    {"mnu_Utilities_System", "&System Resources", 0, false},
+    {"mnu_Utilities_Import", "&Import Sites", 0, false},
+    {"", "-", 0, false},
+    {"mnu_Utilities_Dups", "Allow &Duplicates", 0, false},
+    {"mnu_Tools", "&Tools", -1, true},
+    {"mnu_Tools_Symbols", "&Symbol Toolbox", 0, false},
+    {"mnu_Tools_Sketch", "S&ketch Pad", 0, false},
+    {"mnu_Tools_Sites", "Site &Details", 0, false},
+    {"mnu_Tools_Log", "Fish/Dive &Log", 0, false},
+    {"mnu_Tools_Plot", "&Plotting Tool", 0, false},
+    {"mnu_Tools_Export", "&Export Waypoints", 0, true},
+    {"mnu_Tools_EGarmin", "Garmin", 1, true},
+    {"mnu_Tools_EGarPCX5", "PCX5", 2, false},
+    {"mnu_Tools_EGarWay", "Waypoint", 2, false},
+    {"mnu_Tools_EGarTrack", "Track", 2, false},
+    {"mnu_Tools_EGarRoute", "Route", 2, false},
+    {"mnu_Tools_Import", "&Import Waypoints", 0, true},
+    {"mnu_Tools_IGarmin", "Garmin", 1, true},
+    {"mnu_Tools_IGarPCX5", "PCX5", 2, false},
+    {"mnu_Tools_IGarWay", "Waypoint", 2, false},
+    {"mnu_Tools_IGarTrack", "Track", 2, false},
+    {"mnu_Tools_IGarRoute", "Route", 2, false},
+    {"mnu_Tools_Convert", "&Convertion", 0, false},
+    {"mnu_Tools_Photo", "Photo &Album", 0, false},
+    {"mnu_View", "&View", -1, true},
+    {"mnu_View_T0", "See TOC 1", 0, false},
+    {"mnu_View_T1", "See TOC 2/3", 0, false},
+    {"mnu_View_T2", "See TOC 4/5", 0, false},
+    {"mnu_View_T3", "See TOC 6", 0, false},
+    {"mnu_View_T4", "See TOC 7/8", 0, false},
+    {"mnu_View_T5", "See TOC 9", 0, false},
+    {"mnu_View_Go", "&Goto Site #", 0, false},
+    {"mnu_View_Flip", "&Flip Speed", 0, true},
+    {"mnu_View_FF", "&Fast", 1, false},
+    {"mnu_View_FM", "&Medium", 1, false},
+    {"mnu_View_FS", "&Slow", 1, false},
+    {"mnu_options", "&Options", -1, true},
+    {"mnu_Options_Booktips", "Show &Tooltips", 0, false},
+    {"mnu_Options_Pref_Fonts", "Set &Fonts", 0, false},
+    {"mnu_options_coast", "Coastline Files", 0, false},
+    {"mnu_Options_Pref_Reset", "&Reset Options", 0, false},
+    {"mnu_Help", "&Help", -1, true},
+    {"mnu_Help_Contents", "&Help Contents", 0, false},
+    {"mnu_Help_Search", "&Search Help", 0, false},
+    {"mnu_Help_Tutorial", "Open &Tutorial", 0, false},
+    {"", "-", 0, false},
+    {"mnu_Help_About", "&About the Kelpo", 0, false},
+};
+
+const QString kTitle = QStringLiteral("Vovud & EVE Kelpo");
+
+} // namespace
+
+MainWindow::MainWindow(BookSession &session, QWidget *parent) : QMainWindow(parent), session_(session)
+{
+    setObjectName(QStringLiteral("frmMDI"));
+    setWindowTitle(kTitle);
+    mdi_ = new QMdiArea(this);
+    mdi_->setObjectName(QStringLiteral("Picture1"));
+    QLinearGradient sea(0, 0, 0, 900);
+    sea.setColorAt(0, QColor(0x2f, 0x6f, 0x8f));
+    sea.setColorAt(1, QColor(0x12, 0x3a, 0x52));
+    mdi_->setBackground(sea);
+    setCentralWidget(mdi_);
+    statusBar();
+    resize(1024, 740);
+
+    buildMenus();
+    wireCommands();
+    applySettings();
+    setMenusForBook(false);
+
+    connect(&session_, &BookSession::loadNotebook, this, &MainWindow::loadNotebook);
+    connect(&session_, &BookSession::unloadNotebook, this, &MainWindow::unloadNotebook);
+    connect(&session_, &BookSession::menusChanged, this, &MainWindow::setMenusForBook);
+    connect(&session_, &BookSession::recentBookChanged, this, &MainWindow::setRecentBook);
+    connect(&session_, &BookSession::captionChanged, this, &QWidget::setWindowTitle);
+}
+
+QAction *MainWindow::item(const QString &name) const { return items_.value(name); }
+
+QAction *MainWindow::addItem(QMenu *menu, const QString &name, const QString &caption)
+{
+    QAction *a = caption == QLatin1String("-") ? menu->addSeparator() : menu->addAction(caption);
+    if (!name.isEmpty()) {
+        a->setObjectName(name);
+        items_.insert(name, a);
+    }
+    return a;
+}
+
+void MainWindow::buildMenus()
+{
+    QMenu *levels[3] = {nullptr, nullptr, nullptr};
+    for (const MenuEntry &e : kMenus) {
+        const QString name = QString::fromLatin1(e.name);
+        const QString caption = QString::fromLatin1(e.caption);
+        if (e.depth < 0) {
+            levels[0] = menuBar()->addMenu(caption);
+            levels[0]->setObjectName(name);
+            levels[0]->menuAction()->setObjectName(name);
+            items_.insert(name, levels[0]->menuAction());
+            continue;
+        }
+        QMenu *parentMenu = levels[e.depth];
+        if (e.submenu) {
+            QMenu *sub = parentMenu->addMenu(caption);
+            sub->setObjectName(name);
+            sub->menuAction()->setObjectName(name);
+            items_.insert(name, sub->menuAction());
+            levels[e.depth + 1] = sub;
+        } else {
+            addItem(parentMenu, name, caption);
+        }
+    }
+
+    item(QStringLiteral("mnu_File_Open"))->setToolTip(QStringLiteral("Open an existing document."));
+    item(QStringLiteral("mnu_File_Print"))->setToolTip(QStringLiteral("Print the active document."));
+    item(QStringLiteral("mnu_Edit_Cut"))->setToolTip(QStringLiteral("Cut the selection and put it on the Clipboard"));
+    item(QStringLiteral("mnu_Edit_Copy"))->setToolTip(QStringLiteral("Copy the selection and put it on the Clipboard"));
+    item(QStringLiteral("mnu_Edit_Paste"))->setToolTip(QStringLiteral("Insert Clipboard contents"));
+    item(QStringLiteral("mnu_Edit_Delete"))->setToolTip(QStringLiteral("Delete"));
+
+    item(QStringLiteral("mnu_File_exit"))->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    item(QStringLiteral("mnu_Help_Tutorial"))->setShortcut(QKeySequence(Qt::Key_F4));
+    item(QStringLiteral("mnu_Help_Contents"))->setShortcut(QKeySequence::HelpContents);
+
+    for (const char *c : {"mnu_Utilities_Dups", "mnu_Options_Booktips"})
+        item(QString::fromLatin1(c))->setCheckable(true);
+    flipGroup_ = new QActionGroup(this);
+    for (const char *c : {"mnu_View_FF", "mnu_View_FM", "mnu_View_FS"}) {
+        QAction *a = item(QString::fromLatin1(c));
+        a->setCheckable(true);
+        flipGroup_->addAction(a);
+    }
+    item(QStringLiteral("mnu_View_FM"))->setChecked(true);
+
+    item(QStringLiteral("mnu_File_List(0)"))->setVisible(false);
+    item(QStringLiteral("mnu_File_List(1)"))->setVisible(false);
+
+    QMenu *edit = findChild<QMenu *>(QStringLiteral("mnu_Edit"));
+    connect(edit, &QMenu::aboutToShow, this, &MainWindow::updateEditMenu);
+}
+
+void MainWindow::wireCommands()
+{
+    auto on = [this](const char *name, auto slot) {
+        connect(item(QString::fromLatin1(name)), &QAction::triggered, this, slot);
+    };
+    on("mnu_File_New", [this] { session_.FileNew(); });
+    on("mnu_File_Open", [this] { session_.FileOpen(); });
+    on("mnu_File_Close", [this] { session_.FileClose(); });
+    on("mnu_File_exit", [this] {
+        prompt().setBusy(true);
+        close();
+    });
+
+    on("mnu_Utilities_Dups", [this] {
+        settings().allowDups = item(QStringLiteral("mnu_Utilities_Dups"))->isChecked();
+        saveOptions();
+    });
+    on("mnu_Options_Booktips", [this] {
+        settings().tooltips = item(QStringLiteral("mnu_Options_Booktips"))->isChecked();
+        saveOptions();
+    });
+    on("mnu_View_FF", [this] {
+        settings().flipSpeed = FlipSpeed::Fast;
+        saveOptions();
+    });
+    on("mnu_View_FM", [this] {
+        settings().flipSpeed = FlipSpeed::Medium;
+        saveOptions();
+    });
+    on("mnu_View_FS", [this] {
+        settings().flipSpeed = FlipSpeed::Slow;
+        saveOptions();
+    });
+    on("mnu_Options_Pref_Reset", [this] {
+        try {
+            ResetOptions();
+        } catch (const Error &e) {
+            reportError(e);
+        }
+        applySettings();
+    });
+    on("mnu_Options_Pref_Fonts", [this] {
+        bool ok = false;
+        QFont current(settings().fontName, settings().fontSize);
+        current.setBold(settings().fontBold);
+        current.setItalic(settings().fontItalic);
+        const QFont f = QFontDialog::getFont(&ok, current, this, QStringLiteral("Set Fonts"));
+        if (!ok)
+            return;
+        settings().fontName = f.family();
+        settings().fontSize = qMax(1, f.pointSize());
+        settings().fontBold = f.bold();
+        settings().fontItalic = f.italic();
+        saveOptions();
+    });
+
+    on("mnu_Tools_Convert", [this] { notOnSitePage(QStringLiteral("the Conversion can be loaded.")); });
+    on("mnu_Tools_Photo", [this] { notOnSitePage(QStringLiteral("the Photo Album can be loaded.")); });
+
+    on("mnu_Edit_Undo", [] {
+        if (auto *le = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+            le->undo();
+    });
+    on("mnu_Edit_Cut", [] {
+        if (auto *le = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+            le->cut();
+    });
+    on("mnu_Edit_Copy", [] {
+        if (auto *le = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+            le->copy();
+    });
+    on("mnu_Edit_Paste", [] {
+        if (auto *le = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+            le->paste();
+    });
+    on("mnu_Edit_Delete", [] {
+        if (auto *le = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+            le->del();
+    });
+
+    on("mnu_Help_About", [this] {
+        QMessageBox::about(this, QStringLiteral("About the Kelpo"),
+                           QStringLiteral("<b>Kelpo</b> %1<br>A notebook of fishing and diving sites for boaters, "
+                                          "anglers and divers.")
+                               .arg(QApplication::applicationVersion()));
+    });
+
+    // Commands whose windows come with later versions answer in the status bar.
+    for (const char *name :
+         {"mnu_File_SaveAs", "mnu_Print_Page", "mnu_Print_Tab", "mnu_Print_Sites", "mnu_Print_Dups", "mnu_Print_Cnt",
+          "mnu_Print_Chart", "mnu_File_PrinterSetup", "mnu_Edit_AddT", "mnu_Edit_DelT", "mnu_Edit_Reset",
+          "mnu_Utilities_Back", "mnu_Utilities_Repair", "mnu_Utilities_Compress", "mnu_Utilities_Statistics",
+          "mnu_Utilities_System", "mnu_Utilities_Import", "mnu_Tools_Symbols", "mnu_Tools_Sketch", "mnu_Tools_Sites",
+          "mnu_Tools_Log", "mnu_Tools_Plot", "mnu_Tools_EGarPCX5", "mnu_Tools_EGarWay", "mnu_Tools_EGarTrack",
+          "mnu_Tools_EGarRoute", "mnu_Tools_IGarPCX5", "mnu_Tools_IGarWay", "mnu_Tools_IGarTrack",
+          "mnu_Tools_IGarRoute", "mnu_View_T0", "mnu_View_T1", "mnu_View_T2", "mnu_View_T3", "mnu_View_T4",
+          "mnu_View_T5", "mnu_View_Go", "mnu_options_coast", "mnu_Help_Contents", "mnu_Help_Search",
+          "mnu_Help_Tutorial"})
+        on(name, [this] { notYetAvailable(); });
+}
+
+void MainWindow::notYetAvailable()
+{
+    statusBar()->showMessage(QStringLiteral("This command is not available in this version."), 4000);
+}
+
+void MainWindow::notOnSitePage(const QString &what)
+{
+    // The notebook's site pages arrive with the notebook window; until then no site page is shown.
+    prompt().beep();
+    prompt().message(lines({QStringLiteral("You must turn to a Site Page before"), what}),
+                     QStringLiteral("Not on A Site Page"), Prompt::Icon::Information);
+}
+
+void MainWindow::saveOptions()
+{
+    try {
+        SaveOptions();
+    } catch (const Error &e) {
+        reportError(e);
+    }
+}
+
+void MainWindow::applySettings()
+{
+    item(QStringLiteral("mnu_Utilities_Dups"))->setChecked(settings().allowDups);
+    item(QStringLiteral("mnu_Options_Booktips"))->setChecked(settings().tooltips);
+    const char *flip = settings().flipSpeed == FlipSpeed::Fast   ? "mnu_View_FF"
+                       : settings().flipSpeed == FlipSpeed::Slow ? "mnu_View_FS"
+                                                                 : "mnu_View_FM";
+    item(QString::fromLatin1(flip))->setChecked(true);
+}
+
+void MainWindow::setMenusForBook(bool bookOpen)
+{
+    const auto states = MenuStatesFor(bookOpen);
+    for (auto it = states.cbegin(); it != states.cend(); ++it)
+        item(it.key())->setEnabled(it.value());
+    if (!bookOpen)
+        setRecentBook(QString());
+}
+
+void MainWindow::setRecentBook(const QString &path)
+{
+    QAction *entry = item(QStringLiteral("mnu_File_List(1)"));
+    entry->setText(path);
+    entry->setVisible(!path.isEmpty());
+    item(QStringLiteral("mnu_File_List(0)"))->setVisible(!path.isEmpty());
+}
+
+bool MainWindow::notebookActive() const
+{
+    QMdiSubWindow *active = mdi_->activeSubWindow();
+    return active && active == notebook_;
+}
+
+void MainWindow::updateEditMenu()
+{
+    QLineEdit *box = nullptr;
+    if (notebookActive())
+        box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (box && !notebook_->isAncestorOf(box))
+        box = nullptr;
+    const bool hasText = QApplication::clipboard() && !QApplication::clipboard()->text().isEmpty();
+    item(QStringLiteral("mnu_Edit_Undo"))->setEnabled(box && box->isUndoAvailable());
+    item(QStringLiteral("mnu_Edit_Cut"))->setEnabled(box && box->hasSelectedText());
+    item(QStringLiteral("mnu_Edit_Copy"))->setEnabled(box && box->hasSelectedText());
+    item(QStringLiteral("mnu_Edit_Delete"))->setEnabled(box && box->hasSelectedText());
+    item(QStringLiteral("mnu_Edit_Paste"))->setEnabled(box && hasText);
+    const bool nb = notebookActive();
+    for (const char *c : {"mnu_Edit_AddT", "mnu_Edit_DelT", "mnu_Edit_Reset"})
+        item(QString::fromLatin1(c))->setEnabled(nb);
+}
+
+void MainWindow::loadNotebook()
+{
+    unloadNotebook();
+    // The notebook window of the open Book; a plain page naming the Book for now.
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("frmBook"));
+    auto *layout = new QVBoxLayout(page);
+    auto *label = new QLabel(page);
+    label->setObjectName(QStringLiteral("lblBook"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    QString summary;
+    if (state().database) {
+        try {
+            const int regions = state().database->scalar(QStringLiteral("SELECT count(*) FROM Area")).toInt();
+            const int sites = state().database->scalar(QStringLiteral("SELECT count(*) FROM Records")).toInt();
+            summary = QStringLiteral("%1 Regions, %2 sites").arg(regions).arg(sites);
+        } catch (const Error &e) {
+            summary = e.text();
+        }
+    }
+    label->setText(QStringLiteral("<h2>%1</h2><p>%2</p>")
+                       .arg(QFileInfo(state().currentBookPath).fileName().toHtmlEscaped(), summary.toHtmlEscaped()));
+    layout->addWidget(label);
+    page->setAutoFillBackground(true);
+    QPalette pal = page->palette();
+    pal.setColor(QPalette::Window, QColor(0xfb, 0xf6, 0xe4));
+    page->setPalette(pal);
+    notebook_ = mdi_->addSubWindow(page, Qt::FramelessWindowHint);
+    notebook_->setWindowTitle(state().currentBookPath);
+    notebook_->showMaximized();
+}
+
+void MainWindow::unloadNotebook()
+{
+    if (notebook_) {
+        notebook_->close();
+        delete notebook_;
+    }
+}
+
+void MainWindow::bringToFront()
+{
+    if (isMinimized())
+        showMaximized();
+    show();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // Shutdown: the notebook window goes, then the Book is closed.
+    unloadNotebook();
+    session_.CloseDatabase();
+    prompt().setBusy(false);
+    event->accept();
+}
+
+} // namespace kelpo

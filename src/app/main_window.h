@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QActionGroup;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+
+namespace kelpo {
+
+class BookSession;
+
+// frmMDI: the main window. An MDI frame holding the notebook window of the open
+// Book, carrying every menu of the program; each menu and item has its internal
+// name as object name (mnu_File_New, mnu_Tools_EGarWay, ...).
+class MainWindow final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(BookSession &session, QWidget *parent = nullptr);
+
+    // Menu items and submenus by internal name.
+    QAction *item(const QString &name) const;
+    // Enables and disables the menus for an open Book or none.
+    void setMenusForBook(bool bookOpen);
+    // Applies the settings to the check marks of the Options, Utilities and View menus.
+    void applySettings();
+    // Brings the window to the front (a second start of the program asks for it).
+    void bringToFront();
+    QMdiArea *mdiArea() const { return mdi_; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    struct Item {
+        const char *name;
+        const char *caption; // "-" for a separator
+        int level;           // 0 item of a top menu, 1 of its submenu, 2 of a sub-submenu
+        bool submenu;
+    };
+    void buildMenus();
+    QAction *addItem(QMenu *menu, const QString &name, const QString &caption);
+    void wireCommands();
+    void updateEditMenu();
+    void loadNotebook();
+    void unloadNotebook();
+    void setRecentBook(const QString &path);
+    void notYetAvailable();
+    void notOnSitePage(const QString &what);
+    bool notebookActive() const;
+    void saveOptions();
+
+    BookSession &session_;
+    QMdiArea *mdi_;
+    QPointer<QMdiSubWindow> notebook_;
+    QHash<QString, QAction *> items_;
+    QActionGroup *flipGroup_ = nullptr;
+};
+
+} // namespace kelpo

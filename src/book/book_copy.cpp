@@ -1,0 +1,359 @@
+#include "book/book_copy.h"
+
+#include "platform/app_state.h"
+#include "platform/like.h"
+#include "platform/prompt.h"
+#include "platform/wait.h"
+
+#include <QHash>
+
+#include <functional>
+
+namespace kelpo::book {
+namespace {
+
+struct LookupTable {
+    const char *table;
+    QStringList columns; // the first is the key tested for presence
+    const char *progress;
+};
+
+const QList<LookupTable> &lookupTables()
+{
+    static const QList<LookupTable> t{
+        {"Area", {QStringLiteral("Area")}, "Region Records Processed : "},
+        {"Categories", {QStringLiteral("Category"), QStringLiteral("Area")}, "Area Records Processed : "},
+        {"SubCat", {QStringLiteral("SubCat")}, "Rating Records Processed : "},
+        {"SiteTypes", {QStringLiteral("SiteType")}, "Site Type Records Processed : "},
+        {"UOM", {QStringLiteral("UOM")}, "UOM Records Processed : "},
+        {"Source", {QStringLiteral("Source"), QStringLiteral("Phone"), QStringLiteral("Notes")},
+         "Source Records Processed : "},
+        {"Catch", {QStringLiteral("Catch"), QStringLiteral("Picture")}, "Catch Records Processed : "},
+    };
+    return t;
+}
+
+const QStringList &recordColumns()
+{
+    static const QStringList c{
+        "Area",     "Category", "SubCat",  "SiteType", "TD1",      "TD2",          "TDCalc", "LAT",  "LON",
+        "Calc",     "Depth",    "DepthType", "Fresh",  "Verified", "Distance",     "DistanceType", "From", "GRI",
+        "Description", "Name",  "Notes",   "Page",     "Symbol1",  "Symbol2",      "Sym1",   "Sym2", "NeedData",
+        "Source",   "Chart",    "Center",  "Flex1"};
+    return c;
+}
+
+const QStringList &siteColumns()
+{
+    static const QStringList c{"Description", "Length", "Tons", "Built", "Salvaged", "Lost", "Cause", "SiteData",
+                               "Research"};
+    return c;
+}
+
+const QStringList &logColumns()
+{
+    static const QStringList c{"Buddy",     "Date",      "StartTime", "EndTime",  "BottomTime", "RepetitiveGroup",
+                               "DiveMaster", "Qty",      "Catch",     "Tackle",   "Seas",       "WaterTemp",
+                               "Skies",     "AirTemp",   "Visability", "Moon",    "Tide",       "WindDir",
+                               "WindSpeed", "BPressureDir", "BPressure", "Comment"};
+    return c;
+}
+
+QString quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+
+QVariant likeLiteral(const QVariant &v) { return QString::fromStdString(LikeLiteral(v.toString().toStdString())); }
+
+// The columns of the list that both Books have; older Books may lack some.
+QStringList common(Database &src, Database &dst, const QString &table, const QStringList &wanted)
+{
+    const QStringList s = src.columns(table), d = dst.columns(table);
+    QStringList out;
+    for (const QString &c : wanted)
+        if (s.contains(c, Qt::CaseInsensitive) && d.contains(c, Qt::CaseInsensitive))
+            out << c;
+    return out;
+}
+
+QString insertSql(const QString &table, const QStringList &cols)
+{
+    QStringList q, names;
+    for (const QString &c : cols) {
+        names << quoted(c);
+        q << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted(table), names.join(", "), q.join(", "));
+}
+
+class Copier {
+public:
+    Copier(Database &src, Database &dst, const CopyOptions &o) : src_(src), dst_(dst), opt_(o) {}
+
+    CopyResult run()
+    {
+        state().statusText.clear();
+        Transaction tx(dst_);
+        for (const LookupTable &t : lookupTables()) {
+            if (stopped_)
+                break;
+            guarded([&] { copyLookup(t); });
+        }
+        if (!stopped_)
+            guarded([&] { copySites(); });
+        if (!stopped_)
+            guarded([&] { copyLogs(); });
+
+        result_.cancelled = stopped_;
+        prompt().beep();
+        state().statusText = opt_.confirmText;
+        const auto answer = prompt().message(state().statusText, opt_.confirmTitle, Prompt::Icon::Question,
+                                             Prompt::Buttons::OkCancel);
+        if (answer == Prompt::Answer::Ok) {
+            wait().showText(QStringLiteral("Saving"));
+            tx.commit();
+            result_.committed = true;
+        } else {
+            tx.rollback();
+        }
+        state().statusText.clear();
+        return result_;
+    }
+
+private:
+    // Errors of one step: the ones that mean "nothing to do here" are skipped
+    // silently, any other is shown and the copy goes on.
+    void guarded(const std::function<void()> &step)
+    {
+        try {
+            step();
+        } catch (const Error &e) {
+            report(e);
+        }
+    }
+
+    void report(const Error &e)
+    {
+        switch (e.number()) {
+        case err::ObjectNotSet:
+        case err::NoCurrentRecord:
+        case err::ObjectNotFound:
+        case err::TableNotFound:
+        case err::DuplicateKey: return;
+        default: break;
+        }
+        prompt().beep();
+        prompt().message(e.text(), QStringLiteral("Error Code=") + QLatin1Char(' ') + QString::number(e.number()),
+                         Prompt::Icon::Information);
+    }
+
+    // Yields to the window and polls the wait window's Cancel before each row.
+    bool cancelledNow()
+    {
+        pump_.step();
+        if (cancelRequested()) {
+            wait().setCancel(false, QStringLiteral("Ok"));
+            stopped_ = true;
+        }
+        return stopped_;
+    }
+
+    void progress(const char *line, int count) { wait().setLine(QString::fromLatin1(line) + QString::number(count)); }
+
+    void copyLookup(const LookupTable &t)
+    {
+        const QString table = QString::fromLatin1(t.table);
+        if (!src_.hasTable(table) || !dst_.hasTable(table))
+            return;
+        const QStringList cols = common(src_, dst_, table, t.columns);
+        if (cols.isEmpty() || cols.first() != t.columns.first())
+            return;
+        const QString key = cols.first();
+        QStringList sel;
+        for (const QString &c : cols)
+            sel << quoted(c);
+        Statement read = src_.prepare(QStringLiteral("SELECT %1 FROM %2").arg(sel.join(", "), quoted(table)));
+        Statement present = dst_.prepare(
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIKE ? LIMIT 1").arg(quoted(table), quoted(key)));
+        Statement insert = dst_.prepare(insertSql(table, cols));
+        int count = 0;
+        while (read.step()) {
+            if (cancelledNow())
+                return;
+            const QVariant k = read.value(0);
+            if (k.isNull())
+                continue;
+            present.reset();
+            present.bind(1, likeLiteral(k));
+            if (present.step())
+                continue;
+            insert.reset();
+            for (int i = 0; i < cols.size(); ++i)
+                insert.bind(i + 1, read.value(i));
+            try {
+                insert.run();
+            } catch (const Error &e) {
+                report(e);
+                continue;
+            }
+            ++count;
+            progress(t.progress, count);
+        }
+        result_.added[table] = count;
+    }
+
+    bool isDuplicate(const Statement &site)
+    {
+        const bool noTDs = site.isNull("TD1") || site.isNull("TD2");
+        const bool noPosition = site.isNull("LAT") || site.isNull("LON");
+        if (noTDs && noPosition)
+            return false;
+        QString where;
+        QVariantList params;
+        if (!noTDs) {
+            where = QStringLiteral("TD1 = ? AND TD2 = ?");
+            params << site.value("TD1") << site.value("TD2");
+        }
+        if (!noPosition) {
+            if (!where.isEmpty())
+                where += QStringLiteral(" AND ");
+            where += QStringLiteral("LAT LIKE ? AND LON LIKE ?");
+            params << likeLiteral(site.text("LAT").trimmed()) << likeLiteral(site.text("LON").trimmed());
+        }
+        return dst_.scalar(QStringLiteral("SELECT 1 FROM Records WHERE ") + where + QStringLiteral(" LIMIT 1"), params)
+            .isValid();
+    }
+
+    void copySites()
+    {
+        if (!src_.hasTable(QStringLiteral("Records")))
+            return;
+        QStringList cols = common(src_, dst_, QStringLiteral("Records"), recordColumns());
+        QStringList sel{QStringLiteral("ID")};
+        for (const QString &c : cols)
+            sel << quoted(c);
+        Statement read = src_.prepare(QStringLiteral("SELECT %1 FROM Records ORDER BY ID").arg(sel.join(", ")));
+        QStringList insertCols = cols;
+        if (opt_.upgrade)
+            insertCols.prepend(QStringLiteral("ID"));
+        Statement insert = dst_.prepare(insertSql(QStringLiteral("Records"), insertCols));
+
+        const bool hasSites = src_.hasTable(QStringLiteral("Site")) && dst_.hasTable(QStringLiteral("Site"));
+        const QStringList sCols = hasSites ? common(src_, dst_, QStringLiteral("Site"), siteColumns()) : QStringList();
+        QStringList sSel;
+        for (const QString &c : sCols)
+            sSel << quoted(c);
+        std::optional<Statement> readSite, insertSite;
+        if (hasSites) {
+            readSite.emplace(src_.prepare(
+                QStringLiteral("SELECT %1 FROM Site WHERE ID = ? LIMIT 1").arg(sSel.isEmpty() ? "ID" : sSel.join(", "))));
+            insertSite.emplace(dst_.prepare(insertSql(QStringLiteral("Site"), QStringList{"ID"} + sCols)));
+        }
+
+        int count = 0;
+        while (read.step()) {
+            if (cancelledNow())
+                return;
+            if (!opt_.upgrade) {
+                if (read.text(QStringLiteral("Name")).isEmpty())
+                    continue;
+                if (!opt_.allowDuplicates && isDuplicate(read)) {
+                    ++count;
+                    progress("Site Records Processed : ", count);
+                    continue;
+                }
+            }
+            insert.reset();
+            int p = 1;
+            if (opt_.upgrade)
+                insert.bind(p++, read.value(0));
+            for (int i = 0; i < cols.size(); ++i)
+                insert.bind(p++, read.value(i + 1));
+            try {
+                insert.run();
+            } catch (const Error &e) {
+                report(e);
+                continue;
+            }
+            const qint64 newId = dst_.lastInsertId();
+            const qint64 oldId = read.value(0).toLongLong();
+            siteIds_.insert(oldId, newId);
+            ++count;
+            ++result_.added[QStringLiteral("Records")];
+            progress("Site Records Processed : ", count);
+
+            if (readSite) {
+                readSite->reset();
+                readSite->bind(1, oldId);
+                if (readSite->step()) {
+                    insertSite->reset();
+                    insertSite->bind(1, newId);
+                    for (int i = 0; i < sCols.size(); ++i)
+                        insertSite->bind(i + 2, readSite->value(i));
+                    try {
+                        insertSite->run();
+                        ++result_.added[QStringLiteral("Site")];
+                    } catch (const Error &e) {
+                        report(e);
+                    }
+                }
+            }
+        }
+    }
+
+    void copyLogs()
+    {
+        if (!src_.hasTable(QStringLiteral("Log")) || !dst_.hasTable(QStringLiteral("Log")))
+            return;
+        const QStringList cols = common(src_, dst_, QStringLiteral("Log"), logColumns());
+        QStringList sel{QStringLiteral("ID"), QStringLiteral("SiteID")};
+        for (const QString &c : cols)
+            sel << quoted(c);
+        Statement read = src_.prepare(QStringLiteral("SELECT %1 FROM Log ORDER BY ID").arg(sel.join(", ")));
+        Statement present = dst_.prepare(QStringLiteral("SELECT 1 FROM Log WHERE ID = ? AND SiteID = ? LIMIT 1"));
+        Statement insert = dst_.prepare(insertSql(QStringLiteral("Log"), QStringList{"SiteID"} + cols));
+        int count = 0;
+        while (read.step()) {
+            if (cancelledNow())
+                return;
+            // Entries of sites that were not copied stay behind with them.
+            const auto site = siteIds_.constFind(read.value(1).toLongLong());
+            if (site == siteIds_.cend())
+                continue;
+            if (!opt_.upgrade) {
+                present.reset();
+                present.bind(1, read.value(0)).bind(2, read.value(1));
+                if (present.step())
+                    continue;
+            }
+            insert.reset();
+            insert.bind(1, *site);
+            for (int i = 0; i < cols.size(); ++i)
+                insert.bind(i + 2, read.value(i + 2));
+            try {
+                insert.run();
+            } catch (const Error &e) {
+                report(e);
+                continue;
+            }
+            ++count;
+            progress("Log Records Processed : ", count);
+        }
+        result_.added[QStringLiteral("Log")] = count;
+    }
+
+    Database &src_;
+    Database &dst_;
+    CopyOptions opt_;
+    CopyResult result_;
+    EventPump pump_;
+    bool stopped_ = false;
+    QHash<qint64, qint64> siteIds_;
+};
+
+} // namespace
+
+CopyResult CopyBookRows(Database &source, Database &destination, const CopyOptions &options)
+{
+    return Copier(source, destination, options).run();
+}
+
+} // namespace kelpo::book

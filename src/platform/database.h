@@ -1,0 +1,118 @@
+#pragma once
+
+#include "platform/error.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kelpo {
+
+class Statement;
+
+// One open Book file: an SQLite connection with the program's val() and Like
+// registered. Values travel as QVariant: a null QVariant is Null, text is
+// QString, numbers are double or qint64, long binary values are QByteArray.
+// Every failure is thrown as kelpo::Error carrying the system's error number.
+class Database {
+public:
+    enum class Mode { ReadWrite, ReadOnly };
+
+    // Opens an existing file; never creates one. Fails with 3024 when the file
+    // is missing and 3343 when it is not a database the engine can read.
+    static std::unique_ptr<Database> open(const QString &path, Mode mode = Mode::ReadWrite);
+    // Creates a new, empty database file (the build's template and sample Books, tests).
+    static std::unique_ptr<Database> create(const QString &path);
+
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    const QString &path() const { return path_; }
+    bool readOnly() const;
+
+    // Runs one or more statements without parameters: schema scripts only.
+    void execScript(const QString &sql);
+    Statement prepare(const QString &sql);
+    // Runs one statement with bound parameters; returns the number of rows changed.
+    int execute(const QString &sql, const QVariantList &params = {});
+    // The first column of the first row, or a null QVariant when there is no row.
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+    qint64 lastInsertId() const;
+
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    bool hasTable(const QString &table);
+    QStringList columns(const QString &table);
+
+    sqlite3 *handle() const { return db_; }
+
+    // Turns the engine's result code into the system's error.
+    [[noreturn]] void fail(int rc, const QString &context = {}) const;
+
+private:
+    Database(sqlite3 *db, QString path);
+    sqlite3 *db_;
+    QString path_;
+};
+
+// A prepared statement; parameters are bound by position (1-based) in order.
+class Statement {
+public:
+    Statement(Statement &&other) noexcept;
+    Statement &operator=(Statement &&other) noexcept;
+    ~Statement();
+
+    Statement &bind(int index, const QVariant &value);
+    Statement &bindAll(const QVariantList &values);
+    // Advances to the next row; false when there is none.
+    bool step();
+    // Runs a statement that returns no rows.
+    void run();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    int columnIndex(const QString &field) const; // -1 when absent, case-insensitive
+    QVariant value(int column) const;
+    // A field of the current row by name; error 3265 when the field does not exist.
+    QVariant value(const QString &field) const;
+    QString text(const QString &field) const { return value(field).toString(); }
+    bool isNull(const QString &field) const { return value(field).isNull(); }
+
+private:
+    friend class Database;
+    Statement(const Database *db, sqlite3_stmt *stmt);
+    const Database *db_;
+    sqlite3_stmt *stmt_;
+};
+
+// Begins a transaction and rolls it back on destruction unless committed.
+class Transaction {
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+    void rollback();
+    bool active() const { return active_; }
+
+private:
+    Database &db_;
+    bool active_ = true;
+};
+
+// True when the file starts with the header of a Jet (Access .MDB) database.
+bool IsJetDatabaseFile(const QString &path);
+
+} // namespace kelpo
