@@ -1,0 +1,34 @@
+#pragma once
+
+#include "geo/position.h"
+
+#include <QString>
+#include <QStringView>
+
+namespace kelpo::geo {
+
+// The numeric value of a text: the longest leading number, blanks anywhere
+// ignored, 0 when the text starts with no number. The same rule as PositionValue.
+inline double NumericValue(QStringView text) { return PositionValue(text); }
+
+// Plain decimal text of a number: the shortest text that reads back as the same
+// value, never in exponent form and without a leading blank. 2622.5 gives
+// "2622.5", 12345.1 gives "12345.1", 5 gives "5", -0.25 gives "-0.25".
+QString NumberText(double value);
+
+// Signed number text: one leading blank for zero and positive numbers, a minus
+// sign for negative ones (5 gives " 5", -5 gives "-5").
+QString SignedNumberText(double value);
+
+// TD display (picture " 000000.00#"): a blank, at least six whole digits with
+// leading zeros, two decimals and a third one when it is not zero, rounded to
+// three decimals on the number's decimal text (halves away from zero).
+// 12345.78 gives " 012345.78", 9876.125 gives " 009876.125", 12345.4567 gives
+// " 012345.457". A negative TD keeps its sign after the blank.
+QString FormatTD(double td);
+
+// Position column (picture " @@@@@@@@@@"): a blank, then the text right-aligned in
+// ten characters; a longer text is shown whole.
+QString FormatPositionColumn(QStringView positionText);
+
+} // namespace kelpo::geo
