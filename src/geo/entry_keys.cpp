@@ -1,0 +1,78 @@
+#include "geo/entry_keys.h"
+
+#include "platform/app_state.h"
+
+namespace kelpo::geo {
+namespace {
+
+bool restricted(EntryBox box)
+{
+    return box == EntryBox::SiteTD || box == EntryBox::SearchCoord || box == EntryBox::SearchCoordLast;
+}
+
+bool allowedInRestricted(QChar c) { return (c >= u'0' && c <= u'9') || c == u'.'; }
+
+} // namespace
+
+KeyDecision FilterKey(EntryBox box, int key, QStringView text)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const bool runs = box == EntryBox::SearchCoordLast || box == EntryBox::SearchRange;
+        return {runs ? KeyAction::RunSearch : KeyAction::MoveNext, {}};
+    }
+    if (key == Qt::Key_Backspace)
+        return {KeyAction::Accept, {}};
+    if (text.isEmpty())
+        return {KeyAction::Accept, {}};
+
+    if (restricted(box)) {
+        for (QChar c : text) {
+            if (!allowedInRestricted(c))
+                return {KeyAction::Reject, {}};
+        }
+        return {KeyAction::Accept, {}};
+    }
+    if (box == EntryBox::SiteHemisphere) {
+        const QString upper = text.toString().toUpper();
+        if (upper != text)
+            return {KeyAction::Accept, upper};
+    }
+    return {KeyAction::Accept, {}};
+}
+
+bool AcceptsText(EntryBox box, QStringView text)
+{
+    if (!restricted(box))
+        return true;
+    for (QChar c : text) {
+        if (!allowedInRestricted(c))
+            return false;
+    }
+    return true;
+}
+
+PositionTextCheck CheckPositionText(QStringView text)
+{
+    PositionTextCheck check;
+    const qsizetype first = text.indexOf(u'.');
+    if (first < 0 || text.indexOf(u'.', first + 1) < 0)
+        return check;
+    check.refused = true;
+    check.title = QStringLiteral("Lat/Lon Input Error");
+    check.lines = {QStringLiteral("Invalid data format. Use"), QStringLiteral("one of these formats:"),
+                   QStringLiteral("1234.123 or 12 34.123")};
+    check.icon = Prompt::Icon::Information;
+    return check;
+}
+
+bool RefusePositionText(QStringView text, Prompt &prompt)
+{
+    const PositionTextCheck check = CheckPositionText(text);
+    if (!check.refused)
+        return false;
+    prompt.beep();
+    prompt.message(check.lines.join(kLineBreak), check.title, check.icon);
+    return true;
+}
+
+} // namespace kelpo::geo
