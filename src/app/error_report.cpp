@@ -1,0 +1,235 @@
+#include "app/error_report.h"
+
+#include "platform/app_state.h"
+#include "platform/prompt.h"
+
+namespace kelpo {
+namespace {
+
+using Icon = Prompt::Icon;
+
+enum class Says {
+    Nothing,
+    Fixed,     // the row's text; "%1" stands for the current Book path
+    ErrorText, // the text the runtime or the engine gave with the error
+};
+
+enum class Title {
+    Standard,    // error text + " " + signed number
+    ErrorText,   // the error text alone
+    TextThen,    // error text + " " + the row's title text
+    Prefix,      // the row's title text + signed number
+    PrefixPlain, // the row's title text + the number without a leading blank
+};
+
+struct Row {
+    int numbers[5]; // 0 ends a shorter list
+    Says says;
+    const char16_t *text;
+    Title title;
+    const char16_t *titleText;
+    Icon icon;
+    int action;
+};
+
+// The known errors, matched in order. Texts with a single "\n" break where the
+// message is split by a bare carriage return rather than the line break text.
+const Row kRows[] = {
+    {{6, 11, 62, 94, 380}, Says::Nothing, nullptr, Title::Standard, nullptr, Icon::None, action::Continue},
+    {{14},
+     Says::Fixed,
+     u"A memo or picture field is too large.",
+     Title::Standard,
+     nullptr,
+     Icon::Warning,
+     action::Continue},
+    {{53}, Says::Fixed, u"File %1 not found.", Title::Standard, nullptr, Icon::Critical, action::Leave},
+    {{58}, Says::Nothing, nullptr, Title::Standard, nullptr, Icon::None, action::EndQuietly},
+    {{70},
+     Says::Fixed,
+     u"File Open or Locked. Can't write to it now. May require an increase in the SHARE.EXE value or VSHARE.386 "
+     u"commnads.",
+     Title::Standard,
+     nullptr,
+     Icon::Warning,
+     action::Leave},
+    {{71}, Says::ErrorText, nullptr, Title::ErrorText, nullptr, Icon::Warning, action::Retry},
+    {{91}, Says::Fixed, u" Object Variable Not Set Error", Title::Standard, nullptr, Icon::Warning, action::EndQuietly},
+    {{383},
+     Says::Fixed,
+     u"Can't update a Read Only field. Note the value \n then call Technical Support to report the event.",
+     Title::Standard,
+     nullptr,
+     Icon::Critical,
+     action::Leave},
+    {{648},
+     Says::Fixed,
+     u"Windows System directory is missing important files. \n A DLL or VBX file is missing (probably VBDB300.DLL)."
+     u"\nCheck to see that another program did not remove the files.",
+     Title::Standard,
+     nullptr,
+     Icon::Critical,
+     action::End},
+    {{3000},
+     Says::Fixed,
+     u"You violated referenial DB rules. You have entered a duplicate key (Site).",
+     Title::Standard,
+     nullptr,
+     Icon::Warning,
+     action::Continue},
+    {{3011},
+     Says::Fixed,
+     u"%1 may not be a Kelpo Database file or it may be an old version.",
+     Title::Standard,
+     nullptr,
+     Icon::Warning,
+     action::EndQuietly},
+    {{3018},
+     Says::Fixed,
+     u"This is probably an old Album. Export the data to a New Album.",
+     Title::Standard,
+     nullptr,
+     Icon::Warning,
+     action::Continue},
+    {{3021},
+     Says::Fixed,
+     u"No Matching records found. One or more tables are empty. Try changing your Selection Criteria or adding "
+     u"records. You may also be working with an empty Photo Album. This is just a warning.",
+     Title::TextThen,
+     u"Empty Table Warning",
+     Icon::Information,
+     action::Continue},
+    {{3022},
+     Says::Fixed,
+     u"You are trying to save a record.\nwhich already exists.",
+     Title::Standard,
+     nullptr,
+     Icon::Warning,
+     action::Continue},
+    {{3024}, Says::Fixed, u"The %1 Database was not found.", Title::Standard, nullptr, Icon::Critical, action::Leave},
+    {{3029},
+     Says::Fixed,
+     u"Security level or access inappropriate. ",
+     Title::PrefixPlain,
+     u"Access Denied - ",
+     Icon::Critical,
+     action::Leave},
+    {{3043},
+     Says::Fixed,
+     u"Disk or Network Error. \n Restart windows and try again.",
+     Title::Standard,
+     nullptr,
+     Icon::Warning,
+     action::EndQuietly},
+    {{3049},
+     Says::Fixed,
+     u"Database Corrupted, Need to run Repair\nfrom Tools Menu Option",
+     Title::Prefix,
+     u"Site File Error ",
+     Icon::Warning,
+     action::Leave},
+    {{3075}, Says::ErrorText, nullptr, Title::Prefix, u"Site File Error ", Icon::Warning, action::Leave},
+    {{3167},
+     Says::Fixed,
+     u"A deleted record is causing a problem in the Site Book. Close the book and run the 'Repair Book' command from "
+     u"the Utilities menu.",
+     Title::Standard,
+     nullptr,
+     Icon::Warning,
+     action::Continue},
+    {{3196}, Says::ErrorText, nullptr, Title::Prefix, u"Error Code:  ", Icon::Warning, action::Leave},
+    {{3200, 3201, 8261},
+     Says::ErrorText,
+     nullptr,
+     Title::Prefix,
+     u"Referential Integrity Error ",
+     Icon::Warning,
+     action::Continue},
+    {{3204}, Says::Nothing, nullptr, Title::Standard, nullptr, Icon::None, action::EndQuietly},
+    {{3315}, Says::ErrorText, nullptr, Title::Prefix, u"Error Code:  ", Icon::Critical, action::Leave},
+    {{3420, 3426}, Says::ErrorText, nullptr, Title::Prefix, u"Error Code ", Icon::Warning, action::Leave},
+    {{err::DialogCancelled}, Says::Nothing, nullptr, Title::Standard, nullptr, Icon::None, action::Leave},
+};
+
+const Row *findRow(int number)
+{
+    for (const Row &row : kRows)
+        for (int n : row.numbers)
+            if (n != 0 && n == number)
+                return &row;
+    return nullptr;
+}
+
+QString titleFor(const Row &row, int number, const QString &text)
+{
+    const QString fixed = row.titleText ? QString::fromUtf16(row.titleText) : QString();
+    switch (row.title) {
+    case Title::Standard:
+        return text + QLatin1Char(' ') + signedNumberText(number);
+    case Title::ErrorText:
+        return text;
+    case Title::TextThen:
+        return text + QLatin1Char(' ') + fixed;
+    case Title::Prefix:
+        return fixed + signedNumberText(number);
+    case Title::PrefixPlain:
+        return fixed + QString::number(number);
+    }
+    return text;
+}
+
+QString messageFor(const Row &row, const QString &text)
+{
+    if (row.says == Says::ErrorText)
+        return text;
+    return QString::fromUtf16(row.text).replace(QStringLiteral("%1"), state().currentBookPath);
+}
+
+} // namespace
+
+QString signedNumberText(int number)
+{
+    const QString digits = QString::number(number);
+    return number < 0 ? digits : QLatin1Char(' ') + digits;
+}
+
+int ErrorReport(int number, const QString &text)
+{
+    const Row *row = findRow(number);
+    if (!row) {
+        prompt().beep();
+        prompt().message(
+            lines({QStringLiteral("An unusual error has occurred."), QStringLiteral("Note this message, the title and"),
+                   QStringLiteral("value then call Technical Support."), text}),
+            text + signedNumberText(number), Icon::Critical);
+        return action::End;
+    }
+    if (row->says != Says::Nothing) {
+        prompt().beep();
+        prompt().message(messageFor(*row, text), titleFor(*row, number, text), row->icon);
+    }
+    return row->action;
+}
+
+ErrorResponse responseFor(int actionCode)
+{
+    switch (actionCode) {
+    case action::Retry:
+        return ErrorResponse::Retry;
+    case action::Continue:
+        return ErrorResponse::Continue;
+    case action::Leave:
+        return ErrorResponse::Leave;
+    default:
+        return ErrorResponse::End;
+    }
+}
+
+ErrorResponse reportError(int number, const QString &text)
+{
+    state().lastErrorNumber = number;
+    state().lastErrorText = text;
+    return responseFor(ErrorReport(number, text));
+}
+
+} // namespace kelpo

@@ -1,0 +1,136 @@
+#include "app/error_report.h"
+#include "platform/app_state.h"
+#include "support/scripted_prompt.h"
+
+#include <QtTest>
+
+using kelpo::ErrorResponse;
+using kelpo::Prompt;
+using kelpo::test::ScriptedPrompt;
+
+Q_DECLARE_METATYPE(Prompt::Icon)
+Q_DECLARE_METATYPE(kelpo::ErrorResponse)
+
+class TestErrorReport : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() { kelpo::state() = kelpo::AppState{}; }
+
+    // A null message means the report shows nothing.
+    void report_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<Prompt::Icon>("icon");
+        QTest::addColumn<int>("action");
+
+        using I = Prompt::Icon;
+        QTest::newRow("32755 dialog cancelled")
+            << 32755 << "Cancel was selected." << QString() << QString() << I::None << 30;
+        QTest::newRow("6 silent") << 6 << "Overflow" << QString() << QString() << I::None << 20;
+        QTest::newRow("380 silent") << 380 << "Invalid property value" << QString() << QString() << I::None << 20;
+        QTest::newRow("58 silent end") << 58 << "File already exists" << QString() << QString() << I::None << 50;
+        QTest::newRow("3204 silent end") << 3204 << "Database already exists." << QString() << QString() << I::None
+                                         << 50;
+        QTest::newRow("71 retry") << 71 << "Disk not ready"
+                                  << "Disk not ready"
+                                  << "Disk not ready" << I::Warning << 10;
+        QTest::newRow("3000 standard title")
+            << 3000 << "Reserved error"
+            << "You violated referenial DB rules. You have entered a duplicate key (Site)."
+            << "Reserved error  3000" << I::Warning << 20;
+        QTest::newRow("53 quotes the Book") << 53 << "File not found"
+                                            << "File /home/me/Reefs.MDB not found."
+                                            << "File not found  53" << I::Critical << 30;
+        QTest::newRow("3011 quotes the Book")
+            << 3011 << "Couldn't find object."
+            << "/home/me/Reefs.MDB may not be a Kelpo Database file or it may be an old version."
+            << "Couldn't find object.  3011" << I::Warning << 50;
+        QTest::newRow("3021 empty table")
+            << 3021 << "No current record."
+            << "No Matching records found. One or more tables are empty. Try changing your Selection Criteria or "
+               "adding records. You may also be working with an empty Photo Album. This is just a warning."
+            << "No current record. Empty Table Warning" << I::Information << 20;
+        QTest::newRow("3022 single break") << 3022 << "Duplicate value."
+                                           << "You are trying to save a record.\nwhich already exists."
+                                           << "Duplicate value.  3022" << I::Warning << 20;
+        QTest::newRow("3029 number without blank") << 3029 << "Not a valid account name or password."
+                                                   << "Security level or access inappropriate. "
+                                                   << "Access Denied - 3029" << I::Critical << 30;
+        QTest::newRow("3049 site file error") << 3049 << "Can't open database."
+                                              << "Database Corrupted, Need to run Repair\nfrom Tools Menu Option"
+                                              << "Site File Error  3049" << I::Warning << 30;
+        QTest::newRow("8261 referential") << 8261 << "Integrity rule broken."
+                                          << "Integrity rule broken."
+                                          << "Referential Integrity Error  8261" << I::Warning << 20;
+        QTest::newRow("3315 error code colon") << 3315 << "Field can't be a zero-length string."
+                                               << "Field can't be a zero-length string."
+                                               << "Error Code:   3315" << I::Critical << 30;
+        QTest::newRow("3426 error code") << 3426 << "Action was cancelled."
+                                         << "Action was cancelled."
+                                         << "Error Code  3426" << I::Warning << 30;
+        QTest::newRow("unknown ends the program")
+            << 9999 << "Something odd"
+            << kelpo::lines({"An unusual error has occurred.", "Note this message, the title and",
+                             "value then call Technical Support.", "Something odd"})
+            << "Something odd 9999" << I::Critical << 40;
+    }
+    void report()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        QFETCH(Prompt::Icon, icon);
+        QFETCH(int, action);
+
+        ScriptedPrompt p;
+        kelpo::state().currentBookPath = QStringLiteral("/home/me/Reefs.MDB");
+        QCOMPARE(kelpo::ErrorReport(number, text), action);
+        if (message.isNull()) {
+            QVERIFY(p.shown.isEmpty());
+            QCOMPARE(p.beeps, 0);
+            return;
+        }
+        QCOMPARE(p.shown.size(), 1);
+        QCOMPARE(p.beeps, 1);
+        QCOMPARE(p.last().text, message);
+        QCOMPARE(p.last().title, title);
+        QCOMPARE(p.last().icon, icon);
+        QCOMPARE(p.last().buttons, Prompt::Buttons::Ok);
+    }
+
+    void protocol_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<ErrorResponse>("response");
+        QTest::newRow("71 retry") << 71 << ErrorResponse::Retry;
+        QTest::newRow("3000 continue") << 3000 << ErrorResponse::Continue;
+        QTest::newRow("32755 leave") << 32755 << ErrorResponse::Leave;
+        QTest::newRow("648 end (40)") << 648 << ErrorResponse::End;
+        QTest::newRow("91 end (50)") << 91 << ErrorResponse::End;
+        QTest::newRow("unknown end") << 12345 << ErrorResponse::End;
+    }
+    void protocol()
+    {
+        QFETCH(int, number);
+        QFETCH(ErrorResponse, response);
+        ScriptedPrompt p;
+        QCOMPARE(kelpo::reportError(kelpo::Error(number, QStringLiteral("the text"))), response);
+        QCOMPARE(kelpo::state().lastErrorNumber, number);
+        QCOMPARE(kelpo::state().lastErrorText, QStringLiteral("the text"));
+    }
+
+    void signedNumberText()
+    {
+        QCOMPARE(kelpo::signedNumberText(5), QStringLiteral(" 5"));
+        QCOMPARE(kelpo::signedNumberText(0), QStringLiteral(" 0"));
+        QCOMPARE(kelpo::signedNumberText(-5), QStringLiteral("-5"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestErrorReport)
+#include "tst_error_report.moc"
