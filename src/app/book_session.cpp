@@ -333,8 +333,8 @@ bool BookSession::StartupChooseBook()
     busy(true);
     const QString last = settings().lastDB;
     bool saveLast = false;
-    if (!last.isEmpty()) {
-        if (!QFileInfo(last).isFile()) {
+    if (!last.isEmpty() || settings().lastDBPresent) {
+        if (last.isEmpty() || !QFileInfo(last).isFile()) {
             emit menusChanged(false);
             return true;
         }

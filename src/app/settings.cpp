@@ -188,7 +188,8 @@ SettingsResult ReadSettings(const std::function<void()> &beforeFatalMessage)
         step([&] { s.tutorialDontAsk = readKey(kDefaults, QStringLiteral("TutorialDontAsk")).trimmed() == "True"; });
         step([&] {
             const QString v = readKey(kDefaults, QStringLiteral("LastDB"));
-            if (!absent(v))
+            s.lastDBPresent = !absent(v);
+            if (s.lastDBPresent)
                 s.lastDB = v.trimmed();
         });
         step([&] {
@@ -238,6 +239,7 @@ void SaveOptions()
 void SaveLastBook()
 {
     settings().lastDB = state().currentBookPath;
+    settings().lastDBPresent = true;
     writeKey(kDefaults, QStringLiteral("LastDB"), state().currentBookPath);
 }
 

@@ -18,6 +18,9 @@ struct Settings {
     bool fontItalic = false;
     bool tutorialDontAsk = false;
     QString lastDB;
+    // LastDB is in the file, even when empty: a Book was closed, so the next
+    // start opens none instead of the sample Book.
+    bool lastDBPresent = false;
     bool tooltips = false;  // check mark of "Show &Tooltips" and the tooltips-on flag
     bool allowDups = false; // check mark of "Allow &Duplicates"
     FlipSpeed flipSpeed = FlipSpeed::Medium;

@@ -1,0 +1,329 @@
+// Opening, making, upgrading and closing Books; the Book chosen at start-up.
+#include "app/book_session.h"
+#include "app/settings.h"
+#include "book/book_file.h"
+#include "platform/app_state.h"
+#include "platform/folders.h"
+#include "support/scripted_prompt.h"
+#include "support/temp_book.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace kelpo;
+
+namespace {
+
+QByteArray hashOf(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// An older Book: the sample Book marked with an earlier schema date, plus a
+// site without a name and a site with the same TDs and position as another.
+QString makeOlderBook(const test::TempProgramFolder &folder, const QString &name)
+{
+    const QString path = folder.copyShipped(book::kSampleBook, name);
+    auto db = Database::open(path);
+    db->execute("UPDATE Version SET Ver = '4/11/98'");
+    db->execute("INSERT INTO Records (Area, TD1, TD2, LAT, LON) VALUES ('Carolinas', 1, 2, '3400', '07600')");
+    db->execute("INSERT INTO Records (Name, Area, TD1, TD2, LAT, LON) SELECT 'Second U-352', Area, TD1, TD2, LAT, LON "
+                "FROM Records WHERE ID = 17");
+    return path;
+}
+
+} // namespace
+
+class TestBookSession : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::TempProgramFolder> folder;
+    std::unique_ptr<test::ScriptedPrompt> prompt;
+    std::unique_ptr<test::ScriptedWait> waitWindow;
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<test::TempProgramFolder>();
+        folder->copyShipped(book::kTemplateFile);
+        prompt = std::make_unique<test::ScriptedPrompt>();
+        waitWindow = std::make_unique<test::ScriptedWait>();
+        settings() = Settings{};
+        state().database.reset();
+        state().currentBookPath.clear();
+        state().statusText.clear();
+    }
+    void cleanup()
+    {
+        state().database.reset();
+        state().currentBookPath.clear();
+        waitWindow.reset();
+        prompt.reset();
+        folder.reset();
+    }
+
+    void openAcceptsTitleWithBlanks()
+    {
+        const QString path = folder->copyShipped(book::kSampleBook, "SITES.MDB");
+        Database::open(path)->execute("UPDATE Version SET Title = '  Vovud & EVE '");
+        BookSession session;
+        state().currentBookPath = path;
+        QVERIFY(session.OpenBook(path));
+        QVERIFY(state().database);
+        QVERIFY(prompt->shown.isEmpty());
+    }
+
+    void openRefusesOtherTitle()
+    {
+        const QString path = folder->copyShipped(book::kSampleBook, "SITES.MDB");
+        Database::open(path)->execute("UPDATE Version SET Title = 'vovud & eve'");
+        const QByteArray before = hashOf(path);
+        BookSession session;
+        state().currentBookPath = path;
+        QVERIFY(!session.OpenBook(path));
+        QVERIFY(!state().database);
+        QCOMPARE(prompt->last().title, QString("Invalid File Format"));
+        QVERIFY(prompt->last().text.startsWith("The file " + path + "\nis not a Kelpo Book file."));
+        QCOMPARE(hashOf(path), before);
+    }
+
+    void openRefusesNonBookFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("text renamed") << QByteArray("Wreck at 2620.5\n").repeated(100);
+        QTest::newRow("zero bytes") << QByteArray();
+        QTest::newRow("jet") << QByteArray(4, '\0') + QByteArray("Standard Jet DB") + QByteArray(2048, '\0');
+    }
+    void openRefusesNonBookFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = folder->file("NOTES.MDB");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        const QStringList filesBefore = QDir(folder->path()).entryList(QDir::Files);
+        BookSession session;
+        prompt->files << path;
+        session.FileOpen();
+        QVERIFY(!session.isOpen());
+        QVERIFY(state().currentBookPath.isEmpty());
+        QCOMPARE(prompt->last().title, QString("Invalid File Format"));
+        QCOMPARE(QFileInfo(path).size(), qint64(bytes.size()));
+        QCOMPARE(hashOf(path), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
+        QCOMPARE(QDir(folder->path()).entryList(QDir::Files), filesBefore);
+    }
+
+    void verDecidesUpgradeQuestion_data()
+    {
+        QTest::addColumn<QString>("ver");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("schema date is current") << "4/12/98" << false;
+        QTest::newRow("day before is older") << "4/11/98" << true;
+        QTest::newRow("later is current") << "1/1/2026" << false;
+    }
+    void verDecidesUpgradeQuestion()
+    {
+        QFETCH(QString, ver);
+        QFETCH(bool, asked);
+        const QString path = folder->copyShipped(book::kSampleBook, "SITES.MDB");
+        Database::open(path)->execute("UPDATE Version SET Ver = ?", {ver});
+        BookSession session;
+        state().currentBookPath = path;
+        QVERIFY(session.OpenBook(path));
+        QCOMPARE(prompt->sawTitle("Update Data File"), asked);
+    }
+
+    void decliningUpgradeOpensBookUnchanged()
+    {
+        const QString path = makeOlderBook(*folder, "OLD.MDB");
+        const QByteArray before = hashOf(path);
+        BookSession session;
+        state().currentBookPath = path;
+        prompt->answers << Prompt::Answer::No;
+        QVERIFY(session.OpenBook(path));
+        QVERIFY(state().database);
+        QCOMPARE(state().database->scalar("SELECT Ver FROM Version").toString(), QString("4/11/98"));
+        state().database.reset();
+        QCOMPARE(hashOf(path), before);
+        QVERIFY(!QDir(inFolder(folder->path(), "back")).exists());
+    }
+
+    void upgradeKeepsEveryRowAndBacksUp()
+    {
+        const QString path = makeOlderBook(*folder, "OLD.MDB");
+        const QByteArray before = hashOf(path);
+        int sites = 0, logs = 0;
+        {
+            auto old = Database::open(path);
+            sites = old->scalar("SELECT count(*) FROM Records").toInt();
+            logs = old->scalar("SELECT count(*) FROM Log").toInt();
+        }
+        BookSession session;
+        state().currentBookPath = path;
+        prompt->answers << Prompt::Answer::Yes << Prompt::Answer::Ok;
+        QVERIFY(session.OpenBook(path));
+        QVERIFY(prompt->sawTitle("Comfirm Load"));
+        QCOMPARE(hashOf(inFolder(folder->path(), "back/OLD.MDB")), before);
+        QVERIFY(!QFile::exists(folder->file("OLD.xxx")));
+
+        Database &db = *state().database;
+        QCOMPARE(db.scalar("SELECT Ver FROM Version").toString(), QString("4/12/98"));
+        QCOMPARE(db.scalar("SELECT count(*) FROM Records").toInt(), sites);
+        QCOMPARE(db.scalar("SELECT count(*) FROM Records WHERE Name IS NULL").toInt(), 1);
+        QCOMPARE(db.scalar("SELECT Name FROM Records WHERE ID = 17").toString(), QString("U-352"));
+        QCOMPARE(db.scalar("SELECT count(*) FROM Log").toInt(), logs);
+        QCOMPARE(db.scalar("SELECT Cause FROM Site WHERE ID = 17").toString(), QString("Depth charges"));
+        QCOMPARE(db.scalar("SELECT count(*) FROM Log WHERE SiteID = 17").toInt(), 1);
+        QCOMPARE(db.scalar("SELECT count(*) FROM UOM WHERE UOM = 'Feet'").toInt(), 1);
+        QCOMPARE(db.scalar("SELECT count(*) FROM Area").toInt(), 5);
+    }
+
+    void cancellingTheUpgradeLoadKeepsTheOldBook()
+    {
+        const QString path = makeOlderBook(*folder, "OLD.MDB");
+        const QByteArray before = hashOf(path);
+        BookSession session;
+        state().currentBookPath = path;
+        prompt->answers << Prompt::Answer::Yes << Prompt::Answer::Cancel;
+        QVERIFY(session.OpenBook(path));
+        QCOMPARE(state().database->scalar("SELECT Ver FROM Version").toString(), QString("4/11/98"));
+        state().database.reset();
+        QCOMPARE(hashOf(path), before);
+        QVERIFY(!QFile::exists(folder->file("OLD.xxx")));
+    }
+
+    void newBookNames_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("made");
+        QTest::newRow("no extension") << "MYBOOK" << "MYBOOK.MDB";
+        QTest::newRow("ends in point") << "MYBOOK." << "MYBOOK.MDB";
+        QTest::newRow("lower-case extension kept") << "mybook.mdb" << "mybook.mdb";
+        QTest::newRow("other extension kept before .MDB") << "trip.txt" << "trip.txt.MDB";
+    }
+    void newBookNames()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, made);
+        QCOMPARE(NewBookFileName(folder->file(answer)), folder->file(made));
+
+        BookSession session;
+        QSignalSpy menus(&session, &BookSession::menusChanged);
+        prompt->files << folder->file(answer);
+        session.FileNew();
+        QVERIFY(session.isOpen());
+        QCOMPARE(state().currentBookPath, folder->file(made));
+        QCOMPARE(prompt->dialogTitles.value(0), QString("Enter File Name of NEW Site File"));
+        QCOMPARE(state().database->scalar("SELECT count(*) FROM Records").toInt(), 0);
+        QCOMPARE(settings().lastDB, folder->file(made));
+        QCOMPARE(menus.last().at(0).toBool(), true);
+        QVERIFY(!waitWindow->visible);
+    }
+
+    void newDoesNotSilentlyReplaceABook()
+    {
+        const QString existing = folder->copyShipped(book::kSampleBook, "MYBOOK.MDB");
+        const QByteArray before = hashOf(existing);
+        BookSession session;
+        prompt->files << folder->file("MYBOOK");
+        session.FileNew(); // the question is answered No
+        QVERIFY(!session.isOpen());
+        QCOMPARE(hashOf(existing), before);
+    }
+
+    void newWithoutTemplate()
+    {
+        QFile::remove(folder->file(book::kTemplateFile));
+        BookSession session;
+        prompt->files << folder->file("MYBOOK");
+        session.FileNew();
+        QCOMPARE(prompt->last().title, QString("Required File Needed"));
+        QVERIFY(!session.isOpen());
+        QVERIFY(state().currentBookPath.isEmpty());
+        QVERIFY(!QFile::exists(folder->file("MYBOOK.MDB")));
+    }
+
+    void openRefusesOtherExtension()
+    {
+        const QString path = folder->file("NOTES.TXT");
+        BookSession session;
+        prompt->files << path;
+        session.FileOpen();
+        QCOMPARE(prompt->last().text, " " + path + " must end with MDB");
+        QCOMPARE(prompt->last().title, QString("Incorrect File Type"));
+        QVERIFY(state().currentBookPath.isEmpty());
+    }
+
+    void cancelledOpenDoesNothing()
+    {
+        BookSession session;
+        QSignalSpy menus(&session, &BookSession::menusChanged);
+        session.FileOpen();
+        QVERIFY(prompt->shown.isEmpty());
+        QCOMPARE(menus.count(), 0);
+    }
+
+    // First start opens the sample Book; after File > Close a restart opens none.
+    void closeThenRestartOpensNothing()
+    {
+        folder->copyShipped(book::kSampleBook);
+        QCOMPARE(ReadSettings(), SettingsResult::Ok);
+        {
+            BookSession session;
+            QVERIFY(session.StartupChooseBook());
+            QVERIFY(session.isOpen());
+            QCOMPARE(state().currentBookPath, folder->file(book::kSampleBook));
+            QSignalSpy caption(&session, &BookSession::captionChanged);
+            session.FileClose();
+            QVERIFY(!session.isOpen());
+            QCOMPARE(caption.last().at(0).toString(), QString("Loran and GPS Kelpo "));
+        }
+        settings() = Settings{};
+        QCOMPARE(ReadSettings(), SettingsResult::Ok);
+        BookSession restarted;
+        QSignalSpy menus(&restarted, &BookSession::menusChanged);
+        QVERIFY(restarted.StartupChooseBook());
+        QVERIFY(!restarted.isOpen());
+        QCOMPARE(menus.last().at(0).toBool(), false);
+    }
+
+    void lastBookDeletedOpensNothing()
+    {
+        const QString path = folder->copyShipped(book::kSampleBook, "TRIP.MDB");
+        settings().lastDB = path;
+        settings().lastDBPresent = true;
+        QFile::remove(path);
+        BookSession session;
+        QVERIFY(session.StartupChooseBook());
+        QVERIFY(!session.isOpen());
+        QVERIFY(prompt->shown.isEmpty());
+    }
+
+    void tutorialOfferedOnlyWhenFileExistsAndAllowed()
+    {
+        const QString path = folder->copyShipped(book::kSampleBook);
+        BookSession session;
+        session.OfferTutorial();
+        QCOMPARE(waitWindow->tutorialOffers, 0);
+        QFile tutorial(folder->file("KELPOHT.HLP"));
+        QVERIFY(tutorial.open(QIODevice::WriteOnly));
+        tutorial.close();
+        QCOMPARE(ReadSettings(), SettingsResult::Ok);
+        waitWindow->tutorial.dontAsk = true;
+        session.OfferTutorial();
+        QCOMPARE(waitWindow->tutorialOffers, 1);
+        QCOMPARE(prompt->last().title, QString("Tutorial Hot Key"));
+        QVERIFY(settings().tutorialDontAsk);
+        session.OfferTutorial();
+        QCOMPARE(waitWindow->tutorialOffers, 1);
+        Q_UNUSED(path);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBookSession)
+#include "tst_book_session.moc"
