@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "book/book_copy.h"
 #include "book/book_file.h"
+#include "geo/number_text.h"
 #include "platform/app_state.h"
 #include "platform/folders.h"
 #include "platform/prompt.h"
@@ -22,7 +23,7 @@ const QString kLoading = QStringLiteral(" Loading Notebook, please wait... ");
 const QString kSupportLine = QStringLiteral("Kelpo support (see the README),");
 const QString kTutorialFile = QStringLiteral("KELPOHT.HLP");
 
-QString str(int n) { return signedNumberText(n); }
+QString str(int n) { return geo::SignedNumberText(n); }
 
 void busy(bool on) { prompt().setBusy(on); }
 

@@ -1,5 +1,7 @@
 #include "app/error_report.h"
 
+#include "geo/number_text.h"
+
 #include "platform/app_state.h"
 #include "platform/prompt.h"
 
@@ -165,13 +167,13 @@ QString titleFor(const Row &row, int number, const QString &text)
     const QString fixed = row.titleText ? QString::fromUtf16(row.titleText) : QString();
     switch (row.title) {
     case Title::Standard:
-        return text + QLatin1Char(' ') + signedNumberText(number);
+        return text + QLatin1Char(' ') + geo::SignedNumberText(number);
     case Title::ErrorText:
         return text;
     case Title::TextThen:
         return text + QLatin1Char(' ') + fixed;
     case Title::Prefix:
-        return fixed + signedNumberText(number);
+        return fixed + geo::SignedNumberText(number);
     case Title::PrefixPlain:
         return fixed + QString::number(number);
     }
@@ -187,12 +189,6 @@ QString messageFor(const Row &row, const QString &text)
 
 } // namespace
 
-QString signedNumberText(int number)
-{
-    const QString digits = QString::number(number);
-    return number < 0 ? digits : QLatin1Char(' ') + digits;
-}
-
 int ErrorReport(int number, const QString &text)
 {
     const Row *row = findRow(number);
@@ -201,7 +197,7 @@ int ErrorReport(int number, const QString &text)
         prompt().message(
             lines({QStringLiteral("An unusual error has occurred."), QStringLiteral("Note this message, the title and"),
                    QStringLiteral("value then call Technical Support."), text}),
-            text + signedNumberText(number), Icon::Critical);
+            text + geo::SignedNumberText(number), Icon::Critical);
         return action::End;
     }
     if (row->says != Says::Nothing) {

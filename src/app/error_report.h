@@ -6,10 +6,6 @@
 
 namespace kelpo {
 
-// A number's text with one leading blank for zero and positive numbers and a
-// leading minus sign for negative ones: 5 gives " 5", -5 gives "-5".
-QString signedNumberText(int number);
-
 // The answers of the common error report.
 namespace action {
 inline constexpr int Retry = 10;    // run the failing statement again

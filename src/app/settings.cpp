@@ -2,6 +2,7 @@
 
 #include "app/error_report.h"
 #include "geo/position.h"
+#include "geo/number_text.h"
 #include "platform/app_state.h"
 #include "platform/error.h"
 #include "platform/folders.h"
@@ -216,7 +217,7 @@ SettingsResult ReadSettings(const std::function<void()> &beforeFatalMessage)
             beforeFatalMessage();
         prompt().beep();
         prompt().message(QStringLiteral("Error reading INI file.") + e.text(),
-                         QStringLiteral("INI Error Code:") + signedNumberText(e.number()), Prompt::Icon::Critical);
+                         QStringLiteral("INI Error Code:") + geo::SignedNumberText(e.number()), Prompt::Icon::Critical);
         prompt().setBusy(false);
         return SettingsResult::EndProgram;
     }

@@ -65,7 +65,7 @@ std::int16_t RangeMinutes(QStringView rangeText)
 {
     const double n = RoundHalfEven(PositionValue(rangeText));
     if (n < std::numeric_limits<std::int16_t>::min() || n > std::numeric_limits<std::int16_t>::max())
-        throw Error(kErrOverflow, QStringLiteral("Overflow"));
+        throw Error(err::Overflow, QStringLiteral("Overflow"));
     return static_cast<std::int16_t>(n);
 }
 

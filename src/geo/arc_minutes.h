@@ -5,11 +5,6 @@
 
 namespace kelpo::geo {
 
-// Error numbers of the calculation errors raised here and by the corridor, with
-// the descriptions the heading search shows after "Error in calculations: ".
-inline constexpr int kErrOverflow = 6;        // "Overflow"
-inline constexpr int kErrDivisionByZero = 11; // "Division by zero"
-
 // The position value of the text moved n whole minutes up (Add) or down
 // (Subtract), minutes carried into degrees at 60: 2659 + 2 gives 2701,
 // 2601 - 2 gives 2559. A minutes part of 60 or more in the text itself is
@@ -20,7 +15,7 @@ double SubtractArcMinutes(QStringView positionText, std::int16_t n);
 
 // The range N of the radius and heading searches: the text read as a position
 // value and rounded to a whole number, halves to even (2.5 gives 2, 3.5 gives 4).
-// Throws kelpo::Error(kErrOverflow, "Overflow") when the result does not fit
+// Throws kelpo::Error(err::Overflow, "Overflow") when the result does not fit
 // in 16 bits.
 std::int16_t RangeMinutes(QStringView rangeText);
 

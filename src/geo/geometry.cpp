@@ -53,7 +53,7 @@ Corridor MakeCorridor(QStringView startLat, QStringView startLon, QStringView en
     const double eLat = TotalMinutes(PositionValue(endLat));
     const double eLon = TotalMinutes(PositionValue(endLon));
     if (eLat == sLat)
-        throw Error(kErrDivisionByZero, QStringLiteral("Division by zero"));
+        throw Error(err::DivisionByZero, QStringLiteral("Division by zero"));
 
     Corridor c;
     c.m = (eLon - sLon) / (eLat - sLat) + 0.0;

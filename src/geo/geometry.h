@@ -46,7 +46,7 @@ struct Corridor {
 };
 
 // Builds the corridor of the track. Throws
-// kelpo::Error(kErrDivisionByZero, "Division by zero") when the start and end
+// kelpo::Error(err::DivisionByZero, "Division by zero") when the start and end
 // latitudes are equal, since the slope is then undefined.
 Corridor MakeCorridor(QStringView startLat, QStringView startLon, QStringView endLat, QStringView endLon,
                       std::int16_t n);

@@ -10,6 +10,8 @@ namespace kelpo {
 // turned into these at the store's edge so that every handler reacts to the
 // numbers the error report knows.
 namespace err {
+inline constexpr int Overflow = 6;
+inline constexpr int DivisionByZero = 11;
 inline constexpr int OutOfStringSpace = 14;
 inline constexpr int FileNotFound = 53;
 inline constexpr int FileAlreadyExists = 58;

@@ -123,13 +123,6 @@ class TestErrorReport : public QObject {
         QCOMPARE(kelpo::state().lastErrorNumber, number);
         QCOMPARE(kelpo::state().lastErrorText, QStringLiteral("the text"));
     }
-
-    void signedNumberText()
-    {
-        QCOMPARE(kelpo::signedNumberText(5), QStringLiteral(" 5"));
-        QCOMPARE(kelpo::signedNumberText(0), QStringLiteral(" 0"));
-        QCOMPARE(kelpo::signedNumberText(-5), QStringLiteral("-5"));
-    }
 };
 
 QTEST_GUILESS_MAIN(TestErrorReport)

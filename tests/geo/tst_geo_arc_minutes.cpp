@@ -131,7 +131,7 @@ void TestGeoArcMinutes::rangeMinutesOverflow()
         RangeMinutes(text);
         QFAIL("no error raised");
     } catch (const kelpo::Error &e) {
-        QCOMPARE(e.number(), kErrOverflow);
+        QCOMPARE(e.number(), kelpo::err::Overflow);
         QCOMPARE(e.text(), QString("Overflow"));
     }
 }

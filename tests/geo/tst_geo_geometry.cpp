@@ -153,7 +153,7 @@ void TestGeoGeometry::equalLatitudesFail()
         MakeCorridor(track[0], track[1], track[2], track[3], 5);
         QFAIL("no calculation error");
     } catch (const kelpo::Error &e) {
-        QCOMPARE(e.number(), kErrDivisionByZero);
+        QCOMPARE(e.number(), kelpo::err::DivisionByZero);
         QCOMPARE(e.text(), QString("Division by zero"));
     }
 }
