@@ -197,6 +197,20 @@ private slots:
         QVERIFY(!QFile::exists(folder->file("OLD.xxx")));
     }
 
+    void failedUpgradeLeavesTheOldBookWhole()
+    {
+        const QString path = makeOlderBook(*folder, "OLD.MDB");
+        const QByteArray before = hashOf(path);
+        QFile::remove(folder->file(book::kTemplateFile));
+        BookSession session;
+        state().currentBookPath = path;
+        prompt->answers << Prompt::Answer::Yes;
+        QVERIFY(!session.OpenBook(path));
+        QCOMPARE(hashOf(path), before);
+        QCOMPARE(hashOf(inFolder(folder->path(), "back/OLD.MDB")), before);
+        QVERIFY(!QFile::exists(folder->file("OLD.xxx")));
+    }
+
     void newBookNames_data()
     {
         QTest::addColumn<QString>("answer");
