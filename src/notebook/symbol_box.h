@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCursor>
 #include <QImage>
 #include <QLabel>
 
@@ -22,14 +23,22 @@ public:
     void setPicture(const QImage &image);
     QImage picture() const { return image_; }
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // The pointer shown while a symbol is over a box, ready to drop.
+    static QCursor dropCursor();
+
 signals:
-    // A symbol was dropped: its number (0 is the empty symbol) and its picture.
+    // A symbol was dropped: its number (0 is the empty symbol) and its picture;
+    // the box already shows the picture when this is emitted.
     void symbolDropped(int number, const QImage &picture);
     void clicked();
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
