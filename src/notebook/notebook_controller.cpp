@@ -1,0 +1,547 @@
+#include "notebook/notebook_controller.h"
+
+#include "app/error_report.h"
+#include "app/settings.h"
+#include "geo/number_text.h"
+#include "geo/position.h"
+#include "platform/app_state.h"
+#include "platform/like.h"
+#include "platform/prompt.h"
+#include "platform/wait.h"
+
+namespace kelpo {
+namespace {
+
+const QString kBaseCaption = QStringLiteral("Loran and GPS Kelpo ");
+const QString kLastRecord = QStringLiteral("Last Record");
+const QString kShowEmpty = QStringLiteral("ShowEmpty");
+const QString kRange = QStringLiteral("Range");
+
+QString &status() { return state().statusText; }
+
+} // namespace
+
+QString PageCaption(int position, int count)
+{
+    return kBaseCaption + geo::SignedNumberText(position) + QStringLiteral(" of ") + geo::SignedNumberText(count);
+}
+
+NotebookController::NotebookController(QObject *parent) : QObject(parent) {}
+
+Database &NotebookController::book()
+{
+    if (!state().database)
+        throw Error(err::ObjectNotSet, QStringLiteral("Object variable not set"));
+    return *state().database;
+}
+
+bool NotebookController::allowDuplicates() const { return settings().allowDups; }
+
+QString NotebookController::selectedTabCaption() const
+{
+    return shownTab_ >= 0 && shownTab_ < kTabs ? captions_[size_t(shownTab_)] : QString();
+}
+
+void NotebookController::setMainCaption(const QString &caption)
+{
+    mainCaption_ = caption;
+    emit mainCaptionChanged(caption);
+}
+
+bool NotebookController::savePending() { return hooks_.savePending ? hooks_.savePending() : true; }
+
+void NotebookController::readRegions()
+{
+    regions_.clear();
+    if (!state().database)
+        return;
+    Statement st = book().prepare(QStringLiteral("SELECT DISTINCT Area.Area From Area ORDER BY Area.Area"));
+    while (st.step()) {
+        const QVariant v = st.value(0);
+        if (!v.isNull())
+            regions_ << v.toString();
+    }
+}
+
+int NotebookController::rowOf(const QString &region) const
+{
+    const std::string lit = LikeLiteral(region.toStdString());
+    for (int i = 0; i < regions_.size(); ++i)
+        if (LikePattern(lit).matches(regions_[i].toStdString()))
+            return i;
+    return -1;
+}
+
+void NotebookController::Activate()
+{
+    prompt().setBusy(true);
+    status().clear();
+    readRegions();
+    row_ = 0;
+    emit listsChanged();
+    FillTabStrip();
+    status().clear();
+    wait().close();
+    if (!activated_) {
+        activated_ = true;
+        if (regions_.isEmpty()) {
+            prompt().message(lines({QStringLiteral("This Notebook is empty. Turning to"),
+                                    QStringLiteral("Table of Contents, Page 9, so you"),
+                                    QStringLiteral("may Add at least one Region to start"),
+                                    QStringLiteral("using this Notebook.")}),
+                             QStringLiteral("Empty Notebook"), Prompt::Icon::Information);
+            ShowTocSpread(5);
+            emit focusRequested(QStringLiteral("picker9"));
+        } else {
+            emit tocShown(spread_);
+            emit focusRequested(QStringLiteral("regions"));
+        }
+    }
+    prompt().setBusy(false);
+}
+
+void NotebookController::RefreshNotebook()
+{
+    if (!savePending())
+        return;
+    readRegions();
+    emit listsChanged();
+    ReturnToToc();
+}
+
+// Writes the six tab captions from the current Region on. When fewer than six
+// Regions follow it, the strip is filled from the last Region backwards, the
+// current Region stays selected, and "Last Record" tells the tab choice that the
+// current Region is already the selected one.
+void NotebookController::FillTabStrip()
+{
+    const int remembered = row_;
+    const int n = alphaMode_ ? int(regions_.size()) - 1 : int(regions_.size());
+    if (n > 5) {
+        int i = 0;
+        int r = std::max(row_, 0);
+        for (; i < kTabs; ++i) {
+            if (r >= regions_.size())
+                break;
+            captions_[size_t(i)] = regions_[r++];
+        }
+        if (i < kTabs) {
+            r = int(regions_.size()) - 1;
+            for (int t = kTabs - 1; t >= 0; --t)
+                captions_[size_t(t)] = r >= 0 ? regions_[r--] : QString();
+            selectedTab_ = (i == 0 || i == 1) ? 5 : 6 - i;
+            if (shownTab_ != kToc)
+                shownTab_ = selectedTab_;
+            status() = kLastRecord;
+        }
+    } else {
+        int r = std::max(row_, 0);
+        for (int i = 0; i < kTabs; ++i)
+            captions_[size_t(i)] = (i < regions_.size() && r < regions_.size()) ? regions_[r++] : QString();
+    }
+    row_ = remembered;
+    emit tabsChanged();
+}
+
+void NotebookController::showTocNow()
+{
+    shownTab_ = kToc;
+    previousTab_ = kToc;
+    setMainCaption(kBaseCaption);
+    emit tabsChanged();
+    emit tocShown(spread_);
+}
+
+void NotebookController::SelectTab(int k)
+{
+    prompt().setBusy(true);
+    emit closeSymbolToolbox();
+    const int shownBefore = shownTab_;
+    selectedTab_ = k;
+    const bool rangeStrip = captions_[0] == kRange;
+    const bool emptyCaption = k >= 0 && k < kTabs && captions_[size_t(k)].isEmpty();
+
+    if (!rangeStrip && !emptyCaption) {
+        if (k == kToc && shownBefore == 0 && previousTab_ == 0) {
+            if (status() == kShowEmpty) {
+                if (!savePending()) {
+                    prompt().setBusy(false);
+                    return;
+                }
+                showTocNow();
+                prompt().setBusy(false);
+                return;
+            }
+            // Turning back from the first page of tab 0 scrolls the strip back one Region.
+            if (row_ - 1 >= 0) {
+                if (!savePending()) {
+                    prompt().setBusy(false);
+                    return;
+                }
+                --row_;
+                const int bookmark = row_;
+                status().clear();
+                FillTabStrip();
+                row_ = bookmark;
+                k = status() == kLastRecord ? selectedTab_ : 0;
+                selectedTab_ = k;
+                shownTab_ = k;
+                previousTab_ = k;
+                status().clear();
+                LoadTabPages();
+                if (viewCount_ == 0 && hooks_.startNewSite)
+                    hooks_.startNewSite();
+                ShowSitePage();
+                prompt().setBusy(false);
+                return;
+            }
+        } else if (state().addMode && k != kToc) {
+            if (hooks_.leaveGroupingEdit)
+                hooks_.leaveGroupingEdit();
+        }
+    }
+
+    // An empty tab cannot be chosen.
+    if (k >= 0 && k < kTabs && captions_[size_t(k)].isEmpty()) {
+        prompt().beep();
+        prompt().message(lines({QStringLiteral("Can't select an empty Tab. See"), QStringLiteral("TOC Page 9 to create new Tabs.")}),
+                         QStringLiteral("Unassigned Tab"), Prompt::Icon::Information);
+        selectedTab_ = shownBefore;
+        prompt().setBusy(false);
+        return;
+    }
+
+    if (k == kToc) {
+        if (!savePending()) {
+            prompt().setBusy(false);
+            return;
+        }
+        showTocNow();
+        prompt().setBusy(false);
+        return;
+    }
+
+    // A pending new site or change is saved before another tab is shown.
+    if (shownBefore != kToc && !savePending()) {
+        selectedTab_ = shownBefore;
+        prompt().setBusy(false);
+        return;
+    }
+    const int p = shownBefore == kToc ? 0 : shownBefore;
+    shownTab_ = k;
+    previousTab_ = k;
+
+    if (status() != kLastRecord) {
+        if (k <= 4) {
+            if (k == 0 && rangeStrip) {
+                LoadTabPages();
+                ShowSitePage();
+                prompt().setBusy(false);
+                return;
+            }
+            row_ += k - p;
+        } else {
+            row_ += k - p + 1;
+            if (row_ >= 0 && row_ < regions_.size()) {
+                // A Region follows the clicked one: scroll the strip so that the
+                // clicked Region sits on tab 4 and the next one on tab 5.
+                const int bookmark = row_;
+                int r = row_;
+                for (int i = kTabs - 1; i >= 0; --i)
+                    captions_[size_t(i)] = r >= 0 ? regions_[r--] : QString();
+                row_ = bookmark;
+                emit tabsChanged();
+                prompt().setBusy(false);
+                SelectTab(4);
+                return;
+            }
+            row_ -= 1;
+        }
+    }
+    status().clear();
+    LoadTabPages();
+    if (viewCount_ == 0 && hooks_.startNewSite)
+        hooks_.startNewSite();
+    ShowSitePage();
+    prompt().setBusy(false);
+}
+
+void NotebookController::LoadTabPages()
+{
+    try {
+        if (!(shownTab_ == 0 && captions_[0] == kRange)) {
+            const QString c = selectedTabCaption();
+            if (alphaMode_) {
+                searchSql_.where = QStringLiteral("upper(substr(Records.Name, 1, 1)) LIKE ?");
+            } else {
+                searchSql_.where = QStringLiteral("Records.Area LIKE ?");
+            }
+            // The caption stands for itself: wildcard characters in a Region's name match only themselves.
+            searchSql_.params = {QString::fromStdString(LikeLiteral(c.toStdString()))};
+            searchSql_.orderBy = QStringLiteral("Records.ID");
+        }
+        records_ = RecordSet::Load(book(), searchSql_);
+        viewCount_ = records_.count();
+        currentPosition_ = viewCount_ > 0 ? 1 : 0;
+        records_.moveFirst();
+    } catch (const Error &e) {
+        prompt().message(e.text(), QString(), Prompt::Icon::None);
+        records_ = RecordSet();
+        viewCount_ = 0;
+        currentPosition_ = 0;
+    }
+    prompt().setBusy(false);
+}
+
+void NotebookController::ShowSitePage()
+{
+    if (hooks_.loadPage)
+        hooks_.loadPage();
+    refreshCaption();
+    emit tabsChanged();
+    emit siteShown();
+}
+
+void NotebookController::refreshCaption()
+{
+    setMainCaption(PageCaption(currentPosition_, viewCount_));
+    emit pageEndsChanged(currentPosition_ <= 1, currentPosition_ >= viewCount_);
+}
+
+void NotebookController::showCurrentSite() { ShowSitePage(); }
+
+void NotebookController::NextSite()
+{
+    if (!savePending())
+        return;
+    records_.moveNext();
+    if (records_.eof()) {
+        records_.movePrevious();
+        prompt().beep();
+        emit flashLastPage();
+    } else {
+        currentPosition_ += 1;
+    }
+    ShowSitePage();
+}
+
+void NotebookController::PriorSite()
+{
+    if (!savePending())
+        return;
+    records_.movePrevious();
+    if (records_.bof()) {
+        records_.moveNext();
+        prompt().beep();
+        emit flashFirstPage();
+    } else {
+        currentPosition_ -= 1;
+    }
+    ShowSitePage();
+}
+
+void NotebookController::FirstSite()
+{
+    if (!savePending())
+        return;
+    if (records_.isEmpty()) {
+        prompt().beep();
+        emit flashLastPage();
+        return;
+    }
+    records_.moveFirst();
+    currentPosition_ = 1;
+    ShowSitePage();
+}
+
+void NotebookController::LastSite()
+{
+    if (!savePending())
+        return;
+    if (records_.isEmpty())
+        return;
+    records_.moveLast();
+    currentPosition_ = viewCount_;
+    ShowSitePage();
+}
+
+void NotebookController::ReturnToToc()
+{
+    if (onSitePage() && !savePending())
+        return;
+    row_ = 0;
+    if (alphaMode_)
+        status() = kShowEmpty;
+    shownTab_ = kToc;
+    previousTab_ = kToc;
+    selectedTab_ = kToc;
+    status().clear();
+    FillTabStrip();
+    status().clear();
+    setMainCaption(kBaseCaption + QStringLiteral("TOC"));
+    switch (activeSearch_) {
+    case ListSearch: break;
+    case WordSearch:
+    case NameList: spread_ = 1; break;
+    case AlphaTabs:
+    case SymbolSearch: spread_ = 2; break;
+    case AreaSearch: spread_ = 3; break;
+    case HeadingSearch:
+    case RadiusSearch: spread_ = 4; break;
+    case GroupingSearch: spread_ = 5; break;
+    default: break;
+    }
+    emit tabsChanged();
+    emit tocShown(spread_);
+}
+
+void NotebookController::LightningBolt()
+{
+    if (onSitePage())
+        ReturnToToc();
+    else
+        emit runSearch(activeSearch_);
+}
+
+void NotebookController::TurnTocDogEar(int ear)
+{
+    static const int spreads[10] = {1, 0, 2, 1, 3, 2, 4, 3, 5, 4};
+    static const char *focus[10] = {"word", "regions", "", "word", "coord0", "", "coord4", "coord0", "picker9", "coord8"};
+    if (ear < 0 || ear > 9)
+        return;
+    if (ear == 3 || ear == 4)
+        emit closeSymbolToolbox();
+    spread_ = spreads[ear];
+    emit tocShown(spread_);
+    if (*focus[ear])
+        emit focusRequested(QString::fromLatin1(focus[ear]));
+}
+
+void NotebookController::ShowTocSpread(int spread)
+{
+    if (spread < 0 || spread > 5)
+        return;
+    prompt().setBusy(true);
+    status() = kShowEmpty;
+    if (onSitePage()) {
+        if (!savePending()) {
+            status().clear();
+            prompt().setBusy(false);
+            return;
+        }
+        showTocNow();
+    }
+    spread_ = spread;
+    emit tocShown(spread_);
+    if (spread == 0)
+        emit focusRequested(QStringLiteral("regions"));
+    else if (spread == 1)
+        emit focusRequested(QStringLiteral("word"));
+    status().clear();
+    prompt().setBusy(false);
+}
+
+bool NotebookController::ShowRegion(const QString &region)
+{
+    const int r = rowOf(region);
+    if (r < 0)
+        return false;
+    if (onSitePage() && !savePending())
+        return false;
+    status().clear();
+    if (regions_.size() > kTabs) {
+        row_ = r;
+        FillTabStrip();
+        const int tab = status() == kLastRecord ? selectedTab_ : 0;
+        status().clear();
+        shownTab_ = tab;
+        previousTab_ = tab;
+        selectedTab_ = tab;
+    } else {
+        row_ = r;
+        // Every Region fits on the strip: show it from the first Region.
+        const int keep = r;
+        row_ = 0;
+        FillTabStrip();
+        row_ = keep;
+        shownTab_ = keep;
+        previousTab_ = keep;
+        selectedTab_ = keep;
+    }
+    LoadTabPages();
+    if (viewCount_ == 0 && hooks_.startNewSite)
+        hooks_.startNewSite();
+    ShowSitePage();
+    return true;
+}
+
+bool NotebookController::ShowSite(qint64 id)
+{
+    QString region;
+    {
+        Statement st = book().prepare(QStringLiteral("SELECT Records.Area FROM Records WHERE Records.ID = ?"));
+        st.bind(1, id);
+        if (st.step())
+            region = st.value(0).toString();
+    }
+    if (region.isEmpty())
+        return false;
+    if (!ShowRegion(region))
+        return false;
+    const int i = records_.indexOf(id);
+    if (i >= 0) {
+        records_.setPosition(i);
+        currentPosition_ = i + 1;
+    }
+    if (currentPosition_ > viewCount_)
+        currentPosition_ = 1;
+    ShowSitePage();
+    return true;
+}
+
+void NotebookController::GotoSite()
+{
+    const QString answer = prompt().input(QStringLiteral("Enter a specific Site Number:"), QStringLiteral("Site Number/ID"), {});
+    const double value = geo::PositionValue(answer);
+    if (!(value > 0)) {
+        prompt().beep();
+        return;
+    }
+    const qint64 id = qint64(value);
+    prompt().setBusy(true);
+    if (!ShowSite(id)) {
+        prompt().setBusy(false);
+        prompt().beep();
+        prompt().message(QStringLiteral("Site ") + QString::number(id) + QStringLiteral(" not found."), QString(),
+                         Prompt::Icon::None);
+        return;
+    }
+    prompt().setBusy(false);
+}
+
+void NotebookController::ShowRange(const Selection &selection)
+{
+    if (onSitePage() && !savePending())
+        return;
+    searchSql_ = selection;
+    captions_[0] = kRange;
+    for (int i = 1; i < kTabs; ++i)
+        captions_[size_t(i)].clear();
+    shownTab_ = 0;
+    previousTab_ = 0;
+    selectedTab_ = 0;
+    LoadTabPages();
+    ShowSitePage();
+}
+
+void NotebookController::setFlipSpeed(int speed) { flipSpeed_ = speed; }
+
+void NotebookController::selectFirstTab()
+{
+    shownTab_ = kToc;
+    SelectTab(0);
+}
+
+void NotebookController::groupingsChanged() { emit listsChanged(); }
+
+} // namespace kelpo

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "notebook/record_set.h"
+#include "notebook/site_host.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+namespace kelpo {
+
+// The notebook of the open Book without its widgets: the Region tabs, the
+// table of contents (TOC) spreads, the sites of the selected tab and the moves
+// between them. The notebook window shows this state and forwards clicks and
+// keys; the site page editor works on its record set through SiteHost.
+class NotebookController : public QObject, public SiteHost {
+    Q_OBJECT
+public:
+    static constexpr int kTabs = 6;
+    static constexpr int kToc = -1;
+
+    // Which TOC search the lightning bolt runs.
+    enum Search : int {
+        ListSearch = 0,
+        WordSearch = 1,
+        NameList = 2,
+        AlphaTabs = 3,
+        SymbolSearch = 4,
+        AreaSearch = 5,
+        HeadingSearch = 6,
+        RadiusSearch = 7,
+        GroupingSearch = 8
+    };
+
+    explicit NotebookController(QObject *parent = nullptr);
+
+    // What the site page editor does for the notebook: save a pending new site
+    // or change (false when the save was refused and the page stays pending),
+    // start a new site on an empty tab, leave a grouping edit when a tab is
+    // chosen, and show the current site's fields.
+    struct EditorHooks {
+        std::function<bool()> savePending;
+        std::function<void()> startNewSite;
+        std::function<void()> leaveGroupingEdit;
+        std::function<void()> loadPage;
+    };
+    void setEditorHooks(EditorHooks hooks) { hooks_ = std::move(hooks); }
+
+    // The first activation of the window: fills the tab strip, or turns to TOC
+    // page 9 with the "Empty Notebook" message when the Book has no Region.
+    void Activate();
+    // Rereads the Regions (Edit > Refresh Notebook) and returns to the TOC.
+    void RefreshNotebook();
+
+    void FillTabStrip();
+    void SelectTab(int k);
+    void LoadTabPages();
+    void ShowSitePage();
+    void NextSite();
+    void PriorSite();
+    void FirstSite();
+    void LastSite();
+    void ReturnToToc();
+    // The lightning bolt: on a site page back to the TOC; on the TOC the search of ActiveSearch.
+    void LightningBolt();
+    // A TOC dog-ear (0 to 9) or a View menu "See TOC" command (spread 0 to 5).
+    void TurnTocDogEar(int ear);
+    void ShowTocSpread(int spread);
+    // View > Goto Site #: asks for the number.
+    void GotoSite();
+    // Shows the site with the ID on its Region's tab; false when there is none.
+    bool ShowSite(qint64 id);
+    // Shows the tab of a Region (the page-1 Region list).
+    bool ShowRegion(const QString &region);
+    // View > Flip Speed: 3, 10 or 30.
+    void setFlipSpeed(int speed);
+    int flipSpeed() const { return flipSpeed_; }
+
+    // A search result shown on the single "Range" tab.
+    void ShowRange(const Selection &selection);
+
+    // State the window shows.
+    const std::array<QString, kTabs> &captions() const { return captions_; }
+    int shownTab() const { return shownTab_; }
+    int spread() const { return spread_; }
+    int activeSearch() const { return activeSearch_; }
+    void setActiveSearch(int s) { activeSearch_ = s; }
+    bool alphaMode() const { return alphaMode_; }
+    const Selection &searchSql() const { return searchSql_; }
+    const QStringList &regions() const { return regions_; }
+    int tabRow() const { return row_; }
+    QString mainCaption() const { return mainCaption_; }
+    bool onSitePage() const { return shownTab_ != kToc; }
+
+    // SiteHost
+    Database &book() override;
+    RecordSet &records() override { return records_; }
+    int &viewCount() override { return viewCount_; }
+    int &currentPosition() override { return currentPosition_; }
+    QString selectedTabCaption() const override;
+    void refreshCaption() override;
+    void showCurrentSite() override;
+    void returnToToc() override { ReturnToToc(); }
+    void selectFirstTab() override;
+    void groupingsChanged() override;
+    bool allowDuplicates() const override;
+
+signals:
+    // The tab strip, the shown tab or the TOC spread changed.
+    void tabsChanged();
+    // A site page is shown (or the TOC): the window binds the page and its chrome.
+    void siteShown();
+    void tocShown(int spread);
+    void mainCaptionChanged(const QString &caption);
+    // First/last page chrome: prior dog-ear and first/prior buttons, next dog-ear and next/last buttons.
+    void pageEndsChanged(bool atFirst, bool atLast);
+    // " First Page " or " Last Page " flashes.
+    void flashFirstPage();
+    void flashLastPage();
+    void closeSymbolToolbox();
+    // The TOC page 1 lists and the grouping pickers should be reloaded.
+    void listsChanged();
+    // The lightning bolt asks the TOC page of this search to run.
+    void runSearch(int activeSearch);
+    // Focus requests: "regions" (page-1 Region list), "word", "coord0", "coord4", "coord8", "picker9".
+    void focusRequested(const QString &what);
+
+private:
+    void readRegions();
+    int rowOf(const QString &region) const;
+    void setMainCaption(const QString &caption);
+    bool savePending();
+    void showTocNow();
+
+    EditorHooks hooks_;
+    QStringList regions_; // dbTabs: the Regions in order
+    int row_ = 0;         // dbTabs current row; -1 before the first, size() past the last
+    std::array<QString, kTabs> captions_;
+    int shownTab_ = kToc;
+    int previousTab_ = kToc;
+    int selectedTab_ = kToc;
+    int spread_ = 0;
+    int activeSearch_ = ListSearch;
+    bool alphaMode_ = false;
+    bool activated_ = false;
+    int flipSpeed_ = 10;
+    Selection searchSql_;
+    RecordSet records_;
+    int viewCount_ = 0;
+    int currentPosition_ = 0;
+    QString mainCaption_;
+};
+
+// "Loran and GPS Kelpo " followed by " n of  m": each number with its leading blank.
+QString PageCaption(int position, int count);
+
+} // namespace kelpo
