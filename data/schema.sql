@@ -127,7 +127,7 @@ CREATE TABLE Log (
     Comment         TEXT
 );
 
-CREATE INDEX RecordsArea ON Records (Area);
+CREATE INDEX RecordsArea ON Records (Area COLLATE NOCASE);
 CREATE INDEX RecordsName ON Records (Name);
 CREATE INDEX SiteID ON Site (ID);
 CREATE INDEX LogSiteID ON Log (SiteID);

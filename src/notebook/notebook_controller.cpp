@@ -271,13 +271,22 @@ void NotebookController::LoadTabPages()
     try {
         if (!(shownTab_ == 0 && captions_[0] == kRange)) {
             const QString c = selectedTabCaption();
+            // The caption stands for itself: wildcard characters in a Region's name match only themselves.
+            const QVariant literal = QString::fromStdString(LikeLiteral(c.toStdString()));
+            bool ascii = true;
+            for (QChar ch : c)
+                ascii = ascii && ch.unicode() < 0x80;
             if (alphaMode_) {
                 searchSql_.where = QStringLiteral("upper(substr(Records.Name, 1, 1)) LIKE ?");
+                searchSql_.params = {literal};
+            } else if (ascii) {
+                // For plain ASCII names the case-blind index on Records.Area finds the same sites at once.
+                searchSql_.where = QStringLiteral("Records.Area = ? COLLATE NOCASE");
+                searchSql_.params = {c};
             } else {
                 searchSql_.where = QStringLiteral("Records.Area LIKE ?");
+                searchSql_.params = {literal};
             }
-            // The caption stands for itself: wildcard characters in a Region's name match only themselves.
-            searchSql_.params = {QString::fromStdString(LikeLiteral(c.toStdString()))};
             searchSql_.orderBy = QStringLiteral("Records.ID");
         }
         records_ = RecordSet::Load(book(), searchSql_);

@@ -181,11 +181,18 @@ private slots:
             db.execute("INSERT INTO Area (Area) VALUES (?)", {r});
             db.execute("INSERT INTO Records (Name, Area) VALUES ('x', ?)", {r});
         }
+        // A site whose Region differs only in letter case belongs to the same tab.
+        db.execute("INSERT INTO Area (Area) VALUES (?)", {QString::fromUtf8("Épave")});
+        db.execute("INSERT INTO Records (Name, Area) VALUES ('y', ?), ('z', ?)",
+                   {QString::fromUtf8("ÉPAVE"), QString::fromUtf8("épave")});
+        db.execute("INSERT INTO Records (Name, Area) VALUES ('w', 'REEF 1')");
         NotebookController nb;
         nb.Activate();
-        for (int t = 0; t < 3; ++t) {
+        QCOMPARE(strip(nb), QString::fromUtf8("Bob's [Gulf]*Reef #1Reef 1Épave.."));
+        const int expected[4] = {1, 1, 2, 2};
+        for (int t = 0; t < 4; ++t) {
             nb.SelectTab(t);
-            QCOMPARE(nb.viewCount(), 1);
+            QCOMPARE(nb.viewCount(), expected[t]);
         }
     }
 

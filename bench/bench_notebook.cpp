@@ -1,0 +1,80 @@
+// Times the notebook on a generated Book of 100,000 sites in 20 Regions:
+// opening a Region tab with its first site, moving to its last site and
+// Goto Site #, and the memory of the open view.
+//   bench_notebook [sites] [regions]
+#include "book_generator.h"
+
+#include "book/book_file.h"
+#include "notebook/notebook_controller.h"
+#include "platform/app_state.h"
+#include "platform/folders.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace kelpo;
+
+namespace {
+template <typename F>
+double medianMs(int runs, F &&f)
+{
+    std::vector<double> t;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        f(i);
+        t.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int sites = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int regions = argc > 2 ? std::atoi(argv[2]) : 20;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("BENCH.MDB");
+    QElapsedTimer gen;
+    gen.start();
+    bench::GenerateBook(inFolder(QCoreApplication::applicationDirPath() + "/../bin", book::kTemplateFile), path, sites,
+                        regions);
+    std::printf("generated %d sites in %d Regions in %.0f ms\n", sites, regions, double(gen.elapsed()));
+
+    state().database = Database::open(path);
+    state().currentBookPath = path;
+    NotebookController nb;
+    nb.Activate();
+    const long long before = bench::ResidentBytes();
+
+    // Each run opens a different Region tab from the table of contents and reads its first site.
+    const double open = medianMs(9, [&](int i) {
+        nb.ReturnToToc();
+        nb.SelectTab(i % 5);
+        ReadSite(nb.book(), nb.records().currentId());
+    });
+    const long long after = bench::ResidentBytes();
+    const double last = medianMs(9, [&](int) {
+        nb.FirstSite();
+        nb.LastSite();
+        ReadSite(nb.book(), nb.records().currentId());
+    });
+    const qint64 maxId = state().database->scalar("SELECT max(ID) FROM Records").toLongLong();
+    const double gotoSite = medianMs(9, [&](int i) {
+        nb.ShowSite(1 + (maxId * (i + 1)) / 11);
+        ReadSite(nb.book(), nb.records().currentId());
+    });
+    std::printf("open a Region tab and show its first site (%d sites): %.2f ms\n", nb.viewCount(), open);
+    std::printf("move to the last site: %.2f ms\n", last);
+    std::printf("Goto Site #: %.2f ms\n", gotoSite);
+    std::printf("memory of the open view: %.2f MB\n", double(std::max(0LL, after - before)) / (1024.0 * 1024.0));
+    state().database.reset();
+    return 0;
+}
