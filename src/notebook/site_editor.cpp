@@ -1,0 +1,795 @@
+#include "notebook/site_editor.h"
+
+#include "app/error_report.h"
+#include "geo/entry_keys.h"
+#include "geo/number_text.h"
+#include "platform/app_state.h"
+#include "platform/folders.h"
+#include "platform/like.h"
+#include "platform/prompt.h"
+#include "platform/wait.h"
+
+#include <QBuffer>
+#include <QFile>
+
+#include <cmath>
+
+namespace kelpo {
+namespace {
+
+using Icon = Prompt::Icon;
+using Buttons = Prompt::Buttons;
+using Answer = Prompt::Answer;
+
+struct FieldInfo {
+    const char *column;
+    const char *label;
+    const char *tooltip;
+};
+
+constexpr FieldInfo kFields[SiteEditor::kFieldCount] = {
+    {"Area", " Region", "Region (Required)"},
+    {"Category", " Area", "Area  (Optional)"},
+    {"SubCat", " Rating", "Rating (Optional)"},
+    {"SiteType", "Type", "Site Type (Fishing is default)."},
+    {"Notes", "", "Notes (up to 64k chrs)"},
+    {"Name", " Name", "Name (80 chrs)"},
+    {"TD1", " TD1", "Loran TD1 (123456.123) "},
+    {"TD2", " TD2", "Loran TD2 (123456.123) "},
+    {"LAT", " LAT", "Latitude (dd mm ss.sss) "},
+    {"LON", " LON", "Longitude (dd mm ss.sss) "},
+    {"Depth", " Depth", "Depth"},
+    {"DepthType", "", ""},
+    {"GRI", " GRI ", "Loran Master/Slaves"},
+    {"Distance", " Distance", "Distance (value)"},
+    {"Chart", " Chart# ", "Chart (20 chrs)"},
+    {"ID", " No. ", "Record number (read only)"},
+    {"Description", " Water Body ", "Body of Water (80 chrs)"},
+    {"Source", " Source ", "Site source (20 chrs)"},
+    {"DistanceType", "", ""},
+    {"From", " From", "Source related to Distance"},
+    {"L1", "", ""},
+    {"L2", "", ""},
+};
+
+constexpr FieldInfo kChecks[SiteEditor::kCheckCount] = {
+    {"Fresh", "Freshwater", "Freshwater Site"}, {"Center", "Center", "Site Center"},
+    {"Verified", "Verified", "Data verified"},  {"Calc", "L/L", "Calculated Lat/Lon"},
+    {"TDCalc", "TD", "Calculated TDs"},
+};
+
+const QString kFishDive = QStringLiteral("Fish/Dive");
+
+bool isNumberColumn(int field)
+{
+    return field == SiteEditor::TD1 || field == SiteEditor::TD2 || field == SiteEditor::Depth ||
+           field == SiteEditor::Distance;
+}
+
+// The text a stored value shows in its box: numbers in their shortest decimal form.
+QString displayText(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: return geo::NumberText(v.toDouble());
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default: return v.toString();
+    }
+}
+
+// The value a box's text is stored as: Null for an empty box; in a number
+// column the number when the text is one, else the text as typed.
+QVariant storedValue(int field, const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    if (isNumberColumn(field)) {
+        bool ok = false;
+        const double d = text.trimmed().toDouble(&ok);
+        if (ok && std::isfinite(d))
+            return d;
+    }
+    return text;
+}
+
+QByteArray pngBytes(const QImage &image)
+{
+    if (image.isNull())
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QVariant blobValue(const QByteArray &bytes) { return bytes.isEmpty() ? QVariant() : QVariant(bytes); }
+
+// The hourglass for the length of a save; normal again at every exit.
+class BusyPointer {
+public:
+    BusyPointer() { prompt().setBusy(true); }
+    ~BusyPointer() { prompt().setBusy(false); }
+};
+
+bool exists(Database &db, const QString &sql, const QString &value)
+{
+    return db.scalar(sql, {QString::fromStdString(LikeLiteral(value.toStdString()))}).isValid();
+}
+
+} // namespace
+
+QString SiteEditor::column(int field) { return QString::fromLatin1(kFields[field].column); }
+QString SiteEditor::label(int field) { return QString::fromLatin1(kFields[field].label); }
+QString SiteEditor::tooltip(int field) { return QString::fromLatin1(kFields[field].tooltip); }
+QString SiteEditor::checkColumn(int check) { return QString::fromLatin1(kChecks[check].column); }
+QString SiteEditor::checkCaption(int check) { return QString::fromLatin1(kChecks[check].label); }
+QString SiteEditor::checkTooltip(int check) { return QString::fromLatin1(kChecks[check].tooltip); }
+
+QString SiteEditor::pickerTooltip(int picker)
+{
+    static const char *const tips[kPickerCount] = {"Select or Add Region", "Select or Add Area", "Select or Add Rating",
+                                                   "Select or Add Site Type"};
+    return QString::fromLatin1(tips[picker]);
+}
+
+QString SiteEditor::unitTooltip(int unit)
+{
+    return unit == DepthUnit ? QStringLiteral("Depth Unit of Measure") : QStringLiteral("Distance Unit of Measure");
+}
+
+SiteEditor::SiteEditor(SiteHost &host, QObject *parent) : QObject(parent), host_(host) {}
+
+bool SiteEditor::addMode() const { return state().addMode; }
+
+void SiteEditor::setAddMode(bool on) { state().addMode = on; }
+
+// ---------------------------------------------------------------- loading
+
+void SiteEditor::clearPage()
+{
+    fields_.fill(QString());
+    checks_.fill(false);
+    syms_.fill(QVariant());
+    symbols_.fill(QByteArray());
+    symbolChanged_.fill(false);
+    sketch_.clear();
+    loaded_ = fields_;
+    loadedChecks_ = checks_;
+    loadedSyms_ = syms_;
+    siteId_ = 0;
+}
+
+void SiteEditor::loadFields(const SiteFields &row)
+{
+    clearPage();
+    for (int i = 0; i < kFieldCount; ++i)
+        fields_[size_t(i)] = displayText(row.value(column(i)));
+    for (int i = 0; i < kCheckCount; ++i)
+        checks_[size_t(i)] = row.value(checkColumn(i)).toBool();
+    syms_[0] = row.value(QStringLiteral("Sym1"));
+    syms_[1] = row.value(QStringLiteral("Sym2"));
+    symbols_[0] = row.value(QStringLiteral("Symbol1")).toByteArray();
+    symbols_[1] = row.value(QStringLiteral("Symbol2")).toByteArray();
+    sketch_ = row.value(QStringLiteral("Page")).toByteArray();
+    // The unit pickers show the site's units; choosing them this way is no edit.
+    units_[DepthUnit] = fields_[DepthType];
+    units_[DistanceUnit] = fields_[DistanceType];
+    loaded_ = fields_;
+    loadedChecks_ = checks_;
+    loadedSyms_ = syms_;
+    siteId_ = row.value(QStringLiteral("ID")).toLongLong();
+}
+
+void SiteEditor::loadCurrent()
+{
+    if (groupingEdit_)
+        setAddMode(false);
+    groupingEdit_ = false;
+    recordDirty_ = false;
+
+    SiteFields row;
+    RecordSet &rs = host_.records();
+    if (rs.hasCurrent()) {
+        try {
+            row = ReadSite(host_.book(), rs.currentId());
+        } catch (const Error &e) {
+            if (e.number() != err::NoCurrentRecord && e.number() != err::ObjectNotSet &&
+                reportError(e) == ErrorResponse::End)
+                emit endProgram();
+        }
+    }
+    if (row.isEmpty()) {
+        clearPage();
+        units_.fill(QString());
+    } else {
+        loadFields(row);
+        loadMissingSymbol();
+    }
+    emit fieldsChanged();
+    emit stateChanged();
+}
+
+// A site that names its first symbol by number but holds no picture of it gets
+// the program folder's picture of that symbol, stored with the site.
+void SiteEditor::loadMissingSymbol()
+{
+    if (!symbols_[0].isEmpty() || syms_[0].isNull())
+        return;
+    const QString name = QStringLiteral("symbol") + syms_[0].toString().trimmed() + QStringLiteral(".bmp");
+    QFile file(inFolder(programFolder(), name));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QImage image = QImage::fromData(file.readAll());
+    if (image.isNull())
+        return;
+    symbols_[0] = pngBytes(image);
+    Database &db = host_.book();
+    if (db.readOnly())
+        return;
+    for (;;) {
+        try {
+            UpdateSite(db, siteId_, {{QStringLiteral("Symbol1"), symbols_[0]}});
+            return;
+        } catch (const Error &e) {
+            if (e.number() == err::NoCurrentRecord || e.number() == err::ObjectNotSet)
+                return;
+            switch (reportError(e)) {
+            case ErrorResponse::Retry: continue;
+            case ErrorResponse::End: emit endProgram(); return;
+            default: return;
+            }
+        }
+    }
+}
+
+void SiteEditor::reloadLists()
+{
+    static const char *const statements[kPickerCount] = {
+        "SELECT DISTINCT Area.Area From Area ORDER BY Area.Area;",
+        "SELECT DISTINCT Categories.Category From Categories ORDER BY Categories.Category;",
+        "SELECT DISTINCT SubCat.SubCat From SubCat ORDER BY SubCat.SubCat;",
+        "SELECT DISTINCT SiteTypes.SiteType From SiteTypes ORDER BY SiteTypes.SiteType;",
+    };
+    auto list = [this](const char *sql) {
+        QStringList out;
+        Statement st = host_.book().prepare(QString::fromLatin1(sql));
+        while (st.step())
+            if (!st.value(0).isNull())
+                out << st.value(0).toString();
+        return out;
+    };
+    try {
+        for (int i = 0; i < kPickerCount; ++i)
+            pickerLists_[size_t(i)] = list(statements[i]);
+        unitList_ = list("SELECT DISTINCT UOM.UOM From UOM ORDER BY UOM.UOM;");
+    } catch (const Error &e) {
+        if (reportError(e) == ErrorResponse::End)
+            emit endProgram();
+    }
+    emit listsChanged();
+}
+
+// ---------------------------------------------------------------- what the page forwards
+
+void SiteEditor::startEdit()
+{
+    if (pending() || siteId_ == 0)
+        return;
+    recordDirty_ = true;
+    emit stateChanged();
+}
+
+void SiteEditor::setText(int field, const QString &text)
+{
+    if (field < 0 || field >= kFieldCount || fields_[size_t(field)] == text)
+        return;
+    if (field > SiteType && field != ID)
+        startEdit();
+    fields_[size_t(field)] = text;
+}
+
+void SiteEditor::setChecked(int check, bool on)
+{
+    if (checks_[size_t(check)] == on)
+        return;
+    startEdit();
+    checks_[size_t(check)] = on;
+}
+
+void SiteEditor::setPickerText(int picker, const QString &text) { pickers_[size_t(picker)] = text; }
+
+void SiteEditor::choosePickerItem(int picker, const QString &text)
+{
+    pickers_[size_t(picker)] = text;
+    fields_[size_t(picker)] = text;
+    emit fieldsChanged();
+}
+
+void SiteEditor::pickUnit(int unit, const QString &text)
+{
+    if (!text.isEmpty())
+        startEdit();
+    units_[size_t(unit)] = text;
+}
+
+SiteEditor::KeyVerdict SiteEditor::keyPress(int field, int key, const QString &text)
+{
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (field == Notes)
+        return {};
+    if (field <= SiteType) {
+        if (enter)
+            return {KeyVerdict::MoveNext, {}};
+        const bool typing = key == Qt::Key_Backspace || (!text.isEmpty() && text.at(0).isPrint());
+        if (!typing)
+            return {};
+        prompt().beep();
+        if (prompt().message(QStringLiteral("Do you wish to change this record's characteristics?"),
+                             QStringLiteral("Change Region, Area, Rating, or Type?"), Icon::Question,
+                             Buttons::YesNo) == Answer::Yes)
+            startGroupingEdit();
+        return {KeyVerdict::Reject, {}};
+    }
+    if (field == Name && (text.contains(QLatin1Char('#')) || text.contains(QLatin1Char('\'')))) {
+        prompt().beep();
+        return {KeyVerdict::Reject, {}};
+    }
+    geo::EntryBox box = geo::EntryBox::SitePosition; // takes every key; Enter moves on
+    if (field == TD1 || field == TD2)
+        box = geo::EntryBox::SiteTD;
+    else if (field == L1 || field == L2)
+        box = geo::EntryBox::SiteHemisphere;
+    const geo::KeyDecision d = geo::FilterKey(box, key, text);
+    switch (d.action) {
+    case geo::KeyAction::Reject: prompt().beep(); return {KeyVerdict::Reject, {}};
+    case geo::KeyAction::MoveNext:
+    case geo::KeyAction::RunSearch: return {KeyVerdict::MoveNext, {}};
+    case geo::KeyAction::Accept: break;
+    }
+    return {KeyVerdict::Accept, d.text};
+}
+
+void SiteEditor::clickGroupingField(int /*field*/)
+{
+    if (groupingEdit_ || siteId_ == 0)
+        return;
+    if (pending()) {
+        startGroupingEdit();
+        return;
+    }
+    prompt().beep();
+    if (prompt().message(QStringLiteral("Do you wish to change this record's characteristics?"),
+                         QStringLiteral("Change Region, Area, Site Type or Type?"), Icon::Question,
+                         Buttons::YesNo) == Answer::Yes)
+        startGroupingEdit();
+}
+
+bool SiteEditor::leaveField(int field, const QString &text)
+{
+    if (field != LAT && field != LON)
+        return true;
+    return !geo::RefusePositionText(text, prompt());
+}
+
+void SiteEditor::dropSymbol(int box, int number, const QImage &picture)
+{
+    if (box < 0 || box > 1 || (siteId_ == 0 && !groupingEdit_))
+        return;
+    startEdit();
+    symbols_[size_t(box)] = pngBytes(picture);
+    symbolChanged_[size_t(box)] = true;
+    syms_[size_t(box)] = number;
+    emit fieldsChanged();
+}
+
+// ---------------------------------------------------------------- grouping edit
+
+void SiteEditor::startGroupingEdit()
+{
+    if (groupingEdit_ || siteId_ == 0)
+        return;
+    setAddMode(true);
+    groupingEdit_ = true;
+    for (int i = 0; i < kPickerCount; ++i)
+        pickers_[size_t(i)] = fields_[size_t(i)];
+    if (host_.records().count() > 1) {
+        savedBookmark_ = host_.records().currentId();
+        savedPosition_ = host_.currentPosition();
+    }
+    recordDirty_ = true;
+    emit fieldsChanged();
+    emit stateChanged();
+}
+
+void SiteEditor::leaveGroupingEdit()
+{
+    if (groupingEdit_ || state().addMode)
+        setAddMode(false);
+    groupingEdit_ = false;
+    recordDirty_ = false;
+    emit stateChanged();
+}
+
+// ---------------------------------------------------------------- Add
+
+void SiteEditor::addOrSave()
+{
+    if (pending())
+        save();
+    else
+        add();
+}
+
+void SiteEditor::add()
+{
+    if (pending())
+        return;
+    // Carried over from the page now shown: Water Body, Chart, Source, GRI, From, L1, L2.
+    static constexpr int carried[] = {WaterBody, Chart, Source, GRI, From, L1, L2};
+    std::array<QString, kFieldCount> carry;
+    for (int f : carried)
+        carry[size_t(f)] = fields_[size_t(f)];
+
+    setAddMode(true);
+    groupingEdit_ = true;
+    recordDirty_ = false;
+    pickers_[0] = fields_[Region].trimmed().isEmpty() ? host_.selectedTabCaption() : fields_[Region];
+    for (int i = 1; i < kPickerCount; ++i)
+        pickers_[size_t(i)] = fields_[size_t(i)];
+
+    RecordSet &rs = host_.records();
+    if (host_.viewCount() > 0)
+        savedBookmark_ = rs.currentId();
+    else
+        savedBookmark_ = 0;
+    savedPosition_ = host_.currentPosition();
+    host_.viewCount() += 1;
+    host_.currentPosition() = host_.viewCount();
+
+    // The new site starts blank; the unit pickers keep their choice.
+    clearPage();
+    for (int f : {WaterBody, Chart, Source, GRI, From})
+        if (!carry[size_t(f)].isEmpty())
+            fields_[size_t(f)] = carry[size_t(f)];
+    fields_[L1] = carry[L1].isEmpty() ? QStringLiteral("N") : carry[L1];
+    fields_[L2] = carry[L2].isEmpty() ? QStringLiteral("W") : carry[L2];
+
+    emit fieldsChanged();
+    emit stateChanged();
+    host_.refreshCaption();
+    emit focusRequested(TD1);
+}
+
+// ---------------------------------------------------------------- Save
+
+void SiteEditor::showIncomplete()
+{
+    prompt().beep();
+    prompt().message(lines({QStringLiteral("Region is a required field and must"),
+                            QStringLiteral("be completed before changes can be"),
+                            QStringLiteral("saved to the Site file.")}),
+                     QStringLiteral("Index Field Incomplete"), Icon::Warning);
+}
+
+void SiteEditor::copyUnits()
+{
+    if (!units_[DepthUnit].isEmpty())
+        fields_[DepthType] = units_[DepthUnit];
+    if (!units_[DistanceUnit].isEmpty())
+        fields_[DistanceType] = units_[DistanceUnit];
+}
+
+SiteFields SiteEditor::pageValues(bool changedOnly) const
+{
+    SiteFields v;
+    for (int i = 0; i < kFieldCount; ++i) {
+        if (i == ID || (changedOnly && fields_[size_t(i)] == loaded_[size_t(i)]))
+            continue;
+        v.insert(column(i), storedValue(i, fields_[size_t(i)]));
+    }
+    for (int i = 0; i < kCheckCount; ++i)
+        if (!changedOnly || checks_[size_t(i)] != loadedChecks_[size_t(i)])
+            v.insert(checkColumn(i), checks_[size_t(i)]);
+    for (int b = 0; b < 2; ++b) {
+        const QString n = QString::number(b + 1);
+        if (!changedOnly || syms_[size_t(b)] != loadedSyms_[size_t(b)])
+            v.insert(QStringLiteral("Sym") + n, syms_[size_t(b)]);
+        if (!changedOnly || symbolChanged_[size_t(b)])
+            v.insert(QStringLiteral("Symbol") + n, blobValue(symbols_[size_t(b)]));
+    }
+    if (!changedOnly && !sketch_.isEmpty())
+        v.insert(QStringLiteral("Page"), sketch_);
+    return v;
+}
+
+// A site of the view whose TD pair equals the page's, or whose LAT and LON
+// texts match the page's (case-insensitively, character for character).
+bool SiteEditor::duplicateExists()
+{
+    const double td1 = geo::NumericValue(fields_[TD1]);
+    const double td2 = geo::NumericValue(fields_[TD2]);
+    const bool hasTDs = td1 != 0 && td2 != 0;
+    const QString lat = fields_[LAT].trimmed();
+    const QString lon = fields_[LON].trimmed();
+    const bool hasPosition = !lat.isEmpty() && !lon.isEmpty();
+    if (!hasTDs && !hasPosition)
+        return false;
+
+    auto literal = [](const QString &t) { return QString::fromStdString(LikeLiteral(t.toStdString())); };
+    QString where;
+    QVariantList params;
+    if (hasTDs && hasPosition) {
+        where = QStringLiteral("(TD1 = ? AND TD2 = ?) OR (LAT LIKE ? AND LON LIKE ?)");
+        params = {td1, td2, literal(lat), literal(lon)};
+    } else if (hasTDs) {
+        where = QStringLiteral("TD1 = ? AND TD2 = ?");
+        params = {td1, td2};
+    } else {
+        where = QStringLiteral("LAT LIKE ? AND LON LIKE ?");
+        params = {literal(lat), literal(lon)};
+    }
+    Statement st = host_.book().prepare(QStringLiteral("SELECT ID FROM Records WHERE ") + where);
+    st.bindAll(params);
+    const RecordSet &rs = host_.records();
+    while (st.step())
+        if (rs.indexOf(st.value(0).toLongLong()) >= 0)
+            return true;
+    return false;
+}
+
+bool SiteEditor::RegisterGroupings(Database &db, const QString &region, const QString &area, const QString &rating,
+                                   const QString &siteType, bool *refused)
+{
+    bool added = false;
+    if (refused)
+        *refused = false;
+    try {
+        if (!region.isEmpty() && !exists(db, QStringLiteral("SELECT 1 FROM Area WHERE Area LIKE ? LIMIT 1"), region)) {
+            db.execute(QStringLiteral("INSERT INTO Area (Area) VALUES (?)"), {region});
+            added = true;
+            state().statusText = QStringLiteral("Tab");
+        }
+        if (!area.isEmpty() &&
+            !exists(db, QStringLiteral("SELECT 1 FROM Categories WHERE Category LIKE ? LIMIT 1"), area)) {
+            db.execute(QStringLiteral("INSERT INTO Categories (Category, Area) VALUES (?, ?)"), {area, region});
+            added = true;
+        }
+        if (!rating.isEmpty() && !exists(db, QStringLiteral("SELECT 1 FROM SubCat WHERE SubCat LIKE ? LIMIT 1"), rating)) {
+            db.execute(QStringLiteral("INSERT INTO SubCat (SubCat) VALUES (?)"), {rating});
+            added = true;
+        }
+        if (!siteType.isEmpty() &&
+            !exists(db, QStringLiteral("SELECT 1 FROM SiteTypes WHERE SiteType LIKE ? LIMIT 1"), siteType)) {
+            db.execute(QStringLiteral("INSERT INTO SiteTypes (SiteType) VALUES (?)"), {siteType});
+            added = true;
+        }
+    } catch (const Error &e) {
+        if (e.number() == err::DuplicateKey) {
+            prompt().beep();
+            prompt().message(lines({QStringLiteral("An error, due to a duplicate Area value,"),
+                                    QStringLiteral("occured while saving the record. Each Area "),
+                                    QStringLiteral("can only be associated with a specific"),
+                                    QStringLiteral("Region (i.e, you may not share an Area"),
+                                    QStringLiteral("with multiple Regions).  See 'Grouping"),
+                                    QStringLiteral("Rules' in the User Manual or Online Help"),
+                                    QStringLiteral("for additional details.")}),
+                             QStringLiteral("Save Action Cancelled"), Icon::Critical);
+            if (refused)
+                *refused = true;
+            return false;
+        }
+        // Any other failure ends the registration quietly with what it added so far.
+    }
+    return added;
+}
+
+SiteEditor::Outcome SiteEditor::storeOnce(bool &added)
+{
+    Database &db = host_.book();
+    Transaction tx(db);
+    if (groupingEdit_) {
+        bool refused = false;
+        added = RegisterGroupings(db, pickers_[0].trimmed(), pickers_[1].trimmed(), pickers_[2].trimmed(),
+                                  pickers_[3].trimmed(), &refused);
+        if (refused)
+            return Outcome::Pending;
+        if (pickers_[3].trimmed().isEmpty())
+            pickers_[3] = kFishDive;
+        for (int i = 0; i < kPickerCount; ++i)
+            fields_[size_t(i)] = pickers_[size_t(i)].trimmed();
+
+        if (!recordDirty_) {
+            bool rewriteTDs = false;
+            if (!host_.allowDuplicates()) {
+                rewriteTDs = true;
+                if (duplicateExists()) {
+                    prompt().beep();
+                    if (prompt().message(lines({QStringLiteral("The site already exists in this Book."),
+                                                QStringLiteral("Save it anyway?")}),
+                                         QStringLiteral("Save Duplicate Site?"), Icon::Question,
+                                         Buttons::YesNo) != Answer::Yes) {
+                        emit fieldsChanged();
+                        return Outcome::Pending;
+                    }
+                    rewriteTDs = false;
+                }
+            }
+            if (rewriteTDs) {
+                fields_[TD1] = geo::NumberText(geo::NumericValue(fields_[TD1]));
+                fields_[TD2] = geo::NumberText(geo::NumericValue(fields_[TD2]));
+            }
+            copyUnits();
+            const qint64 id = InsertSite(db, pageValues(false));
+            tx.commit();
+            siteId_ = id;
+            host_.records().append(id);
+            host_.viewCount() = host_.records().count();
+            host_.currentPosition() = host_.viewCount();
+            return Outcome::Done;
+        }
+    } else if (fields_[SiteType].trimmed().isEmpty()) {
+        fields_[SiteType] = kFishDive;
+    }
+    copyUnits();
+    UpdateSite(db, siteId_, pageValues(true));
+    tx.commit();
+    return Outcome::Done;
+}
+
+void SiteEditor::finishSaved(bool added)
+{
+    if (added) {
+        host_.groupingsChanged();
+        reloadLists();
+    }
+    leaveGroupingEdit();
+    loadCurrent();
+    host_.refreshCaption();
+    if (state().statusText == QLatin1String("Tab")) {
+        prompt().beep();
+        prompt().message(lines({QStringLiteral("A new Region/Tab was created. New tabs,"),
+                                QStringLiteral("created from site pages, do not appear"),
+                                QStringLiteral("until you press the Edit menu 'Refresh"),
+                                QStringLiteral("Notebook' command or until you re-open"),
+                                QStringLiteral("the site file.  However, creating new"),
+                                QStringLiteral("Region/Tabs from the TOC (Page 9) does"),
+                                QStringLiteral("show the new Region/Tabs immediately.")}),
+                         QStringLiteral("Update Record Message"), Icon::Information);
+        state().statusText.clear();
+    }
+}
+
+SiteEditor::Outcome SiteEditor::trySave()
+{
+    if (groupingEdit_ ? pickers_[0].trimmed().isEmpty() : fields_[Region].trimmed().isEmpty()) {
+        showIncomplete();
+        return Outcome::Pending;
+    }
+    const QString statusBefore = state().statusText;
+    for (;;) {
+        bool added = false;
+        try {
+            const Outcome o = storeOnce(added);
+            if (o != Outcome::Done) {
+                state().statusText = statusBefore;
+                return o;
+            }
+            finishSaved(added);
+            return Outcome::Done;
+        } catch (const Error &e) {
+            // The transaction has rolled back: nothing of this save is in the Book.
+            state().statusText = statusBefore;
+            emit fieldsChanged();
+            if (e.number() == 3426) {
+                prompt().beep();
+                prompt().message(e.text(), QStringLiteral("Error Code=") + geo::SignedNumberText(e.number()),
+                                 Icon::Information);
+                cancel();
+                return Outcome::Stopped;
+            }
+            if (e.number() == err::NoCurrentRecord || e.number() == err::ObjectNotSet)
+                return Outcome::Pending;
+            switch (reportError(e)) {
+            case ErrorResponse::Retry: continue;
+            case ErrorResponse::Continue: return Outcome::Pending;
+            case ErrorResponse::Leave: host_.refreshCaption(); return Outcome::Pending;
+            case ErrorResponse::End: emit endProgram(); return Outcome::Stopped;
+            }
+        }
+    }
+}
+
+bool SiteEditor::save()
+{
+    if (!pending())
+        return true;
+    BusyPointer busy;
+    return trySave() == Outcome::Done;
+}
+
+// ---------------------------------------------------------------- Cancel
+
+void SiteEditor::cancel()
+{
+    RecordSet &rs = host_.records();
+    const bool adding = groupingEdit_ && !recordDirty_;
+    if (groupingEdit_)
+        state().statusText.clear();
+    if (adding) {
+        if (host_.viewCount() > 1) {
+            rs.moveTo(savedBookmark_);
+            host_.currentPosition() = savedPosition_;
+            host_.viewCount() -= 1;
+            loadCurrent();
+            host_.refreshCaption();
+        } else {
+            host_.viewCount() = rs.count();
+            host_.currentPosition() = rs.count() > 0 ? 1 : 0;
+            loadCurrent();
+            host_.selectFirstTab();
+        }
+    } else {
+        loadCurrent();
+    }
+}
+
+// ---------------------------------------------------------------- Delete
+
+void SiteEditor::deleteSite()
+{
+    if (addMode() && groupingEdit_) {
+        cancel();
+        return;
+    }
+    RecordSet &rs = host_.records();
+    if (!rs.hasCurrent())
+        return;
+    prompt().beep();
+    if (prompt().message(QStringLiteral("Do you really want to delete this record?"), QStringLiteral("Delete Record"),
+                         Icon::Question, Buttons::YesNo) != Answer::Yes)
+        return;
+
+    const qint64 id = rs.currentId();
+    for (;;) {
+        try {
+            DeleteSite(host_.book(), id);
+            break;
+        } catch (const Error &e) {
+            wait().close();
+            // The site is still in the Book, so the page stays on it whatever the answer.
+            switch (reportError(e)) {
+            case ErrorResponse::Retry: continue;
+            case ErrorResponse::End: emit endProgram(); return;
+            default: host_.refreshCaption(); return;
+            }
+        }
+    }
+
+    const int position = host_.currentPosition();
+    const int count = host_.viewCount();
+    rs.removeCurrent();
+    recordDirty_ = false;
+    if (count <= 1 || rs.isEmpty()) {
+        host_.viewCount() = 0;
+        host_.currentPosition() = 0;
+        loadCurrent();
+        host_.returnToToc();
+        return;
+    }
+    if (position <= 1) {
+        rs.moveFirst();
+    } else if (position >= count) {
+        rs.moveFirst();
+        host_.currentPosition() = 1;
+    }
+    // In the middle the site that followed the deleted one is now current.
+    host_.viewCount() = count - 1;
+    loadCurrent();
+    host_.showCurrentSite();
+    host_.refreshCaption();
+}
+
+} // namespace kelpo

@@ -1,0 +1,210 @@
+#pragma once
+
+#include "notebook/record_set.h"
+#include "notebook/site_host.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <array>
+
+namespace kelpo {
+
+// The site page's record editing: the values shown on the page (the tbxResults
+// fields, check boxes, grouping and unit pickers, symbols and sketch), loaded
+// from the current site of the notebook's record set, and the flows that change
+// a site from its page: start an edit, Add, Save, Cancel, grouping changes,
+// Delete, keystroke decisions, the position check and symbol drops.
+//
+// A pending new site lives only on the page until it is saved; saving writes the
+// new grouping items and the site in one transaction, so a failed or refused
+// save leaves the Book as it was and the page still pending.
+class SiteEditor : public QObject {
+    Q_OBJECT
+public:
+    // tbxResults(index).
+    enum Field {
+        Region = 0,
+        Area = 1,
+        Rating = 2,
+        SiteType = 3,
+        Notes = 4,
+        Name = 5,
+        TD1 = 6,
+        TD2 = 7,
+        LAT = 8,
+        LON = 9,
+        Depth = 10,
+        DepthType = 11,
+        GRI = 12,
+        Distance = 13,
+        Chart = 14,
+        ID = 15,
+        WaterBody = 16,
+        Source = 17,
+        DistanceType = 18,
+        From = 19,
+        L1 = 20,
+        L2 = 21,
+    };
+    static constexpr int kFieldCount = 22;
+    // SSCheck1(index).
+    enum Check { Fresh = 0, Center = 1, Verified = 2, Calc = 3, TDCalc = 4 };
+    static constexpr int kCheckCount = 5;
+    // The grouping pickers cboArea, cboCategory, cboSubCat, cboSiteType stand in for fields 0 to 3.
+    static constexpr int kPickerCount = 4;
+    // cboUOM1(index): 0 depth unit, 1 distance unit.
+    enum Unit { DepthUnit = 0, DistanceUnit = 1 };
+
+    // The page's texts for each field: its Records column, label and tooltip ("" for none).
+    static QString column(int field);
+    static QString label(int field);
+    static QString tooltip(int field);
+    static QString checkColumn(int check);
+    static QString checkCaption(int check);
+    static QString checkTooltip(int check);
+    static QString pickerTooltip(int picker);
+    static QString unitTooltip(int unit);
+
+    // What the page does with a key pressed in a field.
+    struct KeyVerdict {
+        enum Action {
+            Accept,   // the box takes the key; insert `text` instead when it is not empty
+            Reject,   // the key is discarded (the editor has beeped or asked already)
+            MoveNext, // Enter: focus to the next field, nothing inserted
+        } action = Accept;
+        QString text;
+    };
+
+    explicit SiteEditor(SiteHost &host, QObject *parent = nullptr);
+
+    // --- Values shown on the page ---
+    QString text(int field) const { return fields_.at(size_t(field)); }
+    bool checked(int check) const { return checks_.at(size_t(check)); }
+    QString pickerText(int picker) const { return pickers_.at(size_t(picker)); }
+    QStringList pickerItems(int picker) const { return pickerLists_.at(size_t(picker)); }
+    QString unitText(int unit) const { return units_.at(size_t(unit)); }
+    QStringList unitItems() const { return unitList_; }
+    // Sym1/Sym2 (Null when unset) and the stored symbol pictures (PNG or BMP bytes).
+    QVariant symbolNumber(int box) const { return syms_.at(size_t(box)); }
+    QByteArray symbolPicture(int box) const { return symbols_.at(size_t(box)); }
+    // The sketch picture (Page).
+    QByteArray sketch() const { return sketch_; }
+
+    // --- Editing state ---
+    bool addMode() const;
+    bool recordDirty() const { return recordDirty_; }
+    // The Add button shows its "save" picture.
+    bool pending() const { return groupingEdit_ || recordDirty_; }
+    // The grouping pickers are shown in place of fields 0 to 3.
+    bool groupingEdit() const { return groupingEdit_; }
+    bool deleteVisible() const { return !addMode(); }
+    qint64 savedBookmark() const { return savedBookmark_; }
+    int savedPosition() const { return savedPosition_; }
+
+    // --- Loading ---
+    // Shows the record set's current site (blank fields when there is none) and
+    // leaves any pending edit. A site whose Symbol1 is empty while Sym1 holds a
+    // number gets the program folder's symbol picture stored.
+    void loadCurrent();
+    // Reloads the four grouping picker lists and the unit list from the Book.
+    void reloadLists();
+
+    // --- What the page forwards ---
+    // The user changed a field's text (typing, paste, cut): starts an edit.
+    void setText(int field, const QString &text);
+    void setChecked(int check, bool on);
+    // The user typed into a grouping picker.
+    void setPickerText(int picker, const QString &text);
+    // The user chose an item of a grouping picker: it goes into field 0 to 3 at once.
+    void choosePickerItem(int picker, const QString &text);
+    // The user picked a unit; an empty pick starts no edit.
+    void pickUnit(int unit, const QString &text);
+    // Judges a key pressed in a field (key: Qt key code; text: what it types).
+    // Beeps for refused keys and asks the grouping question for fields 0 to 3.
+    KeyVerdict keyPress(int field, int key, const QString &text);
+    // A click in field 0 to 3.
+    void clickGroupingField(int field);
+    // Leaving a field with the given text; false when the focus must go back.
+    bool leaveField(int field, const QString &text);
+    // A symbol from the symbol toolbox was dropped on Lead1(box).
+    void dropSymbol(int box, int number, const QImage &picture);
+
+    // --- Commands ---
+    // btnAdd(0): Add when nothing is pending, else Save.
+    void addOrSave();
+    // Starts a new site (also used by the notebook for a tab without sites).
+    void add();
+    // Saves what is pending; true when nothing is pending afterwards.
+    bool save();
+    // btnCancel(0).
+    void cancel();
+    // btnDel(0).
+    void deleteSite();
+    // Starts a grouping edit of the site shown (after the grouping question).
+    void startGroupingEdit();
+    // Hides the pickers, shows fields 0 to 3 and clears AddMode and RecordDirty.
+    void leaveGroupingEdit();
+
+    // RegisterGroupings: adds missing items to the grouping tables; true when
+    // something was added. A new Region sets the status text "Tab". When the Book
+    // refuses an Area because it exists under another Region, the "Save Action
+    // Cancelled" message is shown and `refused` is set.
+    static bool RegisterGroupings(Database &db, const QString &region, const QString &area, const QString &rating,
+                                  const QString &siteType, bool *refused = nullptr);
+
+signals:
+    // Values of the page changed other than by the user's typing (a site was
+    // loaded, a new one started, a save rewrote fields, a symbol was dropped).
+    void fieldsChanged();
+    // AddMode, RecordDirty or the grouping edit changed: Add button picture,
+    // Delete button, pickers versus fields 0 to 3.
+    void stateChanged();
+    // The picker lists were reloaded.
+    void listsChanged();
+    // The focus should go to a field.
+    void focusRequested(int field);
+    // The common error report asked to end the program.
+    void endProgram();
+
+private:
+    enum class Outcome { Done, Pending, Stopped };
+    void startEdit();
+    void setAddMode(bool on);
+    void clearPage();
+    void loadFields(const SiteFields &row);
+    void loadMissingSymbol();
+    Outcome trySave();
+    Outcome storeOnce(bool &added);
+    SiteFields pageValues(bool changedOnly) const;
+    bool duplicateExists();
+    void showIncomplete();
+    void finishSaved(bool added);
+    void copyUnits();
+
+    SiteHost &host_;
+    std::array<QString, kFieldCount> fields_;
+    std::array<QString, kFieldCount> loaded_;
+    std::array<bool, kCheckCount> checks_{};
+    std::array<bool, kCheckCount> loadedChecks_{};
+    std::array<QString, kPickerCount> pickers_;
+    std::array<QStringList, kPickerCount> pickerLists_;
+    std::array<QString, 2> units_;
+    QStringList unitList_;
+    std::array<QVariant, 2> syms_;
+    std::array<QVariant, 2> loadedSyms_;
+    std::array<QByteArray, 2> symbols_;
+    std::array<bool, 2> symbolChanged_{};
+    QByteArray sketch_;
+    qint64 siteId_ = 0; // the stored site the page shows; 0 for none or a new site
+    bool recordDirty_ = false;
+    bool groupingEdit_ = false;
+    qint64 savedBookmark_ = 0;
+    int savedPosition_ = 0;
+};
+
+} // namespace kelpo

@@ -1,0 +1,607 @@
+#include "notebook/site_editor.h"
+#include "platform/app_state.h"
+#include "platform/like.h"
+#include "support/scripted_prompt.h"
+#include "support/temp_book.h"
+
+#include <QImage>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kelpo;
+using kelpo::test::ScriptedPrompt;
+using kelpo::test::TempProgramFolder;
+using Answer = Prompt::Answer;
+using E = SiteEditor;
+
+namespace {
+
+// The notebook as the site page sees it: one Region tab of the sample Book.
+class FakeHost : public SiteHost {
+public:
+    std::unique_ptr<Database> db;
+    RecordSet rs;
+    int vc = 0;
+    int cp = 0;
+    QString caption;
+    bool dups = false;
+    int tocReturns = 0, firstTabs = 0, groupingChanges = 0, captionRefreshes = 0;
+
+    Database &book() override { return *db; }
+    RecordSet &records() override { return rs; }
+    int &viewCount() override { return vc; }
+    int &currentPosition() override { return cp; }
+    QString selectedTabCaption() const override { return caption; }
+    void refreshCaption() override { ++captionRefreshes; }
+    void showCurrentSite() override {}
+    void returnToToc() override { ++tocReturns; }
+    void selectFirstTab() override { ++firstTabs; }
+    void groupingsChanged() override { ++groupingChanges; }
+    bool allowDuplicates() const override { return dups; }
+
+    void openTab(const QString &region)
+    {
+        Selection s;
+        s.where = QStringLiteral("Records.Area LIKE ?");
+        s.params = {QString::fromStdString(LikeLiteral(region.toStdString()))};
+        rs = RecordSet::Load(*db, s);
+        vc = rs.count();
+        cp = vc > 0 ? 1 : 0;
+        caption = region;
+    }
+};
+
+QVariant column(Database &db, qint64 id, const QString &col)
+{
+    return db.scalar(QStringLiteral("SELECT \"%1\" FROM Records WHERE ID = ?").arg(col), {id});
+}
+
+int count(Database &db, const QString &sql, const QVariantList &params = {})
+{
+    return db.scalar(sql, params).toInt();
+}
+
+} // namespace
+
+class TestSiteEditor : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempProgramFolder> folder;
+    std::unique_ptr<ScriptedPrompt> prompt;
+    std::unique_ptr<FakeHost> host;
+    std::unique_ptr<SiteEditor> editor;
+
+    Database &db() { return *host->db; }
+    int siteCount() { return count(db(), QStringLiteral("SELECT COUNT(*) FROM Records")); }
+
+    // Shows a tab, positioned on its n-th site (1-based).
+    void show(const QString &region, int page = 1)
+    {
+        host->openTab(region);
+        if (page > 0 && host->vc > 0) {
+            host->rs.setPosition(page - 1);
+            host->cp = page;
+        }
+        editor->loadCurrent();
+    }
+
+    // Starts a new site on the Panhandle tab with its grouping pickers and the given fields.
+    void addSite(const QList<QPair<int, QString>> &values)
+    {
+        show(QStringLiteral("Gulf - Panhandle"));
+        editor->add();
+        for (const auto &[field, text] : values)
+            editor->setText(field, text);
+    }
+
+private slots:
+    void init()
+    {
+        state() = AppState{};
+        folder = std::make_unique<TempProgramFolder>();
+        prompt = std::make_unique<ScriptedPrompt>();
+        host = std::make_unique<FakeHost>();
+        host->db = Database::open(folder->copyShipped(QStringLiteral("SAMPLE.MDB")));
+        editor = std::make_unique<SiteEditor>(*host);
+        editor->reloadLists();
+    }
+
+    void cleanup()
+    {
+        editor.reset();
+        host.reset();
+        prompt.reset();
+        folder.reset();
+        state() = AppState{};
+    }
+
+    // Add carries Water Body, Chart, Source, GRI, From and the hemispheres over,
+    // presets the pickers from the page and counts the new page.
+    void add_carriesOverValuesAndPresetsPickers()
+    {
+        show(QStringLiteral("Gulf - Panhandle"), 2);
+        editor->add();
+        QVERIFY(state().addMode);
+        QVERIFY(editor->groupingEdit());
+        QVERIFY(!editor->deleteVisible());
+        QCOMPARE(editor->pickerText(0), QStringLiteral("Gulf - Panhandle"));
+        QCOMPARE(editor->pickerText(1), QStringLiteral("Destin"));
+        QCOMPARE(editor->pickerText(3), QStringLiteral("Artificial Reef"));
+        QCOMPARE(editor->text(E::WaterBody), QStringLiteral("Gulf of Mexico"));
+        QCOMPARE(editor->text(E::Chart), QStringLiteral("11391"));
+        QCOMPARE(editor->text(E::GRI), QStringLiteral("7980-W-Y"));
+        QCOMPARE(editor->text(E::From), QStringLiteral("East Pass"));
+        QCOMPARE(editor->text(E::L1), QStringLiteral("N"));
+        QVERIFY(editor->text(E::Name).isEmpty());
+        QVERIFY(editor->text(E::TD1).isEmpty());
+        QVERIFY(editor->text(E::ID).isEmpty());
+        QCOMPARE(host->vc, 7);
+        QCOMPARE(host->cp, 7);
+        QCOMPARE(editor->savedPosition(), 2);
+        QCOMPARE(siteCount(), 20); // nothing is written before Save
+    }
+
+    // A tab without sites: the page is blank, so the Region comes from the tab
+    // caption and the hemispheres get N and W.
+    void add_onEmptyRegionPresetsTabCaption()
+    {
+        db().execute(QStringLiteral("INSERT INTO Area (Area) VALUES ('Bahamas')"));
+        show(QStringLiteral("Bahamas"));
+        QVERIFY(editor->text(E::Region).isEmpty());
+        editor->add();
+        QCOMPARE(editor->pickerText(0), QStringLiteral("Bahamas"));
+        QCOMPARE(editor->text(E::L1), QStringLiteral("N"));
+        QCOMPARE(editor->text(E::L2), QStringLiteral("W"));
+        QCOMPARE(host->vc, 1);
+        QCOMPARE(host->cp, 1);
+
+        editor->setText(E::Name, QStringLiteral("Bimini Wall"));
+        QVERIFY(editor->save());
+        QCOMPARE(host->rs.count(), 1);
+        const qint64 id = host->rs.currentId();
+        QCOMPARE(column(db(), id, "Area").toString(), QStringLiteral("Bahamas"));
+        QCOMPARE(editor->text(E::ID), QString::number(id));
+        QVERIFY(!prompt->sawTitle(QStringLiteral("Update Record Message"))); // the Region existed
+    }
+
+    void save_withoutRegionIsRefused()
+    {
+        db().execute(QStringLiteral("INSERT INTO Area (Area) VALUES ('Bahamas')"));
+        show(QStringLiteral("Bahamas"));
+        host->caption.clear();
+        editor->add();
+        editor->setText(E::Name, QStringLiteral("Nowhere"));
+        QVERIFY(!editor->save());
+        QCOMPARE(prompt->last().title, QStringLiteral("Index Field Incomplete"));
+        QCOMPARE(prompt->last().text, QStringLiteral("Region is a required field and must\nbe completed before "
+                                                     "changes can be\nsaved to the Site file."));
+        QVERIFY(state().addMode);
+        QCOMPARE(siteCount(), 20);
+    }
+
+    void save_duplicateCheck_data()
+    {
+        QTest::addColumn<bool>("allowDups");
+        QTest::addColumn<QString>("td1");
+        QTest::addColumn<QString>("td2");
+        QTest::addColumn<QString>("lat");
+        QTest::addColumn<QString>("lon");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("answerYes");
+        QTest::addColumn<QVariant>("storedTD1"); // invalid: not saved
+        QTest::addColumn<QVariant>("storedTD2");
+
+        const QVariant none;
+        const QVariant null = QVariant(QMetaType(QMetaType::UnknownType));
+        QTest::newRow("TDs numerically equal, No keeps it pending")
+            << false << "12345.10" << "60000" << "" << "" << true << false << none << none;
+        QTest::newRow("TDs equal, Yes saves") << false << "12345.10" << "60000" << "" << "" << true << true
+                                              << QVariant(12345.1) << QVariant(60000.0);
+        QTest::newRow("no match: TDs rewritten") << false << "012345.10" << "61000" << "" << "" << false << false
+                                                 << QVariant(12345.1) << QVariant(61000.0);
+        QTest::newRow("TD1 0 and no LAT: no check, empty TD2 becomes 0")
+            << false << "0" << "" << "" << "3018.270" << false << false << QVariant(0.0) << QVariant(0.0);
+        QTest::newRow("position equal after trimming") << false << "" << "" << " 3018.270" << "08629.880" << true
+                                                       << false << none << none;
+        QTest::newRow("TDs differ but position equal") << false << "1" << "2" << "3018.270" << "08629.880" << true
+                                                       << false << none << none;
+        QTest::newRow("wildcards in the position are plain text")
+            << false << "" << "" << "3018.27*" << "08629.8?0" << false << false << QVariant(0.0) << QVariant(0.0);
+        QTest::newRow("a site of another tab is no duplicate")
+            << false << "14051.3" << "62120.4" << "" << "" << false << false << QVariant(14051.3)
+            << QVariant(62120.4);
+        QTest::newRow("Allow Duplicates: no question, TDs as typed")
+            << true << "12345.10" << "" << "3018.270" << "08629.880" << false << false << QVariant(12345.1) << null;
+    }
+
+    void save_duplicateCheck()
+    {
+        QFETCH(bool, allowDups);
+        QFETCH(QString, td1);
+        QFETCH(QString, td2);
+        QFETCH(QString, lat);
+        QFETCH(QString, lon);
+        QFETCH(bool, asked);
+        QFETCH(bool, answerYes);
+        QFETCH(QVariant, storedTD1);
+        QFETCH(QVariant, storedTD2);
+
+        db().execute(QStringLiteral("INSERT INTO Records (Name, Area, TD1, TD2) VALUES ('Stored', "
+                                    "'Gulf - Panhandle', 12345.1, 60000)"));
+        addSite({{E::Name, QStringLiteral("New")}, {E::TD1, td1}, {E::TD2, td2}, {E::LAT, lat}, {E::LON, lon}});
+        host->dups = allowDups;
+        prompt->answers = {answerYes ? Answer::Yes : Answer::No};
+        const bool saved = editor->save();
+
+        QCOMPARE(prompt->sawTitle(QStringLiteral("Save Duplicate Site?")), asked);
+        if (asked)
+            QCOMPARE(prompt->last().text, QStringLiteral("The site already exists in this Book.\nSave it anyway?"));
+        QCOMPARE(saved, storedTD1.isValid());
+        if (!saved) {
+            QVERIFY(state().addMode);
+            QCOMPARE(siteCount(), 21);
+            return;
+        }
+        QCOMPARE(siteCount(), 22);
+        const qint64 id = host->rs.currentId();
+        QCOMPARE(column(db(), id, "Name").toString(), QStringLiteral("New"));
+        QCOMPARE(column(db(), id, "TD1"), storedTD1);
+        QCOMPARE(column(db(), id, "TD2").isNull(), storedTD2.isNull());
+        if (!storedTD2.isNull())
+            QCOMPARE(column(db(), id, "TD2"), storedTD2);
+        QCOMPARE(host->cp, host->vc);
+        QCOMPARE(host->rs.position(), host->rs.count() - 1);
+    }
+
+    void save_emptySiteTypeIsFishDive()
+    {
+        addSite({{E::Name, QStringLiteral("Spot")}});
+        editor->setPickerText(3, QStringLiteral("  "));
+        QVERIFY(editor->save());
+        QCOMPARE(column(db(), host->rs.currentId(), "SiteType").toString(), QStringLiteral("Fish/Dive"));
+        QCOMPARE(editor->text(E::SiteType), QStringLiteral("Fish/Dive"));
+    }
+
+    // A new Region is added to the grouping lists and announced once; a second
+    // site in it (typed in another case) adds nothing.
+    void save_newRegionNoticeOnce()
+    {
+        addSite({{E::Name, QStringLiteral("First")}});
+        editor->setPickerText(0, QStringLiteral("Bahamas "));
+        editor->setPickerText(1, QStringLiteral("Bimini"));
+        QVERIFY(editor->save());
+        QCOMPARE(prompt->shown.size(), 1);
+        QCOMPARE(prompt->last().title, QStringLiteral("Update Record Message"));
+        QVERIFY(prompt->last().text.startsWith(QStringLiteral("A new Region/Tab was created. New tabs,\n")));
+        QVERIFY(state().statusText.isEmpty());
+        QCOMPARE(host->groupingChanges, 1);
+        QVERIFY(editor->pickerItems(0).contains(QStringLiteral("Bahamas")));
+        QCOMPARE(count(db(), "SELECT COUNT(*) FROM Categories WHERE Category = 'Bimini' AND Area = 'Bahamas'"), 1);
+        QCOMPARE(column(db(), host->rs.currentId(), "Area").toString(), QStringLiteral("Bahamas"));
+
+        prompt->clear();
+        editor->add();
+        editor->setPickerText(0, QStringLiteral("BAHAMAS"));
+        QVERIFY(editor->save());
+        QVERIFY(prompt->shown.isEmpty());
+        QCOMPARE(count(db(), "SELECT COUNT(*) FROM Area WHERE Area LIKE 'bahamas'"), 1);
+        QCOMPARE(host->groupingChanges, 1);
+    }
+
+    // The Book refuses the Area row: the save is cancelled as a whole and the
+    // new site stays pending.
+    void save_duplicateAreaRefused()
+    {
+        db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Categories BEGIN "
+                                    "SELECT RAISE(ABORT, 'duplicate Category'); END"));
+        addSite({{E::Name, QStringLiteral("Refused")}});
+        editor->setPickerText(0, QStringLiteral("Bahamas"));
+        editor->setPickerText(1, QStringLiteral("Bimini"));
+        QVERIFY(!editor->save());
+        QCOMPARE(prompt->last().title, QStringLiteral("Save Action Cancelled"));
+        QCOMPARE(prompt->last().icon, Prompt::Icon::Critical);
+        QVERIFY(prompt->last().text.startsWith(QStringLiteral("An error, due to a duplicate Area value,\n")));
+        QVERIFY(state().addMode);
+        QVERIFY(state().statusText.isEmpty());
+        QCOMPARE(siteCount(), 20);
+        QCOMPARE(count(db(), "SELECT COUNT(*) FROM Area WHERE Area = 'Bahamas'"), 0);
+        QCOMPARE(host->groupingChanges, 0);
+    }
+
+    // The site row fails after the new Region was registered: nothing stays in
+    // the Book, the page stays pending, and a later save succeeds.
+    void save_failureWritesNothing()
+    {
+        db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Records BEGIN "
+                                    "SELECT RAISE(ABORT, 'refused'); END"));
+        addSite({{E::Name, QStringLiteral("Later")}});
+        editor->setPickerText(0, QStringLiteral("Bahamas"));
+        QVERIFY(!editor->save());
+        QVERIFY(!prompt->sawTitle(QStringLiteral("Update Record Message")));
+        QVERIFY(state().addMode);
+        QVERIFY(state().statusText.isEmpty());
+        QCOMPARE(count(db(), "SELECT COUNT(*) FROM Area WHERE Area = 'Bahamas'"), 0);
+        QCOMPARE(siteCount(), 20);
+        QCOMPARE(host->rs.count(), 6);
+
+        db().execute(QStringLiteral("DROP TRIGGER refuse"));
+        prompt->clear();
+        QVERIFY(editor->save());
+        QCOMPARE(siteCount(), 21);
+        QVERIFY(prompt->sawTitle(QStringLiteral("Update Record Message")));
+    }
+
+    void save_failedEditStaysDirty()
+    {
+        db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Records BEGIN "
+                                    "SELECT RAISE(ABORT, 'refused'); END"));
+        show(QStringLiteral("Gulf - Panhandle"));
+        editor->setText(E::Name, QStringLiteral("Renamed"));
+        QVERIFY(editor->recordDirty());
+        QVERIFY(!editor->save());
+        QVERIFY(editor->recordDirty());
+        QCOMPARE(column(db(), 1, "Name").toString(), QStringLiteral("Liberty Ship Thomas Heyward"));
+    }
+
+    // Apostrophes, quotes, wildcard characters and accented letters are stored
+    // and shown as typed in every text field, groupings included; empty boxes are Null.
+    void awkwardTextRoundTrip()
+    {
+        const QString awkward = QStringLiteral("Capt'n \"Bob's\" 100% [x]* é ñ ?#");
+        const QList<int> textFields = {E::Notes, E::Name,  E::LAT,   E::LON,    E::GRI,  E::Chart, E::WaterBody,
+                                       E::Source, E::From, E::Depth, E::Distance, E::L1, E::L2};
+        addSite({});
+        for (int f : textFields)
+            editor->setText(f, awkward + QString::number(f));
+        for (int p = 0; p < 4; ++p)
+            editor->setPickerText(p, awkward + QStringLiteral("g") + QString::number(p));
+        host->dups = true;
+        QVERIFY(editor->save());
+        const qint64 id = host->rs.currentId();
+
+        editor->loadCurrent();
+        for (int f : textFields) {
+            QCOMPARE(editor->text(f), awkward + QString::number(f));
+            QCOMPARE(column(db(), id, E::column(f)).toString(), awkward + QString::number(f));
+        }
+        for (int p = 0; p < 4; ++p)
+            QCOMPARE(editor->text(p), awkward + QStringLiteral("g") + QString::number(p));
+        QCOMPARE(count(db(), "SELECT COUNT(*) FROM Area WHERE Area = ?", {awkward + "g0"}), 1);
+        QCOMPARE(count(db(), "SELECT COUNT(*) FROM Categories WHERE Category = ?", {awkward + "g1"}), 1);
+        QVERIFY(column(db(), id, "TD1").isNull()); // duplicates allowed: no rewrite, the empty box stays Null
+
+        // Editing an existing site: the changed field only; clearing a box stores Null.
+        editor->setText(E::Name, awkward);
+        editor->setText(E::Chart, QString());
+        QVERIFY(editor->save());
+        QCOMPARE(column(db(), id, "Name").toString(), awkward);
+        QVERIFY(column(db(), id, "Chart").isNull());
+        QCOMPARE(column(db(), id, "Notes").toString(), awkward + QString::number(E::Notes));
+    }
+
+    void editThenCancelReloads()
+    {
+        show(QStringLiteral("Carolinas"), 2);
+        editor->setText(E::Name, QStringLiteral("Changed"));
+        editor->setChecked(E::Fresh, true);
+        QVERIFY(editor->pending());
+        editor->cancel();
+        QVERIFY(!editor->pending());
+        QCOMPARE(editor->text(E::Name), QStringLiteral("Papoose"));
+        QVERIFY(!editor->checked(E::Fresh));
+        QCOMPARE(column(db(), 18, "Name").toString(), QStringLiteral("Papoose"));
+    }
+
+    void addThenCancelReturnsToSavedPage()
+    {
+        show(QStringLiteral("Carolinas"), 3);
+        editor->add();
+        editor->setText(E::Name, QStringLiteral("Discarded"));
+        editor->cancel();
+        QVERIFY(!state().addMode);
+        QVERIFY(!editor->groupingEdit());
+        QCOMPARE(host->vc, 4);
+        QCOMPARE(host->cp, 3);
+        QCOMPARE(editor->text(E::Name), QStringLiteral("Diamond Shoals Spot"));
+        QCOMPARE(siteCount(), 20);
+
+        // Delete while adding acts as Cancel.
+        editor->add();
+        editor->deleteSite();
+        QVERIFY(!state().addMode);
+        QCOMPARE(host->vc, 4);
+        QCOMPARE(siteCount(), 20);
+    }
+
+    void delete_byPosition_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("deletedId");
+        QTest::addColumn<int>("shownId");
+        QTest::addColumn<int>("position");
+
+        QTest::newRow("middle shows the next site") << 2 << 18 << 19 << 2;
+        QTest::newRow("first shows the new first") << 1 << 17 << 18 << 1;
+        QTest::newRow("last shows the first") << 4 << 20 << 17 << 1;
+    }
+
+    void delete_byPosition()
+    {
+        QFETCH(int, page);
+        QFETCH(int, deletedId);
+        QFETCH(int, shownId);
+        QFETCH(int, position);
+
+        show(QStringLiteral("Carolinas"), page);
+        prompt->answers = {Answer::Yes};
+        editor->deleteSite();
+        QCOMPARE(prompt->last().title, QStringLiteral("Delete Record"));
+        QCOMPARE(prompt->last().text, QStringLiteral("Do you really want to delete this record?"));
+        QVERIFY(!column(db(), deletedId, "ID").isValid());
+        QCOMPARE(host->vc, 3);
+        QCOMPARE(host->cp, position);
+        QCOMPARE(host->rs.currentId(), qint64(shownId));
+        QCOMPARE(editor->text(E::ID), QString::number(shownId));
+        QCOMPARE(host->tocReturns, 0);
+    }
+
+    void delete_onlySiteReturnsToToc()
+    {
+        db().execute(QStringLiteral("INSERT INTO Records (Name, Area) VALUES ('Alone', 'Lonely')"));
+        show(QStringLiteral("Lonely"));
+        prompt->answers = {Answer::Yes};
+        editor->deleteSite();
+        QCOMPARE(host->tocReturns, 1);
+        QCOMPARE(host->vc, 0);
+        QCOMPARE(siteCount(), 20);
+    }
+
+    void delete_answeredNoKeepsSite()
+    {
+        show(QStringLiteral("Carolinas"), 2);
+        prompt->answers = {Answer::No};
+        editor->deleteSite();
+        QCOMPARE(siteCount(), 20);
+        QCOMPARE(host->vc, 4);
+        QCOMPARE(host->rs.currentId(), qint64(18));
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<int>("beeps");
+
+        const int accept = E::KeyVerdict::Accept, reject = E::KeyVerdict::Reject, next = E::KeyVerdict::MoveNext;
+        QTest::newRow("Name apostrophe") << int(E::Name) << int(Qt::Key_Apostrophe) << "'" << reject << "" << 1;
+        QTest::newRow("Name #") << int(E::Name) << int(Qt::Key_NumberSign) << "#" << reject << "" << 1;
+        QTest::newRow("Name letter") << int(E::Name) << int(Qt::Key_A) << "a" << accept << "" << 0;
+        QTest::newRow("Name Enter") << int(E::Name) << int(Qt::Key_Return) << "\r" << next << "" << 0;
+        QTest::newRow("TD1 digit") << int(E::TD1) << int(Qt::Key_5) << "5" << accept << "" << 0;
+        QTest::newRow("TD2 period") << int(E::TD2) << int(Qt::Key_Period) << "." << accept << "" << 0;
+        QTest::newRow("TD1 letter") << int(E::TD1) << int(Qt::Key_A) << "a" << reject << "" << 1;
+        QTest::newRow("TD1 minus") << int(E::TD1) << int(Qt::Key_Minus) << "-" << reject << "" << 1;
+        QTest::newRow("LAT anything") << int(E::LAT) << int(Qt::Key_N) << "N" << accept << "" << 0;
+        QTest::newRow("L1 upper-cased") << int(E::L1) << int(Qt::Key_S) << "s" << accept << "S" << 0;
+        QTest::newRow("Notes keeps Enter") << int(E::Notes) << int(Qt::Key_Return) << "\r" << accept << "" << 0;
+        QTest::newRow("Depth Enter") << int(E::Depth) << int(Qt::Key_Enter) << "\r" << next << "" << 0;
+        QTest::newRow("Region Enter") << int(E::Region) << int(Qt::Key_Return) << "\r" << next << "" << 0;
+    }
+
+    void keys()
+    {
+        QFETCH(int, field);
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(int, action);
+        QFETCH(QString, insert);
+        QFETCH(int, beeps);
+
+        show(QStringLiteral("Gulf - Panhandle"));
+        const E::KeyVerdict v = editor->keyPress(field, key, text);
+        QCOMPARE(int(v.action), action);
+        QCOMPARE(v.text, insert);
+        QCOMPARE(prompt->beeps, beeps);
+        QVERIFY(prompt->shown.isEmpty());
+        QVERIFY(!editor->pending()); // judging a key changes nothing
+    }
+
+    // Typing in a grouping field asks before a grouping edit starts; the pickers
+    // then carry the change to the stored site.
+    void groupingChange()
+    {
+        show(QStringLiteral("Carolinas"), 2);
+        prompt->answers = {Answer::No};
+        QCOMPARE(editor->keyPress(E::Area, Qt::Key_X, "x").action, E::KeyVerdict::Reject);
+        QCOMPARE(prompt->last().title, QStringLiteral("Change Region, Area, Rating, or Type?"));
+        QVERIFY(!editor->pending());
+
+        prompt->answers = {Answer::Yes};
+        editor->clickGroupingField(E::Region);
+        QCOMPARE(prompt->last().title, QStringLiteral("Change Region, Area, Site Type or Type?"));
+        QVERIFY(editor->groupingEdit());
+        QVERIFY(editor->recordDirty());
+        QVERIFY(state().addMode);
+        QCOMPARE(editor->pickerText(0), QStringLiteral("Carolinas"));
+
+        editor->choosePickerItem(0, QStringLiteral("Florida Keys"));
+        QCOMPARE(editor->text(E::Region), QStringLiteral("Florida Keys"));
+        editor->setPickerText(2, QString());
+        QVERIFY(editor->save());
+        QCOMPARE(column(db(), 18, "Area").toString(), QStringLiteral("Florida Keys"));
+        QVERIFY(column(db(), 18, "SubCat").isNull());
+        QVERIFY(!state().addMode);
+        QVERIFY(!editor->pending());
+        QCOMPARE(host->vc, 4);
+        QCOMPARE(siteCount(), 20);
+    }
+
+    void positionCheckOnLeaving_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("LAT two periods") << int(E::LAT) << "12 34.1.2" << false;
+        QTest::newRow("LAT one period") << int(E::LAT) << "12 34.123" << true;
+        QTest::newRow("LON two periods") << int(E::LON) << "81.56.5" << false;
+        QTest::newRow("Name is not checked") << int(E::Name) << "1.2.3" << true;
+    }
+
+    void positionCheckOnLeaving()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QCOMPARE(editor->leaveField(field, text), accepted);
+        QCOMPARE(prompt->beeps, accepted ? 0 : 1);
+        if (!accepted) {
+            QCOMPARE(prompt->last().title, QStringLiteral("Lat/Lon Input Error"));
+            QCOMPARE(prompt->last().icon, Prompt::Icon::Information);
+        }
+    }
+
+    void unitPick()
+    {
+        show(QStringLiteral("Carolinas"));
+        QCOMPARE(editor->unitText(E::DepthUnit), QStringLiteral("Feet"));
+        editor->pickUnit(E::DepthUnit, QString());
+        QVERIFY(!editor->pending());
+        editor->pickUnit(E::DepthUnit, QStringLiteral("Meters"));
+        QVERIFY(editor->recordDirty());
+        QVERIFY(editor->save());
+        QCOMPARE(column(db(), 17, "DepthType").toString(), QStringLiteral("Meters"));
+        QCOMPARE(editor->text(E::DepthType), QStringLiteral("Meters"));
+    }
+
+    void symbols()
+    {
+        // A dropped symbol is stored as PNG with its number.
+        show(QStringLiteral("Carolinas"));
+        QImage picture(16, 16, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        editor->dropSymbol(1, 7, picture);
+        QVERIFY(editor->recordDirty());
+        QVERIFY(editor->save());
+        QCOMPARE(column(db(), 17, "Sym2").toInt(), 7);
+        QVERIFY(column(db(), 17, "Symbol2").toByteArray().startsWith("\x89PNG"));
+
+        // A site naming symbol 5 without its picture gets the program folder's symbol5.bmp.
+        QImage bmp(8, 8, QImage::Format_RGB32);
+        bmp.fill(Qt::blue);
+        QVERIFY(bmp.save(folder->file(QStringLiteral("symbol5.bmp")), "BMP"));
+        db().execute(QStringLiteral("UPDATE Records SET Sym1 = 5, Symbol1 = NULL WHERE ID = 3"));
+        show(QStringLiteral("Gulf - Panhandle"), 3);
+        QVERIFY(!editor->pending());
+        const QByteArray stored = column(db(), 3, "Symbol1").toByteArray();
+        QVERIFY(stored.startsWith("\x89PNG"));
+        QCOMPARE(QImage::fromData(stored).pixelColor(0, 0), QColor(Qt::blue));
+        QCOMPARE(editor->symbolPicture(0), stored);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSiteEditor)
+#include "tst_site_editor.moc"
