@@ -14,7 +14,7 @@ namespace {
 
 // Keep in step with the table in tools/mksymbols.cpp, which draws the pictures.
 const std::array<const char *, kSymbolCount + 1> kNames = {
-    "",                   // 0: the empty symbol
+    "No symbol",          // 0: the empty symbol, a blank tile
     "Wreck",              // 1
     "Wreck, masts showing", // 2
     "Reef",               // 3

@@ -16,8 +16,8 @@ QString SymbolFileName(int n);
 // number out of range and for a missing or unreadable file.
 QImage LoadSymbol(int n);
 
-// The short name of symbol n ("Wreck", "Reef", ...), used as its tooltip; empty
-// for the empty symbol 0 and numbers out of range.
+// The short name of symbol n ("Wreck", "Reef", ...; "No symbol" for 0), used as
+// its tooltip in the toolbox; empty for numbers out of range.
 QString SymbolName(int n);
 
 // The bytes stored in Records.Symbol1/Symbol2 for a picture: PNG; empty bytes

@@ -1,0 +1,146 @@
+#include "notebook/symbol_toolbox.h"
+
+#include "notebook/symbol_box.h"
+#include "notebook/symbols.h"
+#include "platform/prompt.h"
+
+#include <QDrag>
+#include <QGridLayout>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+
+#include <functional>
+
+namespace kelpo {
+
+namespace {
+
+constexpr int kTile = 48;
+constexpr int kColumns = 5;
+
+// A symbol picture that starts a drag as soon as the mouse is pressed on it.
+class SymbolTile : public QLabel {
+public:
+    SymbolTile(std::function<void()> onPress, QWidget *parent) : QLabel(parent), onPress_(std::move(onPress)) {}
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::LeftButton) {
+            QLabel::mousePressEvent(event);
+            return;
+        }
+        event->accept();
+        onPress_();
+    }
+
+private:
+    std::function<void()> onPress_;
+};
+
+QPixmap tilePixmap(int n)
+{
+    QImage image = LoadSymbol(n);
+    if (image.isNull()) {
+        // The empty symbol, or a picture missing from the program folder.
+        image = QImage(kTile, kTile, QImage::Format_RGB32);
+        image.fill(Qt::white);
+    }
+    if (image.size() != QSize(kTile, kTile))
+        image = image.scaled(kTile, kTile, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return QPixmap::fromImage(image);
+}
+
+QPointer<frmSymbols> &shared()
+{
+    static QPointer<frmSymbols> toolbox;
+    return toolbox;
+}
+
+} // namespace
+
+frmSymbols::frmSymbols(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("frmSymbols"));
+    setWindowTitle(QStringLiteral("Symbol Toolbox"));
+    // The notebook keeps the keyboard while the toolbox is shown beside it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setSpacing(2);
+    for (int n = 0; n <= kSymbolCount; ++n) {
+        auto *tile = new SymbolTile([this, n] { startDrag(n); }, this);
+        tile->setObjectName(QStringLiteral("PicSymbol%1").arg(n));
+        tile->setFrameShape(QFrame::Box);
+        tile->setAlignment(Qt::AlignCenter);
+        tile->setPixmap(tilePixmap(n));
+        tile->setToolTip(SymbolName(n));
+        tile->setCursor(Qt::OpenHandCursor);
+        pics_[static_cast<size_t>(n)] = tile;
+        grid->addWidget(tile, n / kColumns, n % kColumns);
+    }
+    setFixedSize(sizeHint());
+}
+
+QLabel *frmSymbols::PicSymbol(int n) const
+{
+    if (n < 0 || n > kSymbolCount)
+        return nullptr;
+    return pics_[static_cast<size_t>(n)];
+}
+
+QMimeData *frmSymbols::symbolMimeData(int n)
+{
+    auto *mime = new QMimeData;
+    mime->setData(kSymbolMimeType, QByteArray::number(n));
+    return mime;
+}
+
+void frmSymbols::startDrag(int n)
+{
+    auto *drag = new QDrag(this);
+    drag->setMimeData(symbolMimeData(n));
+    const QPixmap picture = pics_[static_cast<size_t>(n)]->pixmap();
+    drag->setPixmap(picture);
+    drag->setHotSpot(QPoint(picture.width() / 2, picture.height() / 2));
+    drag->setDragCursor(SymbolBox::dropCursor().pixmap(), Qt::CopyAction);
+    drag->exec(Qt::CopyAction);
+}
+
+namespace SymbolToolbox {
+
+frmSymbols *instance(QWidget *parent)
+{
+    QPointer<frmSymbols> &toolbox = shared();
+    if (!toolbox)
+        toolbox = new frmSymbols(parent);
+    return toolbox;
+}
+
+void show(QWidget *parent)
+{
+    prompt().setBusy(true);
+    frmSymbols *toolbox = instance(parent);
+    // Shown where it was left, at its own size, above the other windows.
+    toolbox->show();
+    toolbox->raise();
+    prompt().setBusy(false);
+}
+
+void closeToolbox()
+{
+    if (frmSymbols *toolbox = shared())
+        toolbox->hide();
+}
+
+bool isOpen()
+{
+    const frmSymbols *toolbox = shared();
+    return toolbox && toolbox->isVisible();
+}
+
+} // namespace SymbolToolbox
+
+} // namespace kelpo

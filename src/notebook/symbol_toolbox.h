@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QLabel>
+#include <QWidget>
+
+#include <array>
+
+class QMimeData;
+
+namespace kelpo {
+
+// The symbol toolbox: a small tool window above all other windows, never modal,
+// with the pictures PicSymbol(0) ... PicSymbol(19). Pressing the mouse on a
+// picture drags that symbol (see SymbolBox for the drop side).
+class frmSymbols : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmSymbols(QWidget *parent = nullptr);
+
+    // The tile of symbol n (0 to 19); 0 is the empty symbol, a blank tile.
+    QLabel *PicSymbol(int n) const;
+
+    // What a drag of symbol n carries: kSymbolMimeType with the number as text.
+    static QMimeData *symbolMimeData(int n);
+
+private:
+    void startDrag(int n);
+    std::array<QLabel *, 20> pics_{};
+};
+
+// The one shared toolbox of the program. It is made on first use and belongs to
+// the first parent given (the main window), so it goes with it.
+namespace SymbolToolbox {
+frmSymbols *instance(QWidget *parent = nullptr);
+// Opens the toolbox (busy pointer meanwhile) or brings it to the front where it is.
+void show(QWidget *parent = nullptr);
+// Hides the toolbox when it is open; does nothing otherwise.
+void closeToolbox();
+bool isOpen();
+} // namespace SymbolToolbox
+
+} // namespace kelpo
