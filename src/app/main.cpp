@@ -5,6 +5,7 @@
 #include "app/qt_prompt.h"
 #include "app/settings.h"
 #include "app/single_instance.h"
+#include "app/tooltips.h"
 #include "app/wait_window.h"
 #include "platform/app_state.h"
 #include "platform/prompt.h"
@@ -41,6 +42,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kelpo"));
     QApplication::setApplicationVersion(QStringLiteral(KELPO_VERSION));
+    kelpo::InstallTooltipSwitch(app);
 
     kelpo::SingleInstance instance(QStringLiteral("kelpo-") + qEnvironmentVariable("USER", QStringLiteral("user")));
     if (!instance.claim())

@@ -4,6 +4,7 @@
 #include "app/error_report.h"
 #include "app/menu_state.h"
 #include "app/settings.h"
+#include "app/tooltips.h"
 #include "platform/app_state.h"
 #include "platform/prompt.h"
 
@@ -236,6 +237,7 @@ void MainWindow::wireCommands()
     });
     on("mnu_Options_Booktips", [this] {
         settings().tooltips = item(QStringLiteral("mnu_Options_Booktips"))->isChecked();
+        ApplyTooltips(settings().tooltips);
         saveOptions();
     });
     on("mnu_View_FF", [this] {
