@@ -1,0 +1,479 @@
+#include "notebook/site_page.h"
+
+#include "notebook/site_editor.h"
+#include "notebook/symbol_box.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kelpo {
+namespace {
+
+using E = SiteEditor;
+
+const QColor kPaper(0xFB, 0xF6, 0xE2);
+const QColor kRule(0xC8, 0xDA, 0xEC);
+const QColor kMargin(0xE5, 0x9C, 0x9C);
+
+const char *const kFieldProperty = "kelpoField";
+
+QString indexed(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
+
+// The sketch box: the site's picture scaled to the box, keeping its shape.
+class SketchBox : public QLabel {
+public:
+    explicit SketchBox(QWidget *parent) : QLabel(parent)
+    {
+        setFrameShape(QFrame::Box);
+        setMinimumSize(40, 40);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+    void setPictureData(const QByteArray &data)
+    {
+        image_ = data.isEmpty() ? QImage() : QImage::fromData(data);
+        update();
+    }
+    QSize sizeHint() const override { return {120, 90}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLabel::paintEvent(event);
+        if (image_.isNull())
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRect area = contentsRect().adjusted(2, 2, -2, -2);
+        QSize size = image_.size().scaled(area.size(), Qt::KeepAspectRatio);
+        const QRect target(area.topLeft() + QPoint((area.width() - size.width()) / 2,
+                                                   (area.height() - size.height()) / 2),
+                           size);
+        p.drawImage(target, image_);
+    }
+
+private:
+    QImage image_;
+};
+
+} // namespace
+
+SitePage::SitePage(SiteEditor &editor, QWidget *parent) : QWidget(parent), editor_(editor)
+{
+    setObjectName(QStringLiteral("SitePage"));
+    setAutoFillBackground(false);
+    buildForm();
+
+    connect(&editor_, &SiteEditor::fieldsChanged, this, &SitePage::refreshFields);
+    connect(&editor_, &SiteEditor::stateChanged, this, &SitePage::refreshState);
+    connect(&editor_, &SiteEditor::listsChanged, this, &SitePage::refreshLists);
+    connect(&editor_, &SiteEditor::focusRequested, this, &SitePage::focusField);
+    refreshLists();
+    refreshFields();
+    refreshState();
+}
+
+void SitePage::buildForm()
+{
+    // Entry boxes written on the paper: no box, a ruled line under the text.
+    setStyleSheet(QStringLiteral(
+        "QLineEdit, QPlainTextEdit { background: transparent; border: none; border-bottom: 1px solid #7C93B5;"
+        " color: #101828; }"
+        "QLineEdit:focus, QPlainTextEdit:focus { background: rgba(255,255,255,150); }"
+        "QLineEdit[readOnly=\"true\"] { color: #3A3A3A; }"
+        "QPlainTextEdit { border: 1px solid #B7C6DA; }"
+        "QLabel#label { color: #1F356B; font-style: italic; }"));
+
+    auto label = [this](const QString &text) {
+        auto *l = new QLabel(text, this);
+        l->setObjectName(QStringLiteral("label"));
+        return l;
+    };
+
+    QList<QWidget *> order; // keyboard order, as the form is read
+    auto lineEdit = [&](int index) {
+        auto *le = new QLineEdit(this);
+        le->setObjectName(indexed("tbxResults", index));
+        le->setToolTip(E::tooltip(index));
+        le->setProperty(kFieldProperty, index);
+        le->installEventFilter(this);
+        connect(le, &QLineEdit::textEdited, this, [this, index](const QString &t) { editor_.setText(index, t); });
+        fields_[size_t(index)] = le;
+        order << le;
+        return le;
+    };
+
+    static const char *const pickerNames[4] = {"cboArea", "cboCategory", "cboSubCat", "cboSiteType"};
+    auto groupingSlot = [&](int index) {
+        auto *stack = new QStackedWidget(this);
+        QLineEdit *le = lineEdit(index);
+        le->setReadOnly(true); // changed through the pickers only
+        auto *cbo = new QComboBox(this);
+        cbo->setObjectName(QLatin1String(pickerNames[index]));
+        cbo->setToolTip(E::pickerTooltip(index));
+        cbo->setEditable(true);
+        cbo->setInsertPolicy(QComboBox::NoInsert);
+        order << cbo;
+        connect(cbo, &QComboBox::editTextChanged, this, [this, index](const QString &t) {
+            if (!refreshing_)
+                editor_.setPickerText(index, t);
+        });
+        connect(cbo, &QComboBox::activated, this, [this, index, cbo](int i) {
+            if (!refreshing_)
+                editor_.choosePickerItem(index, cbo->itemText(i));
+        });
+        stack->addWidget(le);
+        stack->addWidget(cbo);
+        stack->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        groupingSlots_[size_t(index)] = stack;
+        pickers_[size_t(index)] = cbo;
+        return stack;
+    };
+
+    auto unitPicker = [&](int unit) {
+        auto *cbo = new QComboBox(this);
+        cbo->setObjectName(indexed("cboUOM1", unit));
+        cbo->setToolTip(E::unitTooltip(unit));
+        connect(cbo, &QComboBox::activated, this, [this, unit, cbo](int i) {
+            if (!refreshing_)
+                editor_.pickUnit(unit, cbo->itemText(i));
+        });
+        units_[size_t(unit)] = cbo;
+        order << cbo;
+        return cbo;
+    };
+
+    auto *outer = new QVBoxLayout(this);
+    const int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
+    outer->setContentsMargins(em * 4, em, em * 2, em);
+
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(em / 2);
+    grid->setVerticalSpacing(em / 3);
+    outer->addLayout(grid);
+
+    // Groupings: Region and Area, Rating and Type.
+    grid->addWidget(label(E::label(E::Region)), 0, 0);
+    grid->addWidget(groupingSlot(E::Region), 0, 1, 1, 3);
+    grid->addWidget(label(E::label(E::Area)), 0, 4);
+    grid->addWidget(groupingSlot(E::Area), 0, 5, 1, 3);
+    grid->addWidget(label(E::label(E::Rating)), 1, 0);
+    grid->addWidget(groupingSlot(E::Rating), 1, 1, 1, 3);
+    grid->addWidget(label(E::label(E::SiteType)), 1, 4);
+    grid->addWidget(groupingSlot(E::SiteType), 1, 5, 1, 3);
+
+    // Name and site number.
+    grid->addWidget(label(E::label(E::Name)), 2, 0);
+    grid->addWidget(lineEdit(E::Name), 2, 1, 1, 5);
+    grid->addWidget(label(E::label(E::ID)), 2, 6);
+    QLineEdit *id = lineEdit(E::ID);
+    id->setReadOnly(true);
+    id->setFocusPolicy(Qt::ClickFocus);
+    order.removeOne(id);
+    grid->addWidget(id, 2, 7);
+
+    // Loran fix.
+    grid->addWidget(label(E::label(E::TD1)), 3, 0);
+    QLineEdit *td1 = lineEdit(E::TD1);
+    td1->setPlaceholderText(QStringLiteral("12345.78"));
+    grid->addWidget(td1, 3, 1, 1, 2);
+    grid->addWidget(label(E::label(E::TD2)), 3, 3);
+    QLineEdit *td2 = lineEdit(E::TD2);
+    td2->setPlaceholderText(QStringLiteral("12345.78"));
+    grid->addWidget(td2, 3, 4, 1, 2);
+    grid->addWidget(label(E::label(E::GRI)), 3, 6);
+    grid->addWidget(lineEdit(E::GRI), 3, 7);
+
+    // Position with its hemisphere letters.
+    auto position = [&](int field, int hemisphere) {
+        auto *row = new QHBoxLayout;
+        QLineEdit *pos = lineEdit(field);
+        pos->setPlaceholderText(QStringLiteral("dd mm ss.ss"));
+        QLineEdit *hem = lineEdit(hemisphere);
+        hem->setMaxLength(1);
+        hem->setMaximumWidth(em * 2);
+        row->addWidget(pos, 1);
+        row->addWidget(hem);
+        return row;
+    };
+    grid->addWidget(label(E::label(E::LAT)), 4, 0);
+    grid->addLayout(position(E::LAT, E::L1), 4, 1, 1, 2);
+    grid->addWidget(label(E::label(E::LON)), 4, 3);
+    grid->addLayout(position(E::LON, E::L2), 4, 4, 1, 2);
+
+    // Depth and distance with their units; the unit fields themselves stay hidden.
+    grid->addWidget(label(E::label(E::Depth)), 5, 0);
+    grid->addWidget(lineEdit(E::Depth), 5, 1);
+    grid->addWidget(unitPicker(E::DepthUnit), 5, 2);
+    grid->addWidget(label(E::label(E::Distance)), 5, 3);
+    grid->addWidget(lineEdit(E::Distance), 5, 4);
+    grid->addWidget(unitPicker(E::DistanceUnit), 5, 5);
+    grid->addWidget(label(E::label(E::From)), 5, 6);
+    grid->addWidget(lineEdit(E::From), 5, 7);
+    for (int hidden : {E::DepthType, E::DistanceType}) {
+        QLineEdit *le = lineEdit(hidden);
+        le->setReadOnly(true);
+        le->hide();
+        order.removeOne(le);
+    }
+
+    // Water body, chart and source.
+    grid->addWidget(label(E::label(E::WaterBody)), 6, 0);
+    grid->addWidget(lineEdit(E::WaterBody), 6, 1, 1, 5);
+    grid->addWidget(label(E::label(E::Chart)), 6, 6);
+    grid->addWidget(lineEdit(E::Chart), 6, 7);
+    grid->addWidget(label(E::label(E::Source)), 7, 0);
+    grid->addWidget(lineEdit(E::Source), 7, 1, 1, 5);
+    auto *source = new QPushButton(QStringLiteral("!"), this);
+    source->setObjectName(QStringLiteral("btnSource"));
+    source->setToolTip(QStringLiteral("Source Details"));
+    source->setMaximumWidth(em * 3);
+    connect(source, &QPushButton::clicked, this, &SitePage::sourceDetailsRequested);
+    grid->addWidget(source, 7, 6);
+    order << source;
+
+    // Check boxes: three flags, then the two "Calculated" ones behind their label.
+    auto *checks = new QHBoxLayout;
+    for (int i = 0; i < E::kCheckCount; ++i) {
+        if (i == E::Calc)
+            checks->addWidget(label(QStringLiteral(" Calculated: ")));
+        auto *cb = new QCheckBox(E::checkCaption(i), this);
+        cb->setObjectName(indexed("SSCheck1", i));
+        cb->setToolTip(E::checkTooltip(i));
+        connect(cb, &QCheckBox::clicked, this, [this, i](bool on) { editor_.setChecked(i, on); });
+        checks_[size_t(i)] = cb;
+        checks->addWidget(cb);
+        order << cb;
+    }
+    checks->addStretch(1);
+    grid->addLayout(checks, 8, 0, 1, 8);
+    for (int c : {1, 4, 7})
+        grid->setColumnStretch(c, 1);
+
+    // Symbols, sketch and notes.
+    auto *lower = new QHBoxLayout;
+    auto *symbolColumn = new QVBoxLayout;
+    for (int b = 0; b < 2; ++b) {
+        auto *box = new SymbolBox(this);
+        box->setObjectName(indexed("Lead1", b));
+        box->setFixedSize(em * 4, em * 4);
+        connect(box, &SymbolBox::symbolDropped, this,
+                [this, b](int number, const QImage &picture) { editor_.dropSymbol(b, number, picture); });
+        connect(box, &SymbolBox::clicked, this, &SitePage::symbolToolboxRequested);
+        symbols_[size_t(b)] = box;
+        symbolColumn->addWidget(box);
+    }
+    symbolColumn->addStretch(1);
+    lower->addLayout(symbolColumn);
+    auto *notes = new QPlainTextEdit(this);
+    notes->setObjectName(indexed("tbxResults", E::Notes));
+    notes->setToolTip(E::tooltip(E::Notes));
+    notes->setProperty(kFieldProperty, int(E::Notes));
+    notes->setTabChangesFocus(true);
+    notes->installEventFilter(this);
+    connect(notes, &QPlainTextEdit::textChanged, this, [this, notes] {
+        if (!refreshing_)
+            editor_.setText(E::Notes, notes->toPlainText());
+    });
+    fields_[E::Notes] = notes;
+    order << notes;
+    lower->addWidget(notes, 3);
+    sketch_ = new SketchBox(this);
+    sketch_->setObjectName(QStringLiteral("Lead2"));
+    sketch_->setToolTip(QStringLiteral("Sketch-Scaled site image"));
+    lower->addWidget(sketch_, 2);
+    outer->addLayout(lower, 1);
+
+    // Buttons.
+    auto *buttons = new QHBoxLayout;
+    auto button = [&](const QString &name, const QString &text, const QString &tip) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(name);
+        if (!tip.isEmpty())
+            b->setToolTip(tip);
+        buttons->addWidget(b);
+        order << b;
+        return b;
+    };
+    add_ = button(QStringLiteral("btnAdd(0)"), QStringLiteral("&Add"), QStringLiteral("Add/Save site"));
+    delete_ = button(QStringLiteral("btnDel(0)"), QStringLiteral("&Delete"), QStringLiteral("Delete site record."));
+    delete_->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    cancel_ = button(QStringLiteral("btnCancel(0)"), QStringLiteral("&Cancel"), QStringLiteral("Cancel changes"));
+    cancel_->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    buttons->addStretch(1);
+    auto *site = button(QStringLiteral("btnSite"), QStringLiteral("Structure"), QStringLiteral("Open Structure box"));
+    auto *log = button(QStringLiteral("btnLog"), QStringLiteral("Log"), QStringLiteral("Open Log Book"));
+    auto *sketch = button(QStringLiteral("btnSketch"), QStringLiteral("Sketch"), QString());
+    auto *plot = button(QStringLiteral("btnPlot"), QStringLiteral("Plot"), QString());
+    outer->addLayout(buttons);
+
+    connect(add_, &QPushButton::clicked, &editor_, &SiteEditor::addOrSave);
+    connect(delete_, &QPushButton::clicked, &editor_, &SiteEditor::deleteSite);
+    connect(cancel_, &QPushButton::clicked, &editor_, &SiteEditor::cancel);
+    connect(site, &QPushButton::clicked, this, &SitePage::siteDetailsRequested);
+    connect(log, &QPushButton::clicked, this, &SitePage::logRequested);
+    connect(sketch, &QPushButton::clicked, this, &SitePage::sketchRequested);
+    connect(plot, &QPushButton::clicked, this, &SitePage::plotRequested);
+
+    for (int i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+int SitePage::fieldIndex(QObject *o) const
+{
+    const QVariant v = o ? o->property(kFieldProperty) : QVariant();
+    return v.isValid() ? v.toInt() : -1;
+}
+
+void SitePage::refreshFields()
+{
+    refreshing_ = true;
+    for (int i = 0; i < E::kFieldCount; ++i) {
+        const QString text = editor_.text(i);
+        if (auto *le = qobject_cast<QLineEdit *>(fields_[size_t(i)])) {
+            if (le->text() != text)
+                le->setText(text);
+        } else if (auto *pe = qobject_cast<QPlainTextEdit *>(fields_[size_t(i)])) {
+            if (pe->toPlainText() != text)
+                pe->setPlainText(text);
+        }
+    }
+    for (int i = 0; i < E::kCheckCount; ++i)
+        checks_[size_t(i)]->setChecked(editor_.checked(i));
+    for (int i = 0; i < E::kPickerCount; ++i)
+        if (pickers_[size_t(i)]->currentText() != editor_.pickerText(i))
+            pickers_[size_t(i)]->setEditText(editor_.pickerText(i));
+    for (int u = 0; u < 2; ++u)
+        units_[size_t(u)]->setCurrentIndex(units_[size_t(u)]->findText(editor_.unitText(u)));
+    for (int b = 0; b < 2; ++b)
+        symbols_[size_t(b)]->setPictureData(editor_.symbolPicture(b));
+    static_cast<SketchBox *>(sketch_)->setPictureData(editor_.sketch());
+    refreshing_ = false;
+}
+
+void SitePage::refreshState()
+{
+    const bool grouping = editor_.groupingEdit();
+    for (int i = 0; i < E::kPickerCount; ++i)
+        groupingSlots_[size_t(i)]->setCurrentIndex(grouping ? 1 : 0);
+    if (grouping)
+        refreshFields(); // the pickers show the values they start from
+    const bool save = editor_.pending();
+    add_->setText(save ? QStringLiteral("&Save") : QStringLiteral("&Add"));
+    add_->setIcon(style()->standardIcon(save ? QStyle::SP_DialogSaveButton : QStyle::SP_FileDialogNewFolder));
+    delete_->setVisible(editor_.deleteVisible());
+}
+
+void SitePage::refreshLists()
+{
+    refreshing_ = true;
+    for (int i = 0; i < E::kPickerCount; ++i) {
+        QComboBox *cbo = pickers_[size_t(i)];
+        cbo->clear();
+        cbo->addItems(editor_.pickerItems(i));
+        cbo->setEditText(editor_.pickerText(i));
+    }
+    for (int u = 0; u < 2; ++u) {
+        QComboBox *cbo = units_[size_t(u)];
+        cbo->clear();
+        cbo->addItems(editor_.unitItems());
+        cbo->setCurrentIndex(cbo->findText(editor_.unitText(u)));
+    }
+    refreshing_ = false;
+}
+
+void SitePage::focusField(int index)
+{
+    QWidget *w = fields_.at(size_t(index));
+    if (w && w->isVisible())
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+bool SitePage::eventFilter(QObject *watched, QEvent *event)
+{
+    const int index = fieldIndex(watched);
+    if (index < 0)
+        return QWidget::eventFilter(watched, event);
+    auto *w = static_cast<QWidget *>(watched);
+
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return false;
+        const SiteEditor::KeyVerdict v = editor_.keyPress(index, key->key(), key->text());
+        switch (v.action) {
+        case SiteEditor::KeyVerdict::Reject: return true;
+        case SiteEditor::KeyVerdict::MoveNext: {
+            // Enter moves on as the Tab key does.
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(w, &tab);
+            return true;
+        }
+        case SiteEditor::KeyVerdict::Accept:
+            if (v.text.isEmpty())
+                return false;
+            {
+                QKeyEvent replaced(QEvent::KeyPress, key->key(), key->modifiers(), v.text);
+                QApplication::sendEvent(w, &replaced);
+            }
+            return true;
+        }
+        return false;
+    }
+    case QEvent::MouseButtonPress:
+        if (index <= E::SiteType) {
+            // After the press is done, so the question does not interrupt the click.
+            QTimer::singleShot(0, this, [this, index] { editor_.clickGroupingField(index); });
+        }
+        return false;
+    case QEvent::FocusIn:
+        if (index != E::SiteType) {
+            if (auto *le = qobject_cast<QLineEdit *>(w))
+                QTimer::singleShot(0, le, &QLineEdit::selectAll);
+            else if (auto *pe = qobject_cast<QPlainTextEdit *>(w))
+                QTimer::singleShot(0, pe, &QPlainTextEdit::selectAll);
+        }
+        return false;
+    case QEvent::FocusOut: {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        // Leaving for another window (the message box itself) is no leaving of the field.
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        if (auto *le = qobject_cast<QLineEdit *>(w); le && !editor_.leaveField(index, le->text()))
+            QTimer::singleShot(0, le, [le] { le->setFocus(Qt::OtherFocusReason); });
+        return false;
+    }
+    default: return false;
+    }
+}
+
+void SitePage::paintEvent(QPaintEvent *)
+{
+    // Cream paper with faint blue rules and a red margin line.
+    QPainter p(this);
+    p.fillRect(rect(), kPaper);
+    const int step = qMax(12, fontMetrics().height() * 3 / 2);
+    p.setPen(QPen(kRule, 1));
+    for (int y = step * 2; y < height(); y += step)
+        p.drawLine(0, y, width(), y);
+    const int margin = fontMetrics().horizontalAdvance(QLatin1Char('M')) * 3;
+    p.setPen(QPen(kMargin, 2));
+    p.drawLine(margin, 0, margin, height());
+}
+
+} // namespace kelpo

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+namespace kelpo {
+
+class SiteEditor;
+class SymbolBox;
+
+// One site page of the notebook: a paper form with every field of a site, bound
+// to the SiteEditor that holds the values and runs the edit flows. The page only
+// shows the editor's state and forwards keys, clicks, picks and drops to it.
+//
+// Object names are the control names with their index: tbxResults(5),
+// SSCheck1(0), cboArea, cboCategory, cboSubCat, cboSiteType, cboUOM1(0),
+// cboUOM1(1), Lead1(0), Lead1(1), Lead2, btnAdd(0), btnDel(0), btnCancel(0),
+// btnSite, btnSource, btnLog, btnSketch, btnPlot.
+class SitePage : public QWidget {
+    Q_OBJECT
+public:
+    explicit SitePage(SiteEditor &editor, QWidget *parent = nullptr);
+
+    // tbxResults(index): a QLineEdit, or the QPlainTextEdit of the Notes (4).
+    QWidget *field(int index) const { return fields_.at(size_t(index)); }
+
+signals:
+    // A symbol box was clicked: open the symbol toolbox.
+    void symbolToolboxRequested();
+    // The buttons that open other windows.
+    void siteDetailsRequested();
+    void sourceDetailsRequested();
+    void logRequested();
+    void sketchRequested();
+    void plotRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void buildForm();
+    void refreshFields();
+    void refreshState();
+    void refreshLists();
+    void focusField(int index);
+    int fieldIndex(QObject *o) const;
+
+    SiteEditor &editor_;
+    std::array<QWidget *, 22> fields_{};
+    std::array<QStackedWidget *, 4> groupingSlots_{};
+    std::array<QComboBox *, 4> pickers_{};
+    std::array<QComboBox *, 2> units_{};
+    std::array<QCheckBox *, 5> checks_{};
+    std::array<SymbolBox *, 2> symbols_{};
+    QLabel *sketch_ = nullptr;
+    QPushButton *add_ = nullptr;
+    QPushButton *delete_ = nullptr;
+    QPushButton *cancel_ = nullptr;
+    bool refreshing_ = false;
+};
+
+} // namespace kelpo

@@ -1,0 +1,191 @@
+#include "notebook/site_editor.h"
+#include "notebook/site_page.h"
+#include "platform/app_state.h"
+#include "platform/like.h"
+#include "support/scripted_prompt.h"
+#include "support/temp_book.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kelpo;
+using kelpo::test::ScriptedPrompt;
+using kelpo::test::TempProgramFolder;
+using E = SiteEditor;
+
+namespace {
+
+// The notebook around the page: the Carolinas tab of the sample Book.
+class Host : public SiteHost {
+public:
+    std::unique_ptr<Database> db;
+    RecordSet rs;
+    int vc = 0, cp = 0;
+    Database &book() override { return *db; }
+    RecordSet &records() override { return rs; }
+    int &viewCount() override { return vc; }
+    int &currentPosition() override { return cp; }
+    QString selectedTabCaption() const override { return QStringLiteral("Carolinas"); }
+    void refreshCaption() override {}
+    void showCurrentSite() override {}
+    void returnToToc() override {}
+    void selectFirstTab() override {}
+    void groupingsChanged() override {}
+    bool allowDuplicates() const override { return true; }
+};
+
+} // namespace
+
+class TestSitePage : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempProgramFolder> folder;
+    std::unique_ptr<ScriptedPrompt> prompt;
+    std::unique_ptr<Host> host;
+    std::unique_ptr<SiteEditor> editor;
+    std::unique_ptr<SitePage> page;
+
+    template <typename T = QWidget> T *find(const QString &name)
+    {
+        T *w = page->findChild<T *>(name);
+        if (!w)
+            qWarning() << "missing" << name;
+        return w;
+    }
+    QLineEdit *box(int i) { return find<QLineEdit>(QStringLiteral("tbxResults(%1)").arg(i)); }
+
+private slots:
+    void init()
+    {
+        state() = AppState{};
+        folder = std::make_unique<TempProgramFolder>();
+        prompt = std::make_unique<ScriptedPrompt>();
+        host = std::make_unique<Host>();
+        host->db = Database::open(folder->copyShipped(QStringLiteral("SAMPLE.MDB")));
+        Selection s;
+        s.where = QStringLiteral("Records.Area LIKE ?");
+        s.params = {QStringLiteral("Carolinas")};
+        host->rs = RecordSet::Load(*host->db, s);
+        host->vc = host->rs.count();
+        host->cp = 1;
+        editor = std::make_unique<SiteEditor>(*host);
+        page = std::make_unique<SitePage>(*editor);
+        editor->reloadLists();
+        editor->loadCurrent();
+        page->resize(1000, 640);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    }
+
+    void cleanup()
+    {
+        page.reset();
+        editor.reset();
+        host.reset();
+        prompt.reset();
+        folder.reset();
+        state() = AppState{};
+    }
+
+    // Every control of the page is there under its name with its tooltip.
+    void controlsAndTooltips()
+    {
+        for (int i = 0; i < E::kFieldCount; ++i) {
+            QWidget *w = find(QStringLiteral("tbxResults(%1)").arg(i));
+            QVERIFY(w);
+            QCOMPARE(w->toolTip(), E::tooltip(i));
+        }
+        QCOMPARE(box(E::Name)->text(), QStringLiteral("U-352"));
+        QCOMPARE(find<QPlainTextEdit>("tbxResults(4)")->toolTip(), QStringLiteral("Notes (up to 64k chrs)"));
+        QCOMPARE(find("SSCheck1(3)")->toolTip(), QStringLiteral("Calculated Lat/Lon"));
+        QCOMPARE(find("cboArea")->toolTip(), QStringLiteral("Select or Add Region"));
+        QCOMPARE(find("cboSiteType")->toolTip(), QStringLiteral("Select or Add Site Type"));
+        QCOMPARE(find("cboUOM1(0)")->toolTip(), QStringLiteral("Depth Unit of Measure"));
+        QCOMPARE(find("cboUOM1(1)")->toolTip(), QStringLiteral("Distance Unit of Measure"));
+        QCOMPARE(find("Lead2")->toolTip(), QStringLiteral("Sketch-Scaled site image"));
+        QCOMPARE(find("btnAdd(0)")->toolTip(), QStringLiteral("Add/Save site"));
+        QCOMPARE(find("btnDel(0)")->toolTip(), QStringLiteral("Delete site record."));
+        QCOMPARE(find("btnCancel(0)")->toolTip(), QStringLiteral("Cancel changes"));
+        QCOMPARE(find("btnSource")->toolTip(), QStringLiteral("Source Details"));
+        for (const char *name : {"Lead1(0)", "Lead1(1)", "btnSite", "btnLog", "btnSketch", "btnPlot"})
+            QVERIFY(find(QLatin1String(name)));
+        QVERIFY(!find("cboArea")->isVisible());
+        QVERIFY(page->minimumSizeHint().width() <= 1000);
+    }
+
+    // Typed keys go through the field filters; Enter moves on; an edit turns Add into Save.
+    void typing()
+    {
+        QLineEdit *name = box(E::Name);
+        name->setFocus();
+        name->setText(QString()); // programmatic: no edit
+        QTest::keyClick(name, Qt::Key_Apostrophe, Qt::NoModifier);
+        QCOMPARE(name->text(), QString());
+        QCOMPARE(prompt->beeps, 1);
+        QVERIFY(!editor->pending());
+
+        QTest::keyClicks(name, QStringLiteral("Épave"));
+        QCOMPARE(editor->text(E::Name), QStringLiteral("Épave"));
+        QVERIFY(editor->recordDirty());
+        QCOMPARE(find<QPushButton>("btnAdd(0)")->text(), QStringLiteral("&Save"));
+
+        QLineEdit *td1 = box(E::TD1);
+        td1->setFocus();
+        td1->clear();
+        QTest::keyClicks(td1, QStringLiteral("12a3"));
+        QCOMPARE(td1->text(), QStringLiteral("123"));
+        QTest::keyClick(td1, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), box(E::TD2));
+
+        QLineEdit *l1 = box(E::L1);
+        l1->setFocus();
+        QCoreApplication::processEvents(); // entering the box selects its text
+        QTest::keyClick(l1, Qt::Key_S, Qt::NoModifier);
+        QCOMPARE(l1->text(), QStringLiteral("S"));
+
+        QTest::mouseClick(find<QPushButton>("btnAdd(0)"), Qt::LeftButton);
+        QVERIFY(!editor->pending());
+        QCOMPARE(host->db->scalar("SELECT Name FROM Records WHERE ID = 17").toString(), QStringLiteral("Épave"));
+        QCOMPARE(host->db->scalar("SELECT L1 FROM Records WHERE ID = 17").toString(), QStringLiteral("S"));
+        QCOMPARE(find<QPushButton>("btnAdd(0)")->text(), QStringLiteral("&Add"));
+    }
+
+    // Add shows the grouping pickers in place of fields 0 to 3 and hides Delete; Cancel goes back.
+    void addShowsPickers()
+    {
+        QTest::mouseClick(find<QPushButton>("btnAdd(0)"), Qt::LeftButton);
+        auto *area = find<QComboBox>("cboArea");
+        QVERIFY(area->isVisible());
+        QVERIFY(!box(E::Region)->isVisible());
+        QCOMPARE(area->currentText(), QStringLiteral("Carolinas"));
+        QVERIFY(area->count() >= 5);
+        QVERIFY(!find("btnDel(0)")->isVisible());
+        QCOMPARE(QApplication::focusWidget(), box(E::TD1));
+        QCOMPARE(box(E::L2)->text(), QStringLiteral("W"));
+
+        QTest::mouseClick(find<QPushButton>("btnCancel(0)"), Qt::LeftButton);
+        QVERIFY(!area->isVisible());
+        QVERIFY(find("btnDel(0)")->isVisible());
+        QCOMPARE(box(E::Name)->text(), QStringLiteral("U-352"));
+    }
+
+    // Leaving LAT with two periods brings the focus back.
+    void latitudeCheck()
+    {
+        QLineEdit *lat = box(E::LAT);
+        lat->setFocus();
+        lat->setText(QStringLiteral("12 34.1.2"));
+        box(E::LON)->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), lat);
+        QCOMPARE(prompt->last().title, QStringLiteral("Lat/Lon Input Error"));
+    }
+};
+
+QTEST_MAIN(TestSitePage)
+#include "tst_site_page.moc"
