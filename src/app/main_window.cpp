@@ -5,6 +5,8 @@
 #include "app/menu_state.h"
 #include "app/settings.h"
 #include "app/tooltips.h"
+#include "notebook/notebook_window.h"
+#include "notebook/symbol_toolbox.h"
 #include "platform/app_state.h"
 #include "platform/prompt.h"
 
@@ -242,14 +244,20 @@ void MainWindow::wireCommands()
     });
     on("mnu_View_FF", [this] {
         settings().flipSpeed = FlipSpeed::Fast;
+        if (NotebookWindow *book = notebook())
+            book->controller().setFlipSpeed(flipSpeedValue());
         saveOptions();
     });
     on("mnu_View_FM", [this] {
         settings().flipSpeed = FlipSpeed::Medium;
+        if (NotebookWindow *book = notebook())
+            book->controller().setFlipSpeed(flipSpeedValue());
         saveOptions();
     });
     on("mnu_View_FS", [this] {
         settings().flipSpeed = FlipSpeed::Slow;
+        if (NotebookWindow *book = notebook())
+            book->controller().setFlipSpeed(flipSpeedValue());
         saveOptions();
     });
     on("mnu_Options_Pref_Reset", [this] {
@@ -275,8 +283,41 @@ void MainWindow::wireCommands()
         saveOptions();
     });
 
-    on("mnu_Tools_Convert", [this] { notOnSitePage(QStringLiteral("the Conversion can be loaded.")); });
-    on("mnu_Tools_Photo", [this] { notOnSitePage(QStringLiteral("the Photo Album can be loaded.")); });
+    for (int i = 0; i < 6; ++i) {
+        connect(item(QStringLiteral("mnu_View_T%1").arg(i)), &QAction::triggered, this, [this, i] {
+            if (NotebookWindow *book = notebook())
+                book->controller().ShowTocSpread(i);
+        });
+    }
+    on("mnu_View_Go", [this] {
+        if (NotebookWindow *book = notebook())
+            book->controller().GotoSite();
+    });
+    on("mnu_Edit_Reset", [this] {
+        if (NotebookWindow *book = notebook())
+            book->controller().RefreshNotebook();
+    });
+    // New Regions are added and old ones removed on TOC page 9.
+    on("mnu_Edit_AddT", [this] {
+        if (NotebookWindow *book = notebook())
+            book->controller().ShowTocSpread(5);
+    });
+    on("mnu_Edit_DelT", [this] {
+        if (NotebookWindow *book = notebook())
+            book->controller().ShowTocSpread(5);
+    });
+    on("mnu_Tools_Symbols", [this] { SymbolToolbox::show(this); });
+    // On a site page these press the notebook's add-on buttons, which start nothing.
+    on("mnu_Tools_Convert", [this] {
+        NotebookWindow *book = notebook();
+        if (!book || !book->controller().onSitePage())
+            notOnSitePage(QStringLiteral("the Conversion can be loaded."));
+    });
+    on("mnu_Tools_Photo", [this] {
+        NotebookWindow *book = notebook();
+        if (!book || !book->controller().onSitePage())
+            notOnSitePage(QStringLiteral("the Photo Album can be loaded."));
+    });
 
     on("mnu_Edit_Undo", [] {
         if (auto *le = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
@@ -309,13 +350,11 @@ void MainWindow::wireCommands()
     // Commands whose windows come with later versions answer in the status bar.
     for (const char *name :
          {"mnu_File_SaveAs", "mnu_Print_Page", "mnu_Print_Tab", "mnu_Print_Sites", "mnu_Print_Dups", "mnu_Print_Cnt",
-          "mnu_Print_Chart", "mnu_File_PrinterSetup", "mnu_Edit_AddT", "mnu_Edit_DelT", "mnu_Edit_Reset",
-          "mnu_Utilities_Back", "mnu_Utilities_Repair", "mnu_Utilities_Compress", "mnu_Utilities_Statistics",
-          "mnu_Utilities_System", "mnu_Utilities_Import", "mnu_Tools_Symbols", "mnu_Tools_Sketch", "mnu_Tools_Sites",
+          "mnu_Print_Chart", "mnu_File_PrinterSetup", "mnu_Utilities_Back", "mnu_Utilities_Repair", "mnu_Utilities_Compress", "mnu_Utilities_Statistics",
+          "mnu_Utilities_System", "mnu_Utilities_Import", "mnu_Tools_Sketch", "mnu_Tools_Sites",
           "mnu_Tools_Log", "mnu_Tools_Plot", "mnu_Tools_EGarPCX5", "mnu_Tools_EGarWay", "mnu_Tools_EGarTrack",
           "mnu_Tools_EGarRoute", "mnu_Tools_IGarPCX5", "mnu_Tools_IGarWay", "mnu_Tools_IGarTrack",
-          "mnu_Tools_IGarRoute", "mnu_View_T0", "mnu_View_T1", "mnu_View_T2", "mnu_View_T3", "mnu_View_T4",
-          "mnu_View_T5", "mnu_View_Go", "mnu_options_coast", "mnu_Help_Contents", "mnu_Help_Search",
+          "mnu_Tools_IGarRoute", "mnu_options_coast", "mnu_Help_Contents", "mnu_Help_Search",
           "mnu_Help_Tutorial"})
         on(name, [this] { notYetAvailable(); });
 }
@@ -396,34 +435,30 @@ void MainWindow::updateEditMenu()
 void MainWindow::loadNotebook()
 {
     unloadNotebook();
-    // The notebook window of the open Book; a plain page naming the Book for now.
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("frmBook"));
-    auto *layout = new QVBoxLayout(page);
-    auto *label = new QLabel(page);
-    label->setObjectName(QStringLiteral("lblBook"));
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    QString summary;
-    if (state().database) {
-        try {
-            const int regions = state().database->scalar(QStringLiteral("SELECT count(*) FROM Area")).toInt();
-            const int sites = state().database->scalar(QStringLiteral("SELECT count(*) FROM Records")).toInt();
-            summary = QStringLiteral("%1 Regions, %2 sites").arg(regions).arg(sites);
-        } catch (const Error &e) {
-            summary = e.text();
-        }
-    }
-    label->setText(QStringLiteral("<h2>%1</h2><p>%2</p>")
-                       .arg(QFileInfo(state().currentBookPath).fileName().toHtmlEscaped(), summary.toHtmlEscaped()));
-    layout->addWidget(label);
-    page->setAutoFillBackground(true);
-    QPalette pal = page->palette();
-    pal.setColor(QPalette::Window, QColor(0xfb, 0xf6, 0xe4));
-    page->setPalette(pal);
-    notebook_ = mdi_->addSubWindow(page, Qt::FramelessWindowHint);
+    auto *book = new NotebookWindow;
+    connect(book, &NotebookWindow::mainCaptionChanged, this, &QWidget::setWindowTitle);
+    connect(book, &NotebookWindow::endProgram, this, &QWidget::close);
+    connect(book, &NotebookWindow::openSymbolToolbox, this, [this] { SymbolToolbox::show(this); });
+    connect(&book->controller(), &NotebookController::closeSymbolToolbox, this, [] { SymbolToolbox::closeToolbox(); });
+    book->controller().setFlipSpeed(flipSpeedValue());
+    notebook_ = mdi_->addSubWindow(book, Qt::FramelessWindowHint);
     notebook_->setWindowTitle(state().currentBookPath);
     notebook_->showMaximized();
+    book->activate();
+}
+
+NotebookWindow *MainWindow::notebook() const
+{
+    return notebook_ ? qobject_cast<NotebookWindow *>(notebook_->widget()) : nullptr;
+}
+
+int MainWindow::flipSpeedValue() const
+{
+    switch (settings().flipSpeed) {
+    case FlipSpeed::Fast: return 3;
+    case FlipSpeed::Slow: return 30;
+    default: return 10;
+    }
 }
 
 void MainWindow::unloadNotebook()

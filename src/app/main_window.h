@@ -13,6 +13,7 @@ class QMenu;
 namespace kelpo {
 
 class BookSession;
+class NotebookWindow;
 
 // frmMDI: the main window. An MDI frame holding the notebook window of the open
 // Book, carrying every menu of the program; each menu and item has its internal
@@ -31,6 +32,8 @@ public:
     // Brings the window to the front (a second start of the program asks for it).
     void bringToFront();
     QMdiArea *mdiArea() const { return mdi_; }
+    // The notebook window of the open Book, or null.
+    NotebookWindow *notebook() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -53,6 +56,7 @@ private:
     void notOnSitePage(const QString &what);
     bool notebookActive() const;
     void saveOptions();
+    int flipSpeedValue() const;
 
     BookSession &session_;
     QMdiArea *mdi_;

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <array>
+
+namespace kelpo {
+
+// The Region tabs down the notebook's right edge: the TOC tab and six coloured
+// tabs. Emits the tab chosen: -1 for the TOC, 0 to 5 for the tabs.
+class TabStrip final : public QWidget {
+    Q_OBJECT
+public:
+    explicit TabStrip(QWidget *parent = nullptr);
+    void setCaptions(const std::array<QString, 6> &captions);
+    void setCurrent(int tab);
+    QString caption(int tab) const { return captions_[size_t(tab)]; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void tabClicked(int tab);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    QRect tabRect(int tab) const; // tab -1 .. 5
+    int tabAt(const QPoint &p) const;
+    std::array<QString, 6> captions_;
+    int current_ = -1;
+};
+
+// A dog-ear: the folded corner of a page; clicking it turns the page.
+class DogEar final : public QAbstractButton {
+    Q_OBJECT
+public:
+    enum Corner { BottomLeft, BottomRight };
+    explicit DogEar(Corner corner, QWidget *parent = nullptr);
+    QSize sizeHint() const override { return {34, 34}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Corner corner_;
+};
+
+// A sheet of the notebook's paper: cream with faint rules and a margin line.
+class PaperPage final : public QWidget {
+    Q_OBJECT
+public:
+    explicit PaperPage(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// The rings that bind the notebook, drawn in the gutter between pages.
+class RingBinding final : public QWidget {
+    Q_OBJECT
+public:
+    explicit RingBinding(QWidget *parent = nullptr);
+    QSize sizeHint() const override { return {28, 200}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// The colour of notebook tab i (0 to 5).
+QColor TabColour(int tab);
+
+} // namespace kelpo

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "notebook/notebook_controller.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QListWidget;
+class QStackedWidget;
+class QToolButton;
+class QTimer;
+
+namespace kelpo {
+
+class SiteEditor;
+class SitePage;
+class SymbolBox;
+class TabStrip;
+class DogEar;
+
+// frmBook: the open Book as a ring-bound notebook. Coloured Region tabs down
+// the right edge, the table of contents as six two-page spreads with dog-ears,
+// and one site per page. Everything it shows comes from the NotebookController;
+// clicks and keys go back to it.
+class NotebookWindow final : public QWidget {
+    Q_OBJECT
+public:
+    explicit NotebookWindow(QWidget *parent = nullptr);
+    ~NotebookWindow() override;
+
+    NotebookController &controller() { return controller_; }
+    SiteEditor *editor() const { return editor_; }
+    SitePage *sitePage() const { return sitePage_; }
+    QWidget *tocPage(int page) const; // 1 to 9
+
+    // First activation: fills the tabs and lists.
+    void activate();
+
+signals:
+    void mainCaptionChanged(const QString &caption);
+    void endProgram();
+    void openSymbolToolbox();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QWidget *buildButtonBar();
+    QWidget *buildToc();
+    QWidget *buildSiteSpread();
+    QWidget *buildPage(int number, const QString &title);
+    void fillPage1(QWidget *page);
+    void fillRegionList();
+    void fillNameList();
+    void showToc(int spread);
+    void showSite();
+    void updateTabs();
+    void flash(QLabel *label);
+    void focusOn(const QString &what);
+
+    NotebookController controller_;
+    SiteEditor *editor_ = nullptr;
+    SitePage *sitePage_ = nullptr;
+    TabStrip *tabs_ = nullptr;
+    QStackedWidget *body_ = nullptr;   // 0 the TOC spreads, 1 the site page
+    QStackedWidget *spreads_ = nullptr; // TOC spreads 0 to 5
+    std::array<QWidget *, 10> tocPages_{};
+    QToolButton *bolt_ = nullptr;
+    QLabel *lblBar_ = nullptr;
+    QLabel *lblFirstPg_ = nullptr;
+    QLabel *lblLastPg_ = nullptr;
+    std::array<QToolButton *, 4> moveButtons_{};
+    DogEar *earPrior_ = nullptr;
+    DogEar *earNext_ = nullptr;
+    QListWidget *regionList_ = nullptr;
+    QListWidget *nameList_ = nullptr;
+    std::array<SymbolBox *, 5> includeBoxes_{};
+};
+
+} // namespace kelpo
