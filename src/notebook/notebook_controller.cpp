@@ -21,6 +21,29 @@ QString &status() { return state().statusText; }
 
 } // namespace
 
+Selection TabSelection(const QString &caption, bool alphaMode)
+{
+    Selection sel;
+    // The caption stands for itself: wildcard characters in a Region's name match only themselves.
+    const QVariant literal = QString::fromStdString(LikeLiteral(caption.toStdString()));
+    bool ascii = true;
+    for (QChar ch : caption)
+        ascii = ascii && ch.unicode() < 0x80;
+    if (alphaMode) {
+        sel.where = QStringLiteral("upper(substr(Records.Name, 1, 1)) LIKE ?");
+        sel.params = {literal};
+    } else if (ascii) {
+        // For plain ASCII names the case-blind index on Records.Area finds the same sites at once.
+        sel.where = QStringLiteral("Records.Area = ? COLLATE NOCASE");
+        sel.params = {caption};
+    } else {
+        sel.where = QStringLiteral("Records.Area LIKE ?");
+        sel.params = {literal};
+    }
+    sel.orderBy = QStringLiteral("Records.ID");
+    return sel;
+}
+
 QString PageCaption(int position, int count)
 {
     return kBaseCaption + geo::SignedNumberText(position) + QStringLiteral(" of ") + geo::SignedNumberText(count);
@@ -270,24 +293,7 @@ void NotebookController::LoadTabPages()
 {
     try {
         if (!(shownTab_ == 0 && captions_[0] == kRange)) {
-            const QString c = selectedTabCaption();
-            // The caption stands for itself: wildcard characters in a Region's name match only themselves.
-            const QVariant literal = QString::fromStdString(LikeLiteral(c.toStdString()));
-            bool ascii = true;
-            for (QChar ch : c)
-                ascii = ascii && ch.unicode() < 0x80;
-            if (alphaMode_) {
-                searchSql_.where = QStringLiteral("upper(substr(Records.Name, 1, 1)) LIKE ?");
-                searchSql_.params = {literal};
-            } else if (ascii) {
-                // For plain ASCII names the case-blind index on Records.Area finds the same sites at once.
-                searchSql_.where = QStringLiteral("Records.Area = ? COLLATE NOCASE");
-                searchSql_.params = {c};
-            } else {
-                searchSql_.where = QStringLiteral("Records.Area LIKE ?");
-                searchSql_.params = {literal};
-            }
-            searchSql_.orderBy = QStringLiteral("Records.ID");
+            searchSql_ = TabSelection(selectedTabCaption(), alphaMode_);
         }
         records_ = RecordSet::Load(book(), searchSql_);
         viewCount_ = records_.count();

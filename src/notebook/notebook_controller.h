@@ -154,6 +154,10 @@ private:
     QString mainCaption_;
 };
 
+// The sites of a notebook tab: a Region's sites, or in alphabetical mode the
+// sites whose names start with the letter. The caption matches only itself.
+Selection TabSelection(const QString &caption, bool alphaMode);
+
 // "Loran and GPS Kelpo " followed by " n of  m": each number with its leading blank.
 QString PageCaption(int position, int count);
 
