@@ -1,0 +1,183 @@
+#pragma once
+
+#include "notebook/record_set.h"
+#include "platform/database.h"
+#include "platform/prompt.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+namespace kelpo {
+
+// The searches of the notebook's table of contents, free of widgets: each turns
+// the texts of its TOC boxes into a Selection of sites (user text only ever
+// travels as a bound parameter) or a list, together with the message to show.
+// The notebook window shows the messages through prompt(); the command line
+// prints them.
+
+// A message a search wants shown. Every message is preceded by a beep.
+struct SearchMessage {
+    QString text; // lines joined by the line break text
+    QString title;
+    Prompt::Icon icon = Prompt::Icon::None;
+    bool question = false; // asked with Yes and No
+    bool isEmpty() const { return text.isEmpty(); }
+};
+
+// ---- Symbol inclusion set (TOC page 5) ----------------------------------------
+
+// The five Include boxes: a slot takes part while its flag is set; Clear drops
+// the flags and keeps the numbers.
+struct SymbolInclusion {
+    bool included = false; // SymbolsIncluded
+    std::array<bool, 5> flags{};
+    std::array<int, 5> numbers{};
+
+    // A symbol dropped on box `slot`: a symbol above 0 sets the slot and puts the
+    // set in force (true); the empty symbol 0 changes nothing here (false).
+    bool Drop(int slot, int symbol);
+    void Clear();
+    bool anyFlag() const;
+};
+
+// "(Records.Sym1 = n OR Records.Sym2 = n)" for each flagged slot in slot order,
+// joined by OR, the numbers bound. An empty selection when no slot is flagged.
+Selection SymbolCriteria(const SymbolInclusion &symbols);
+
+// ---- Page 1: the four linked lists ------------------------------------------
+
+// Region, Area, Rating and Site Type chosen for the page-1 search; empty = not chosen.
+using TocSelection = std::array<QString, 4>;
+
+// The Region list and, while symbols are included, the tab captions: the first
+// five Regions that have a site carrying an included symbol.
+struct RegionListFill {
+    bool changed = true;           // false: no site carries the symbols, the list keeps its items
+    QStringList items;             // the Regions that have sites, in order
+    bool symbolsLimited = false;   // the captions below replace the tab strip
+    std::array<QString, 6> captions;
+};
+RegionListFill FillRegionList(Database &db, const SymbolInclusion &symbols);
+
+// A click on list k (0 Region, 1 Area, 2 Rating, 3 Site Type) with the items
+// as shown in the four lists: clears the choices below k in `sel`, sets sel(k)
+// to the item trimmed, fills list k+1 and counts the sites chosen.
+struct ListChoice {
+    QStringList nextItems; // the items of list k+1 (none for k = 3)
+    qint64 count = 0;
+    QString caption;       // "Loran and GPS Kelpo - Sites=12" or "Loran and GPS Kelpo Sites=3"
+};
+ListChoice ChooseListItem(Database &db, int k, const TocSelection &items, TocSelection &sel);
+
+// The page-1 search (also the page-9 search on the page-9 pickers).
+struct ListSearchResult {
+    enum class Outcome {
+        NothingSelected, // "Nothing Selected!"
+        Found,           // selection holds the sites; show them on the tab of `region`
+        NoMatch,         // message is the "No Matching Records" question
+        Failed           // message tells why (a pattern the engine cannot use)
+    };
+    Outcome outcome = Outcome::NothingSelected;
+    Selection selection;
+    // The Region whose tab shows the sites. Empty when the Region was not chosen
+    // (page 9): the sites then come on the "Range" tab.
+    QString region;
+    qint64 count = 0;
+    SearchMessage message;
+    // The "No Matching Records" question offers to clear the symbols (true) or
+    // to add a site (false).
+    bool asksToClearSymbols = false;
+};
+ListSearchResult RunListSearch(Database &db, const TocSelection &sel, const SymbolInclusion &symbols);
+
+// ---- Page 2: word search ----------------------------------------------------
+
+// The 19 field boxes: 0 "All Fields", 1 "Region " ... 18 "Distance".
+using FieldChecks = std::array<bool, 19>;
+QString FieldBoxCaption(int box);
+
+// The box-linking rules: the state of the boxes after box `box` took the value
+// `checked`, with `allFieldsPressed` telling whether the last mouse press was on
+// "All Fields". Checking "All Fields" by that press unchecks boxes 1 to 8;
+// checking another box (not through "All Fields") unchecks "All Fields".
+// Updates allFieldsPressed as the rules do.
+FieldChecks LinkFieldBoxes(FieldChecks checks, int box, bool checked, bool &allFieldsPressed);
+
+// The word criteria. Empty (and no message) when no checked box gives a
+// condition; the "Nothing to Search For" message when the word is blank; a
+// Failed message for a pattern the engine cannot use.
+struct WordCriteria {
+    Selection selection; // where empty = nothing to search
+    SearchMessage message;
+    bool failed = false;
+};
+WordCriteria BuildWordCriteria(const QString &word, const FieldChecks &checks);
+
+// A row of the name list (page 3).
+struct NameRow {
+    QString name;
+    qint64 id = 0;
+    // Name, a tab, and the ID with one leading blank.
+    QString itemText() const;
+};
+// The site ID in a name-list item's text: the number after its first tab.
+qint64 NameItemId(const QString &itemText);
+
+// The names of the selected sites ordered by name (every site for an empty selection).
+std::vector<NameRow> NameListRows(Database &db, const Selection &selection = {});
+
+struct WordSearchResult {
+    bool ran = false;            // criteria were built and run; names replaces the name list
+    std::vector<NameRow> names;
+    SearchMessage message;       // "n Sites found and loaded to ..." or "No matching records found." or why not
+};
+WordSearchResult RunWordSearch(Database &db, const QString &word, const FieldChecks &checks);
+
+// ---- Page 4: alphabetical mode ----------------------------------------------
+
+// For A to Z: whether a site name (leading blanks ignored, any case) starts with the letter.
+std::array<bool, 26> LetterMarkers(Database &db);
+// True when some site name starts with the letter (any case).
+bool HasLetterSites(Database &db, const QString &letter);
+// The tabs of alphabetical mode: the distinct first characters of the site
+// names (leading blanks ignored) in capitals, in order.
+QStringList FirstLetters(Database &db);
+// The "No Available Records" message of a letter without sites.
+SearchMessage NoLetterSitesMessage();
+
+// ---- Pages 5 to 8: searches whose sites come on the "Range" tab -----------
+
+struct RangeSearchResult {
+    bool found = false;
+    Selection selection; // the sites of the "Range" tab
+    qint64 count = 0;
+    SearchMessage message; // shown when not found
+};
+// Page 6: the sites inside the box; North/South and West/East in either order.
+RangeSearchResult AreaSearch(Database &db, const QString &north, const QString &south, const QString &west,
+                             const QString &east);
+// Page 7: the track box, then the corridor of `range` miles along the track.
+RangeSearchResult HeadingSearch(Database &db, const QString &startLat, const QString &startLon, const QString &endLat,
+                                const QString &endLon, const QString &range);
+// Page 8: the square of `range` miles around the point.
+RangeSearchResult RadiusSearch(Database &db, const QString &lat, const QString &lon, const QString &range);
+// Page 5: every site carrying an included symbol as Sym1 or Sym2.
+RangeSearchResult SymbolSearch(Database &db, const SymbolInclusion &symbols);
+
+// ---- The numeric copy of the site positions -------------------------------
+
+// The geographic searches read an indexed numeric copy of val(LAT) and val(LON)
+// instead of reading every site. PreparePositionIndex makes the copy right for
+// this connection: it creates the copy when the Book has none, brings it up to
+// date with the texts (rows written by any other tool or version included), and
+// installs this connection's triggers that keep it right on every later write.
+// Call it right after a Book is opened; EnsurePositionIndex (called by every
+// geographic search) repeats it when needed: on a connection not yet prepared,
+// or when another connection has written the Book since.
+void PreparePositionIndex(Database &db);
+void EnsurePositionIndex(Database &db);
+
+} // namespace kelpo
