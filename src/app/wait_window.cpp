@@ -25,6 +25,8 @@ WaitWindow::WaitWindow(QWidget *parent) : QDialog(parent, Qt::Tool | Qt::WindowS
     text1_->setMinimumWidth(320);
     text2_ = new QLabel(this);
     text2_->setObjectName(QStringLiteral("Text2"));
+    text3_ = new QLabel(this);
+    text3_->setObjectName(QStringLiteral("Text3"));
     dontAsk_ = new QCheckBox(QStringLiteral("Don't appear in the future."), this);
     dontAsk_->setObjectName(QStringLiteral("chkDontAsk"));
     cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
@@ -40,6 +42,7 @@ WaitWindow::WaitWindow(QWidget *parent) : QDialog(parent, Qt::Tool | Qt::WindowS
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(text1_);
     layout->addWidget(text2_);
+    layout->addWidget(text3_);
     layout->addWidget(dontAsk_);
     layout->addLayout(buttons);
 
@@ -62,6 +65,8 @@ void WaitWindow::showText(const QString &headline)
     text1_->setText(headline);
     text2_->clear();
     text2_->hide();
+    text3_->clear();
+    text3_->hide();
     dontAsk_->hide();
     yes_->hide();
     no_->hide();
@@ -74,6 +79,12 @@ void WaitWindow::setLine(const QString &line)
 {
     text2_->setText(line);
     text2_->show();
+}
+
+void WaitWindow::setLine2(const QString &line)
+{
+    text3_->setText(line);
+    text3_->show();
 }
 
 void WaitWindow::setCancel(bool visible, const QString &caption)

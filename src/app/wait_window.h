@@ -20,6 +20,7 @@ public:
 
     void showText(const QString &headline) override;
     void setLine(const QString &line) override;
+    void setLine2(const QString &line) override;
     void setCancel(bool visible, const QString &caption) override;
     void close() override;
     TutorialAnswer offerTutorial(const QString &line1, const QString &line2) override;
@@ -32,6 +33,7 @@ private:
     void present();
     QLabel *text1_;
     QLabel *text2_;
+    QLabel *text3_;
     QCheckBox *dontAsk_;
     QPushButton *cancel_;
     QPushButton *yes_;

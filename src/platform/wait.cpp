@@ -26,6 +26,13 @@ void setWait(Wait *w) { current = w ? w : &quietWait; }
 
 bool cancelRequested() { return state().statusText == QLatin1String("Cancel"); }
 
+namespace {
+int pumpInterval = 50;
+}
+
+int EventPump::defaultInterval() { return pumpInterval; }
+void EventPump::setDefaultInterval(int ms) { pumpInterval = ms; }
+
 EventPump::EventPump(int intervalMs) : interval_(intervalMs) { timer_.start(); }
 
 bool EventPump::step()

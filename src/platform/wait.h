@@ -14,6 +14,8 @@ public:
     virtual ~Wait() = default;
     virtual void showText(const QString &headline) = 0;
     virtual void setLine(const QString &line) = 0;
+    // A second progress line (Text3), used where two counters run at once.
+    virtual void setLine2(const QString &line) { Q_UNUSED(line); }
     virtual void setCancel(bool visible, const QString &caption = QStringLiteral("Cancel")) = 0;
     virtual void close() = 0;
 
@@ -35,7 +37,10 @@ bool cancelRequested();
 // passed, so the window stays responsive without paying for an event pass per row.
 class EventPump {
 public:
-    explicit EventPump(int intervalMs = 50);
+    explicit EventPump(int intervalMs = defaultInterval());
+    // Tests set 0 so that every step pumps and every progress line is shown.
+    static int defaultInterval();
+    static void setDefaultInterval(int ms);
     // Pumps events when due; returns true when it did.
     bool step();
     // Pumps now, whatever the interval.

@@ -54,6 +54,7 @@ public:
 
     QStringList headlines;
     QStringList progress;
+    QStringList progress2;
     bool visible = false;
     int cancelAfterLines = -1;
     TutorialAnswer tutorial;
@@ -61,6 +62,7 @@ public:
 
     void showText(const QString &headline) override;
     void setLine(const QString &line) override;
+    void setLine2(const QString &line) override { progress2.append(line); }
     void setCancel(bool, const QString &) override {}
     void close() override;
     TutorialAnswer offerTutorial(const QString &, const QString &) override;

@@ -1,0 +1,332 @@
+// TOC page 9: adding, deleting and modifying groupings and units across the Book.
+#include "book/book_file.h"
+#include "notebook/grouping_maintenance.h"
+#include "platform/app_state.h"
+#include "platform/wait.h"
+#include "support/scripted_prompt.h"
+#include "support/temp_book.h"
+
+#include <QtTest>
+
+using namespace kelpo;
+using GM = GroupingMaintenance;
+
+namespace {
+// Every table's rows as text, to tell whether anything changed.
+QString dumpBook(Database &db)
+{
+    QString out;
+    for (const QString &t : book::BookTables()) {
+        Statement st = db.prepare(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(t));
+        while (st.step()) {
+            for (int i = 0; i < st.columnCount(); ++i)
+                out += st.value(i).toString() + QLatin1Char('|');
+            out += QLatin1Char('\n');
+        }
+    }
+    return out;
+}
+} // namespace
+
+class TestGroupingMaintenance : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::TempProgramFolder> folder;
+    std::unique_ptr<test::ScriptedPrompt> prompt;
+    std::unique_ptr<test::ScriptedWait> waitWindow;
+
+    Database &db() { return *state().database; }
+    int count(const QString &sql, const QVariantList &p = {}) { return db().scalar(sql, p).toInt(); }
+
+    // Region Gulf: two wrecks in Area Wrecks, one reef in Area Reefs; Region Keys: one wreck.
+    void openFixture()
+    {
+        const QString path = folder->copyShipped(book::kTemplateFile, "G.MDB");
+        state().database = Database::open(path);
+        db().execScript("INSERT INTO Area (Area) VALUES ('Gulf'), ('Keys');"
+                        "INSERT INTO Categories (Category, Area) VALUES ('Wrecks', 'Gulf'), ('Reefs', 'Gulf'), ('Upper', 'Keys');"
+                        "INSERT INTO Records (Name, Area, Category, SubCat, SiteType, DepthType, DistanceType) VALUES"
+                        " ('Barge', 'Gulf', 'Wrecks', 'Good', 'Wreck', 'Feet', 'Nautical Miles'),"
+                        " ('Tug', 'Gulf', 'Wrecks', 'Fair', 'Wreck', 'Fathoms', 'Feet'),"
+                        " ('Ledge', 'Gulf', 'Reefs', 'Good', 'Reef', 'Feet', NULL),"
+                        " ('Eagle', 'Keys', 'Upper', 'Good', 'Wreck', 'Meters', NULL);"
+                        "INSERT INTO Log (SiteID, Comment) VALUES (1, 'dive');");
+    }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<test::TempProgramFolder>();
+        prompt = std::make_unique<test::ScriptedPrompt>();
+        waitWindow = std::make_unique<test::ScriptedWait>();
+        EventPump::setDefaultInterval(0);
+        state().addMode = false;
+        state().statusText.clear();
+        openFixture();
+    }
+    void cleanup()
+    {
+        EventPump::setDefaultInterval(50);
+        state().database.reset();
+        waitWindow.reset();
+        prompt.reset();
+        folder.reset();
+    }
+
+    void addSiteTypeLowerCasedOnce()
+    {
+        GM gm;
+        gm.items[GM::SiteType] = "Reef Ball";
+        gm.Add();
+        QCOMPARE(count("SELECT count(*) FROM SiteTypes WHERE SiteType = 'reef ball'"), 1);
+        QVERIFY(prompt->shown.isEmpty());
+        gm.items[GM::SiteType] = "Reef Ball";
+        gm.Add();
+        QCOMPARE(prompt->last().text, QString("No entries were added."));
+        QCOMPARE(prompt->last().title, QString("Entries already existed."));
+        QCOMPARE(count("SELECT count(*) FROM SiteTypes WHERE SiteType LIKE 'reef ball'"), 1);
+    }
+
+    void addValidation()
+    {
+        GM gm;
+        gm.Add();
+        QCOMPARE(prompt->last().title, QString("Index Field Incomplete"));
+        gm.items[GM::Region] = "Gulf";
+        gm.areaVisible = gm.ratingVisible = true;
+        gm.items[GM::Rating] = "Superb";
+        gm.Add();
+        QCOMPARE(prompt->last().title, QString("Associated Field Incomplete"));
+        QCOMPARE(count("SELECT count(*) FROM SubCat WHERE SubCat = 'Superb'"), 0);
+    }
+
+    void areaOfAnotherRegionAddsNothing()
+    {
+        GM gm;
+        gm.PickRegion("Keys");
+        gm.TypeArea("Wrecks");
+        gm.Add();
+        QCOMPARE(prompt->last().text, QString("No entries were added."));
+        QCOMPARE(db().scalar("SELECT Area FROM Categories WHERE Category = 'Wrecks'").toString(), QString("Gulf"));
+    }
+
+    void awkwardItemsAreData()
+    {
+        GM gm;
+        gm.TypeRegion("Bob's [Reef]*");
+        gm.Add();
+        QCOMPARE(count("SELECT count(*) FROM Area WHERE Area = ?", {QString("Bob's [Reef]*")}), 1);
+        // A Region "Bob's [Reef]" is a different item, not matched by the brackets and star.
+        gm.TypeRegion("Bob's [Reef]");
+        gm.Add();
+        QCOMPARE(count("SELECT count(*) FROM Area WHERE Area LIKE 'Bob*'"), 2);
+        prompt->answers << Prompt::Answer::Yes;
+        gm.TypeRegion("Bob's [Reef]*");
+        gm.Delete();
+        QCOMPARE(count("SELECT count(*) FROM Area WHERE Area = ?", {QString("Bob's [Reef]")}), 1);
+        QCOMPARE(count("SELECT count(*) FROM Area WHERE Area = ?", {QString("Bob's [Reef]*")}), 0);
+    }
+
+    void modifyAreaWithinRegion()
+    {
+        GM gm;
+        gm.ModifyPressed();
+        gm.PickRegion("Gulf");
+        gm.PickArea("Wrecks");
+        gm.ModifyPressed(); // Pick
+        QCOMPARE(gm.modifySource()[GM::Area], QString("Wrecks"));
+        QVERIFY(gm.items[GM::Region].isEmpty());
+        gm.TypeRegion("Gulf");
+        gm.items[GM::Area] = "Artificial";
+        prompt->answers << Prompt::Answer::Yes << Prompt::Answer::Ok;
+        gm.Add(); // Go
+        QCOMPARE(count("SELECT count(*) FROM Records WHERE Category = 'Artificial'"), 2);
+        QCOMPARE(count("SELECT count(*) FROM Records WHERE Category = 'Wrecks'"), 0);
+        QCOMPARE(count("SELECT count(*) FROM Records WHERE Area = 'Gulf'"), 3);
+        // Other Gulf sites still carry the Region, so its tab stays.
+        QCOMPARE(count("SELECT count(*) FROM Area WHERE Area = 'Gulf'"), 1);
+        QCOMPARE(count("SELECT count(*) FROM Categories WHERE Category = 'Artificial' AND Area = 'Gulf'"), 1);
+        QVERIFY(!gm.modifyMode());
+    }
+
+    void modifyRegionAwayRemovesItsRow()
+    {
+        GM gm;
+        gm.ModifyPressed();
+        gm.PickRegion("Keys");
+        gm.ModifyPressed();
+        gm.TypeRegion("Gulf");
+        prompt->answers << Prompt::Answer::Yes << Prompt::Answer::Ok;
+        gm.Add();
+        QCOMPARE(count("SELECT count(*) FROM Records WHERE Area = 'Keys'"), 0);
+        QCOMPARE(count("SELECT count(*) FROM Area WHERE Area = 'Keys'"), 0);
+    }
+
+    void modifySiteTypeOnly()
+    {
+        const QString before = db().scalar("SELECT group_concat(Area || Category || SubCat, ',') FROM Records").toString();
+        GM gm;
+        gm.ModifyPressed();
+        gm.PickSiteType("Wreck");
+        gm.ModifyPressed();
+        gm.items[GM::SiteType] = "Shipwreck";
+        prompt->answers << Prompt::Answer::Yes << Prompt::Answer::Ok;
+        gm.Add();
+        QCOMPARE(count("SELECT count(*) FROM Records WHERE SiteType = 'Shipwreck'"), 3);
+        QCOMPARE(db().scalar("SELECT group_concat(Area || Category || SubCat, ',') FROM Records").toString(), before);
+    }
+
+    void modifyCancelledAtTheEndChangesNothing()
+    {
+        const QString before = dumpBook(db());
+        GM gm;
+        gm.ModifyPressed();
+        gm.PickRegion("Gulf");
+        gm.ModifyPressed();
+        gm.TypeRegion("Atlantic");
+        gm.items[GM::SiteType] = "Reef";
+        prompt->answers << Prompt::Answer::Yes << Prompt::Answer::Cancel;
+        gm.Add();
+        QVERIFY(prompt->sawTitle("Comfirm Modifications"));
+        QCOMPARE(dumpBook(db()), before);
+    }
+
+    void modifyStoppedByCancelKeepsRowsBefore()
+    {
+        GM gm;
+        gm.ModifyPressed();
+        gm.PickRegion("Gulf");
+        gm.ModifyPressed();
+        gm.TypeRegion("Gulf");
+        gm.items[GM::SiteType] = "Reef";
+        waitWindow->cancelAfterLines = 1; // Cancel pressed while the first site's progress shows
+        prompt->answers << Prompt::Answer::Yes << Prompt::Answer::Ok;
+        gm.Add();
+        QCOMPARE(db().scalar("SELECT SiteType FROM Records WHERE Name = 'Barge'").toString(), QString("Reef"));
+        QCOMPARE(db().scalar("SELECT SiteType FROM Records WHERE Name = 'Tug'").toString(), QString("Wreck"));
+        QCOMPARE(waitWindow->progress.last(), QString("Area Records Processed : 1"));
+    }
+
+    void modifyWithoutMatchesChangesNothing()
+    {
+        GM gm;
+        gm.ModifyPressed();
+        gm.PickSiteType("Spring");
+        gm.ModifyPressed();
+        gm.items[GM::SiteType] = "Reef";
+        prompt->answers << Prompt::Answer::Yes;
+        gm.Add();
+        QCOMPARE(prompt->last().title, QString("Modify Steps Completed"));
+    }
+
+    void deleteLevels_data()
+    {
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<QString>("rating");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("sitesLeft");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("itemGone"); // a statement counting the deleted grouping item
+        QTest::newRow("1 region") << "Gulf" << "" << "" << "" << 1 << "Confirm Deletion."
+                                  << "SELECT count(*) FROM Area WHERE Area = 'Gulf'";
+        QTest::newRow("2 area") << "Gulf" << "Wrecks" << "" << "" << 2 << "Confirm Deletion."
+                                << "SELECT count(*) FROM Categories WHERE Category = 'Wrecks'";
+        QTest::newRow("3 rating") << "Gulf" << "Wrecks" << "Good" << "" << 3 << "Confirm Deletion."
+                                  << "SELECT count(*) FROM SubCat WHERE SubCat = 'Good'";
+        QTest::newRow("4 type keeps items") << "Gulf" << "Wrecks" << "Good" << "Wreck" << 3 << "Confirm Deletion." << "";
+        QTest::newRow("5 site type") << "" << "" << "" << "Wreck" << 1 << "Confirm Delete of Site Type"
+                                     << "SELECT count(*) FROM SiteTypes WHERE SiteType = 'Wreck'";
+    }
+    void deleteLevels()
+    {
+        QFETCH(QString, region);
+        QFETCH(QString, area);
+        QFETCH(QString, rating);
+        QFETCH(QString, type);
+        QFETCH(int, sitesLeft);
+        QFETCH(QString, title);
+        QFETCH(QString, itemGone);
+        db().execute("INSERT INTO SubCat (SubCat) VALUES ('Good')");
+        const int itemsBefore = count("SELECT (SELECT count(*) FROM Area) + (SELECT count(*) FROM Categories) + "
+                                      "(SELECT count(*) FROM SubCat) + (SELECT count(*) FROM SiteTypes)");
+        GM gm;
+        gm.items = {region, area, rating, type};
+        gm.areaVisible = !area.isEmpty();
+        gm.ratingVisible = !rating.isEmpty();
+        prompt->answers << Prompt::Answer::Yes;
+        gm.Delete();
+        QCOMPARE(prompt->shown.first().title, title);
+        QCOMPARE(count("SELECT count(*) FROM Records"), sitesLeft);
+        if (itemGone.isEmpty())
+            QCOMPARE(count("SELECT (SELECT count(*) FROM Area) + (SELECT count(*) FROM Categories) + "
+                           "(SELECT count(*) FROM SubCat) + (SELECT count(*) FROM SiteTypes)"),
+                     itemsBefore);
+        else
+            QCOMPARE(count(itemGone), 0);
+        // Log entries of deleted sites go with them.
+        QCOMPARE(count("SELECT count(*) FROM Log WHERE SiteID NOT IN (SELECT ID FROM Records)"), 0);
+        QVERIFY(!waitWindow->visible);
+    }
+
+    void deleteIsAllOrNothing()
+    {
+        const QString before = dumpBook(db());
+        db().execute("CREATE TEMP TRIGGER boom BEFORE DELETE ON main.Records WHEN old.Name = 'Ledge' "
+                     "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END");
+        GM gm;
+        gm.items[GM::Region] = "Gulf";
+        prompt->answers << Prompt::Answer::Yes;
+        gm.Delete();
+        db().execute("DROP TRIGGER temp.boom");
+        QCOMPARE(dumpBook(db()), before);
+        QVERIFY(!waitWindow->visible);
+    }
+
+    void deleteNothingSelected()
+    {
+        GM gm;
+        gm.Delete();
+        QCOMPARE(prompt->last().text, QString("Nothing selected to delete!"));
+    }
+
+    void units()
+    {
+        GM gm;
+        gm.SetMode(GM::Mode::Units);
+        gm.unit = "Cubits";
+        gm.Add();
+        QCOMPARE(count("SELECT count(*) FROM UOM WHERE UOM = 'Cubits'"), 1);
+        gm.unit = "cubits";
+        gm.Add();
+        QCOMPARE(count("SELECT count(*) FROM UOM WHERE UOM LIKE 'cubits'"), 1);
+        gm.unit = "Feet";
+        prompt->answers << Prompt::Answer::Yes;
+        gm.Delete();
+        QCOMPARE(prompt->last().text, QString("Delete Feet?"));
+        QCOMPARE(count("SELECT count(*) FROM Records WHERE DepthType = 'Feet' OR DistanceType = 'Feet'"), 0);
+        QCOMPARE(db().scalar("SELECT DepthType FROM Records WHERE Name = 'Tug'").toString(), QString("Fathoms"));
+        QCOMPARE(count("SELECT count(*) FROM UOM WHERE UOM = 'Feet'"), 0);
+    }
+
+    void modifyThreeSteps()
+    {
+        GM gm;
+        QCOMPARE(gm.instructions(), QString("Press left arrow to have buttons effect groupings.  Right arrow to effect Units of Measures."));
+        gm.ModifyPressed();
+        QVERIFY(!gm.addShown() && !gm.deleteShown());
+        QCOMPARE(gm.modifyTooltip(), QString("Pick Source to  modify."));
+        gm.ModifyPressed(); // Pick with nothing chosen
+        QCOMPARE(prompt->last().title, QString("No entries to modify!"));
+        gm.PickRegion("Gulf");
+        gm.ModifyPressed();
+        QVERIFY(gm.addShown() && gm.addIsGo() && !gm.modifyShown());
+        QCOMPARE(gm.addTooltip(), QString("Go make the modifications."));
+        prompt->answers << Prompt::Answer::Yes;
+        gm.Cancel();
+        QVERIFY(!gm.modifyMode());
+        QVERIFY(gm.modifyShown());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGroupingMaintenance)
+#include "tst_grouping_maintenance.moc"
