@@ -1,6 +1,8 @@
 #include "notebook/notebook_window.h"
 
+#include "notebook/grouping_maintenance.h"
 #include "notebook/notebook_widgets.h"
+#include "notebook/toc_page9.h"
 #include "notebook/site_editor.h"
 #include "notebook/site_page.h"
 #include "notebook/symbol_box.h"
@@ -119,6 +121,7 @@ NotebookWindow::NotebookWindow(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Notebook"));
 
     editor_ = new SiteEditor(controller_, this);
+    maintenance_ = new GroupingMaintenance(this);
     controller_.setEditorHooks({
         [this] { return editor_->pending() ? editor_->save() : true; },
         [this] { editor_->add(); },
@@ -163,6 +166,17 @@ NotebookWindow::NotebookWindow(QWidget *parent) : QWidget(parent)
         moveButtons_[3]->setEnabled(!atLast);
     });
     connect(editor_, &SiteEditor::endProgram, this, &NotebookWindow::endProgram);
+    connect(maintenance_, &GroupingMaintenance::endProgram, this, &NotebookWindow::endProgram);
+    // Page 9 changed groupings or sites: the whole notebook is reread, staying on page 9.
+    connect(maintenance_, &GroupingMaintenance::notebookChanged, this, [this] {
+        controller_.setActiveSearch(NotebookController::GroupingSearch);
+        controller_.RefreshNotebook();
+        page9_->reloadLists();
+    });
+    connect(maintenance_, &GroupingMaintenance::unitsChanged, editor_, &SiteEditor::reloadLists);
+    connect(page9_, &TocPage9::entered, this,
+            [this] { controller_.setActiveSearch(NotebookController::GroupingSearch); });
+    connect(&controller_, &NotebookController::listsChanged, page9_, &TocPage9::reloadLists);
 
     // Typed apostrophes never reach a statement: they become a left quotation mark.
     qApp->installEventFilter(this);
@@ -450,35 +464,9 @@ QWidget *NotebookWindow::buildToc()
     // Spread 5: grouping maintenance (page 9) beside a blank page.
     QWidget *p9 = buildPage(9, QStringLiteral(" Page 9: Add/Maintain Groupings Or Units of Measure"));
     {
+        page9_ = new TocPage9(*maintenance_, p9);
         auto *v = static_cast<QVBoxLayout *>(p9->layout());
-        auto *grid = new QGridLayout;
-        const char *names[5] = {"cboTArea", "cboTCategory", "cboTSubCat", "cboTSiteType", "cboUOM"};
-        const char *labels[5] = {" Region: ", " Area: ", " Rating: ", " Type: ", " UOM: "};
-        const char *tips[5] = {"Select or type a Region item.", "Select or type an Area item.",
-                               "Select or type a Rating item.", "Select or type a Site Type item.", "Units of Measure"};
-        const int labelIndex[5] = {0, 1, 2, 3, 6};
-        for (int i = 0; i < 5; ++i) {
-            auto *l = label(QString::fromLatin1(labels[i]), p9);
-            l->setObjectName(indexed("lblSearch", labelIndex[i]));
-            grid->addWidget(l, i, 0);
-            auto *c = new QComboBox(p9);
-            c->setEditable(true);
-            c->setObjectName(QString::fromLatin1(names[i]));
-            c->setToolTip(QString::fromLatin1(tips[i]));
-            grid->addWidget(c, i, 1);
-        }
-        v->addLayout(grid);
-        auto *buttons = new QHBoxLayout;
-        buttons->addWidget(button(indexed("btnMod", 2), QStringLiteral("<"), QStringLiteral("Dropbox Grouping maintenance"), p9));
-        buttons->addWidget(button(indexed("btnMod", 3), QStringLiteral(">"), QStringLiteral("Unit of Measure maintenance"), p9));
-        buttons->addWidget(button(indexed("btnAdd", 1), QStringLiteral("Add"), QStringLiteral("Add new Region, Area, Rating or Site Type."), p9));
-        buttons->addWidget(button(indexed("btnDel", 1), QStringLiteral("Delete"), QStringLiteral("Delete displayed Grouping"), p9));
-        buttons->addWidget(button(QStringLiteral("btnModify"), QStringLiteral("Modify"), QStringLiteral("Modify Groupings & related records"), p9));
-        buttons->addWidget(button(indexed("btnCancel", 8), QStringLiteral("Cancel"), QStringLiteral("Cancel entries"), p9));
-        v->addLayout(buttons);
-        auto *instructions = label({}, p9, true);
-        instructions->setObjectName(indexed("lblSearch", 5));
-        v->addWidget(instructions);
+        v->addWidget(page9_);
         v->addStretch();
     }
     addEar(p9, DogEar::BottomLeft, 9, QStringLiteral("Turn to Prior Page"));

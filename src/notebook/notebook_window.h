@@ -19,6 +19,8 @@ class SitePage;
 class SymbolBox;
 class TabStrip;
 class DogEar;
+class GroupingMaintenance;
+class TocPage9;
 
 // frmBook: the open Book as a ring-bound notebook. Coloured Region tabs down
 // the right edge, the table of contents as six two-page spreads with dog-ears,
@@ -63,6 +65,8 @@ private:
 
     NotebookController controller_;
     SiteEditor *editor_ = nullptr;
+    GroupingMaintenance *maintenance_ = nullptr;
+    TocPage9 *page9_ = nullptr;
     SitePage *sitePage_ = nullptr;
     TabStrip *tabs_ = nullptr;
     QStackedWidget *body_ = nullptr;   // 0 the TOC spreads, 1 the site page

@@ -8,6 +8,7 @@
 #include "support/scripted_prompt.h"
 #include "support/temp_book.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -91,6 +92,20 @@ private slots:
         nb.ShowTocSpread(4);
         QCOMPARE(nb.spread(), 4);
         QVERIFY(window.findChild<QLineEdit *>("tbxCoord(8)")->isVisible());
+
+        // Page 9: a new Region typed and added appears as a tab at once.
+        nb.ShowTocSpread(5);
+        auto *region = window.findChild<QComboBox *>("cboTArea");
+        QVERIFY(region && region->isVisible());
+        QVERIFY(!window.findChild<QComboBox *>("cboTCategory")->isVisible());
+        region->lineEdit()->setFocus();
+        QTest::keyClicks(region->lineEdit(), "Bahamas");
+        QVERIFY(window.findChild<QComboBox *>("cboTCategory")->isVisible());
+        window.findChild<QPushButton *>("btnAdd(1)")->click();
+        QCOMPARE(state().database->scalar("SELECT count(*) FROM Area WHERE Area = 'Bahamas'").toInt(), 1);
+        QCOMPARE(nb.captions()[1], QString("Bahamas"));
+        QCOMPARE(nb.spread(), 5);
+        QVERIFY(region->currentText().isEmpty());
         state().database.reset();
         state().currentBookPath.clear();
     }
