@@ -69,6 +69,7 @@ struct ListChoice {
     QStringList nextItems; // the items of list k+1 (none for k = 3)
     qint64 count = 0;
     QString caption;       // "Loran and GPS Kelpo - Sites=12" or "Loran and GPS Kelpo Sites=3"
+    SearchMessage message; // set when a chosen item cannot be used as a pattern; nothing else is done
 };
 ListChoice ChooseListItem(Database &db, int k, const TocSelection &items, TocSelection &sel);
 
@@ -155,6 +156,9 @@ struct RangeSearchResult {
     Selection selection; // the sites of the "Range" tab
     qint64 count = 0;
     SearchMessage message; // shown when not found
+    // Heading and radius searches: the "Error in calculations: " message shown
+    // before `message` when the calculation or its statement failed.
+    SearchMessage calculationError;
 };
 // Page 6: the sites inside the box; North/South and West/East in either order.
 RangeSearchResult AreaSearch(Database &db, const QString &north, const QString &south, const QString &west,

@@ -1,0 +1,657 @@
+#include "notebook/searches.h"
+
+#include "geo/arc_minutes.h"
+#include "geo/geometry.h"
+#include "geo/number_text.h"
+#include "geo/position.h"
+#include "notebook/notebook_controller.h"
+#include "platform/app_state.h"
+#include "platform/error.h"
+#include "platform/like.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelpo {
+namespace {
+
+const QString kBaseCaption = QStringLiteral("Loran and GPS Kelpo ");
+const QString kNoSitesInBox = QStringLiteral("No sites fall within your coordinates.");
+
+SearchMessage plain(const QString &text) { return {text, QString(), Prompt::Icon::None, false}; }
+
+bool isAscii(const QString &s)
+{
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+bool hasWildcard(const QString &s)
+{
+    return std::any_of(s.begin(), s.end(), [](QChar c) {
+        return c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('[');
+    });
+}
+
+// "column Like pattern" with the pattern bound. A pattern without wildcards
+// matches exactly its own text ignoring case; for plain ASCII text the
+// case-blind comparison says the same and lets an index answer it.
+QString likeCondition(const QString &column, const QString &pattern, QVariantList &params)
+{
+    params << pattern;
+    if (!hasWildcard(pattern) && isAscii(pattern))
+        return column + QStringLiteral(" = ? COLLATE NOCASE");
+    return column + QStringLiteral(" LIKE ?");
+}
+
+bool validPattern(const QString &pattern) { return LikePattern(pattern.toStdString()).valid(); }
+
+// The message of a typed or chosen text that the Like comparison cannot use.
+SearchMessage invalidPatternMessage(const QString &pattern)
+{
+    return {lines({QStringLiteral("The text ") + pattern + QStringLiteral(" cannot be searched for:"),
+                   QStringLiteral("a [ in it has no closing ]."),
+                   QStringLiteral("To look for a [ itself, type it as [[].")}),
+            QStringLiteral("Invalid Pattern"), Prompt::Icon::Information, false};
+}
+
+qint64 countOf(Database &db, const Selection &sel)
+{
+    QString sql = QStringLiteral("SELECT count(*) FROM Records");
+    if (!sel.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + sel.where;
+    return db.scalar(sql, sel.params).toLongLong();
+}
+
+QStringList distinctValues(Database &db, const QString &sql, const QVariantList &params)
+{
+    QStringList out;
+    Statement st = db.prepare(sql);
+    st.bindAll(params);
+    while (st.step()) {
+        const QVariant v = st.value(0);
+        if (!v.isNull())
+            out << v.toString();
+    }
+    return out;
+}
+
+// ---- The numeric copy of the positions ----
+
+// KelpoPositions holds, per site with both texts present, the LAT and LON
+// texts as last seen and their val() readings; KelpoPositionBox is its R*Tree.
+// Neither is needed by anyone but the searches, and nothing stored in the Book
+// calls val(), so any SQLite tool can still read and write the Book.
+const char *kCreateCopy = "CREATE TABLE IF NOT EXISTS %1.KelpoPositions "
+                          "(ID INTEGER PRIMARY KEY, LAT, LON, LatValue REAL, LonValue REAL)";
+const char *kCreateBox = "CREATE VIRTUAL TABLE IF NOT EXISTS %1.KelpoPositionBox "
+                         "USING rtree(id, minLat, maxLat, minLon, maxLon)";
+
+// This connection's triggers keep the copy in step with its own writes.
+const char *kTriggers =
+    "CREATE TEMP TRIGGER IF NOT EXISTS KelpoPositionsInsert AFTER INSERT ON main.Records BEGIN "
+    "  DELETE FROM KelpoPositionBox WHERE id = NEW.ID; "
+    "  DELETE FROM KelpoPositions WHERE ID = NEW.ID; "
+    "  INSERT INTO KelpoPositions SELECT NEW.ID, NEW.LAT, NEW.LON, val(NEW.LAT), val(NEW.LON) "
+    "    WHERE NEW.LAT IS NOT NULL AND NEW.LON IS NOT NULL; "
+    "  INSERT INTO KelpoPositionBox SELECT NEW.ID, val(NEW.LAT), val(NEW.LAT), val(NEW.LON), val(NEW.LON) "
+    "    WHERE NEW.LAT IS NOT NULL AND NEW.LON IS NOT NULL; "
+    "END;"
+    "CREATE TEMP TRIGGER IF NOT EXISTS KelpoPositionsUpdate AFTER UPDATE OF ID, LAT, LON ON main.Records BEGIN "
+    "  DELETE FROM KelpoPositionBox WHERE id IN (OLD.ID, NEW.ID); "
+    "  DELETE FROM KelpoPositions WHERE ID IN (OLD.ID, NEW.ID); "
+    "  INSERT INTO KelpoPositions SELECT NEW.ID, NEW.LAT, NEW.LON, val(NEW.LAT), val(NEW.LON) "
+    "    WHERE NEW.LAT IS NOT NULL AND NEW.LON IS NOT NULL; "
+    "  INSERT INTO KelpoPositionBox SELECT NEW.ID, val(NEW.LAT), val(NEW.LAT), val(NEW.LON), val(NEW.LON) "
+    "    WHERE NEW.LAT IS NOT NULL AND NEW.LON IS NOT NULL; "
+    "END;"
+    "CREATE TEMP TRIGGER IF NOT EXISTS KelpoPositionsDelete AFTER DELETE ON main.Records BEGIN "
+    "  DELETE FROM KelpoPositionBox WHERE id = OLD.ID; "
+    "  DELETE FROM KelpoPositions WHERE ID = OLD.ID; "
+    "END;";
+
+bool tableIn(Database &db, const QString &schema, const QString &name)
+{
+    return db.scalar(QStringLiteral("SELECT 1 FROM %1.sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE")
+                         .arg(schema),
+                     {name})
+        .isValid();
+}
+
+qint64 dataVersion(Database &db) { return db.scalar(QStringLiteral("PRAGMA data_version")).toLongLong(); }
+
+// Brings the copy up to date with the texts: the rows whose texts changed, are
+// new or are gone since the copy last saw them are written again.
+void refreshPositions(Database &db)
+{
+    db.execute(QStringLiteral("SAVEPOINT KelpoPositionRefresh"));
+    try {
+        // A box index that lost rows (or a copy carried into a Book without its
+        // index) is rebuilt whole.
+        const qint64 copied = db.scalar(QStringLiteral("SELECT count(*) FROM KelpoPositions")).toLongLong();
+        const qint64 boxed = db.scalar(QStringLiteral("SELECT count(*) FROM KelpoPositionBox")).toLongLong();
+        if (copied != boxed) {
+            db.execute(QStringLiteral("DELETE FROM KelpoPositions"));
+            db.execute(QStringLiteral("DELETE FROM KelpoPositionBox"));
+        }
+        db.execute(QStringLiteral("DROP TABLE IF EXISTS temp.KelpoPositionChanged"));
+        db.execute(QStringLiteral(
+            "CREATE TEMP TABLE KelpoPositionChanged AS "
+            "SELECT r.ID AS ID FROM main.Records r LEFT JOIN KelpoPositions p ON p.ID = r.ID "
+            " WHERE r.LAT IS NOT NULL AND r.LON IS NOT NULL AND (p.ID IS NULL OR p.LAT IS NOT r.LAT OR p.LON IS NOT r.LON) "
+            "UNION "
+            "SELECT p.ID FROM KelpoPositions p LEFT JOIN main.Records r ON r.ID = p.ID "
+            " WHERE r.ID IS NULL OR r.LAT IS NULL OR r.LON IS NULL"));
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM temp.KelpoPositionChanged")).toLongLong() > 0) {
+            db.execute(QStringLiteral("DELETE FROM KelpoPositionBox WHERE id IN (SELECT ID FROM temp.KelpoPositionChanged)"));
+            db.execute(QStringLiteral("DELETE FROM KelpoPositions WHERE ID IN (SELECT ID FROM temp.KelpoPositionChanged)"));
+            db.execute(QStringLiteral(
+                "INSERT INTO KelpoPositions SELECT r.ID, r.LAT, r.LON, val(r.LAT), val(r.LON) FROM main.Records r "
+                "WHERE r.ID IN (SELECT ID FROM temp.KelpoPositionChanged) AND r.LAT IS NOT NULL AND r.LON IS NOT NULL"));
+            db.execute(QStringLiteral(
+                "INSERT INTO KelpoPositionBox SELECT p.ID, p.LatValue, p.LatValue, p.LonValue, p.LonValue "
+                "FROM KelpoPositions p WHERE p.ID IN (SELECT ID FROM temp.KelpoPositionChanged)"));
+        }
+        db.execute(QStringLiteral("DROP TABLE temp.KelpoPositionChanged"));
+        db.execute(QStringLiteral("DELETE FROM temp.KelpoPositionState"));
+        db.execute(QStringLiteral("INSERT INTO temp.KelpoPositionState VALUES (?)"), {dataVersion(db)});
+        db.execute(QStringLiteral("RELEASE KelpoPositionRefresh"));
+    } catch (...) {
+        db.execute(QStringLiteral("ROLLBACK TO KelpoPositionRefresh"));
+        db.execute(QStringLiteral("RELEASE KelpoPositionRefresh"));
+        throw;
+    }
+}
+
+// The sites whose val(LAT) and val(LON) lie in the box, bounds inclusive and in
+// either order: the R*Tree narrows (its 32-bit bounds enclose each value) and
+// the exact values decide.
+struct ValueBox {
+    double lat1, lat2, lon1, lon2;
+};
+
+Selection boxSelection(const ValueBox &b)
+{
+    const double latLo = std::min(b.lat1, b.lat2), latHi = std::max(b.lat1, b.lat2);
+    const double lonLo = std::min(b.lon1, b.lon2), lonHi = std::max(b.lon1, b.lon2);
+    Selection sel;
+    sel.where = QStringLiteral(
+        "Records.ID IN (SELECT p.ID FROM KelpoPositionBox x JOIN KelpoPositions p ON p.ID = x.id "
+        "WHERE x.maxLat >= ? AND x.minLat <= ? AND x.maxLon >= ? AND x.minLon <= ? "
+        "AND p.LatValue BETWEEN ? AND ? AND p.LonValue BETWEEN ? AND ?)");
+    sel.params = {latLo, latHi, lonLo, lonHi, latLo, latHi, lonLo, lonHi};
+    sel.orderBy = QStringLiteral("Records.ID");
+    return sel;
+}
+
+RangeSearchResult finish(Database &db, Selection sel)
+{
+    RangeSearchResult r;
+    r.count = countOf(db, sel);
+    r.found = r.count > 0;
+    r.selection = std::move(sel);
+    if (!r.found)
+        r.message = plain(kNoSitesInBox);
+    return r;
+}
+
+SearchMessage incompleteFields()
+{
+    return {lines({QStringLiteral("A value must be entered in the"), QStringLiteral("Nautical Miles box.")}),
+            QStringLiteral("Incomplete Fields"), Prompt::Icon::Critical, false};
+}
+
+RangeSearchResult calculationError(const Error &e)
+{
+    RangeSearchResult r;
+    r.calculationError = {QStringLiteral("Error in calculations: ") + e.text(),
+                          QStringLiteral("Error Code=") + geo::SignedNumberText(e.number()),
+                          Prompt::Icon::Information, false};
+    r.message = plain(kNoSitesInBox);
+    return r;
+}
+
+// A coordinate box left empty or reading 0 leaves its bound undefined; the
+// statement cannot be run without it.
+void requireBounds(const geo::Box &box)
+{
+    if (!box.lowLat || !box.highLat || !box.lowLon || !box.highLon)
+        throw Error(err::SyntaxError,
+                    QStringLiteral("Missing coordinate: every latitude and longitude box must hold a position."));
+}
+
+} // namespace
+
+// ---- Symbols ----
+
+bool SymbolInclusion::Drop(int slot, int symbol)
+{
+    if (slot < 0 || slot > 4 || symbol <= 0)
+        return false;
+    included = true;
+    flags[size_t(slot)] = true;
+    numbers[size_t(slot)] = symbol;
+    return true;
+}
+
+void SymbolInclusion::Clear()
+{
+    included = false;
+    flags.fill(false);
+}
+
+bool SymbolInclusion::anyFlag() const { return std::any_of(flags.begin(), flags.end(), [](bool f) { return f; }); }
+
+Selection SymbolCriteria(const SymbolInclusion &symbols)
+{
+    Selection sel;
+    QStringList pieces;
+    for (size_t i = 0; i < 5; ++i) {
+        if (!symbols.flags[i])
+            continue;
+        pieces << QStringLiteral("(Records.Sym1 = ? OR Records.Sym2 = ?)");
+        sel.params << symbols.numbers[i] << symbols.numbers[i];
+    }
+    sel.where = pieces.join(QStringLiteral(" OR "));
+    return sel;
+}
+
+// ---- Page 1 ----
+
+RegionListFill FillRegionList(Database &db, const SymbolInclusion &symbols)
+{
+    RegionListFill fill;
+    const Selection sym = symbols.included ? SymbolCriteria(symbols) : Selection();
+    const QString all = QStringLiteral("SELECT DISTINCT Records.Area COLLATE NOCASE FROM Records ORDER BY 1");
+    if (sym.where.isEmpty()) {
+        fill.items = distinctValues(db, all, {});
+        return fill;
+    }
+    fill.symbolsLimited = true;
+    fill.items = distinctValues(
+        db, QStringLiteral("SELECT DISTINCT Records.Area COLLATE NOCASE FROM Records WHERE (%1) ORDER BY 1").arg(sym.where),
+        sym.params);
+    if (fill.items.isEmpty()) {
+        fill.changed = false;
+        return fill;
+    }
+    for (int i = 0; i < 5 && i < fill.items.size(); ++i)
+        fill.captions[size_t(i)] = fill.items[i];
+    return fill;
+}
+
+ListChoice ChooseListItem(Database &db, int k, const TocSelection &items, TocSelection &sel)
+{
+    ListChoice choice;
+    if (k < 0 || k > 3)
+        return choice;
+    for (int j = k + 1; j < 4; ++j)
+        sel[size_t(j)].clear();
+    sel[size_t(k)] = items[size_t(k)].trimmed();
+
+    static const char *columns[4] = {"Records.Area", "Records.Category", "Records.SubCat", "Records.SiteType"};
+    for (int j = 0; j <= k; ++j) {
+        if (!validPattern(items[size_t(j)])) {
+            choice.message = invalidPatternMessage(items[size_t(j)]);
+            return choice;
+        }
+    }
+    if (k < 3) {
+        QVariantList params;
+        QStringList conds;
+        for (int j = 0; j <= k; ++j)
+            conds << likeCondition(QLatin1String(columns[j]), items[size_t(j)], params);
+        const QString next = QLatin1String(columns[k + 1]);
+        choice.nextItems = distinctValues(
+            db, QStringLiteral("SELECT DISTINCT %1 FROM Records WHERE %2 ORDER BY %1").arg(next, conds.join(QStringLiteral(" AND "))),
+            params);
+    }
+    // The count compares the chosen texts as they are (ignoring case).
+    QVariantList params;
+    QStringList conds;
+    for (int j = 0; j <= k; ++j) {
+        conds << QLatin1String(columns[j]) + QStringLiteral(" = ? COLLATE NOCASE");
+        params << sel[size_t(j)];
+    }
+    choice.count = db.scalar(QStringLiteral("SELECT count(Records.Area) FROM Records WHERE ") + conds.join(QStringLiteral(" AND ")),
+                             params)
+                       .toLongLong();
+    choice.caption = kBaseCaption + (k < 3 ? QStringLiteral("- Sites=") : QStringLiteral("Sites=")) + QString::number(choice.count);
+    return choice;
+}
+
+ListSearchResult RunListSearch(Database &db, const TocSelection &sel, const SymbolInclusion &symbols)
+{
+    ListSearchResult r;
+    static const char *columns[4] = {"Records.Area", "Records.Category", "Records.SubCat", "Records.SiteType"};
+    QStringList conds;
+    for (size_t j = 0; j < 4; ++j) {
+        if (sel[j].isEmpty())
+            continue;
+        if (!validPattern(sel[j])) {
+            r.outcome = ListSearchResult::Outcome::Failed;
+            r.message = invalidPatternMessage(sel[j]);
+            return r;
+        }
+        conds << likeCondition(QLatin1String(columns[j]), sel[j], r.selection.params);
+    }
+    if (conds.isEmpty()) {
+        r.outcome = ListSearchResult::Outcome::NothingSelected;
+        r.message = {QStringLiteral("Nothing Selected!"), QStringLiteral("No Action Taken"), Prompt::Icon::Information, false};
+        return r;
+    }
+    const Selection sym = symbols.included ? SymbolCriteria(symbols) : Selection();
+    if (!sym.where.isEmpty()) {
+        conds << QLatin1Char('(') + sym.where + QLatin1Char(')');
+        r.selection.params << sym.params;
+    }
+    r.selection.where = conds.join(QStringLiteral(" AND "));
+    r.selection.orderBy = QStringLiteral("Records.ID");
+    r.region = sel[0];
+    r.count = countOf(db, r.selection);
+    if (r.count > 0) {
+        r.outcome = ListSearchResult::Outcome::Found;
+        return r;
+    }
+    r.outcome = ListSearchResult::Outcome::NoMatch;
+    r.asksToClearSymbols = !sym.where.isEmpty();
+    const QString text = r.asksToClearSymbols
+                             ? lines({QStringLiteral("No records match your selection and"),
+                                      QStringLiteral("the required Symbols (TOC Page 5)."),
+                                      QStringLiteral("Do you wish to clear the Symbols?")})
+                             : lines({QStringLiteral("No records match your selection,"),
+                                      QStringLiteral("do you wish to add a record?")});
+    r.message = {text, QStringLiteral("No Matching Records"), Prompt::Icon::Question, true};
+    return r;
+}
+
+// ---- Page 2 ----
+
+QString FieldBoxCaption(int box)
+{
+    static const char *captions[19] = {"All Fields", "Region ", "Area",      "Rating", "Site Type", "TD1",   "TD2",
+                                       "Latitude",   "Longitude", "Site #", "GRI",    "Name",      "Waterbody", "From",
+                                       "Chart #",    "Depth",   "Source",    "Notes", "Distance"};
+    return box >= 0 && box < 19 ? QString::fromLatin1(captions[box]) : QString();
+}
+
+FieldChecks LinkFieldBoxes(FieldChecks checks, int box, bool checked, bool &allFieldsPressed)
+{
+    if (box < 0 || box > 18)
+        return checks;
+    checks[size_t(box)] = checked;
+    if (box == 0) {
+        if (allFieldsPressed)
+            for (size_t i = 1; i <= 8; ++i)
+                checks[i] = false;
+    } else if (!allFieldsPressed) {
+        checks[0] = false;
+        allFieldsPressed = false;
+    }
+    return checks;
+}
+
+WordCriteria BuildWordCriteria(const QString &word, const FieldChecks &checks)
+{
+    WordCriteria c;
+    if (word.trimmed().isEmpty()) {
+        c.message = {lines({QStringLiteral("You must enter something in the text"),
+                            QStringLiteral("box for a Word Search to execute. "),
+                            QStringLiteral("Use * before and after your text unless"),
+                            QStringLiteral("you are looking for exact text in specific"),
+                            QStringLiteral("locations & fields.")}),
+                     QStringLiteral("Nothing to Search For"), Prompt::Icon::Information, false};
+        return c;
+    }
+    const double v = geo::NumericValue(word);
+
+    // Per box: its column and whether it compares the word (Like) or its value (=).
+    struct Field {
+        const char *column;
+        bool like;
+    };
+    static const Field fields[19] = {
+        {nullptr, false},           {"Records.Area", true},      {"Records.Category", true},
+        {"Records.SubCat", true},   {"Records.SiteType", true},  {"Records.TD1", false},
+        {"Records.TD2", false},     {"Records.LAT", true},       {"Records.LON", true},
+        {"Records.ID", false},      {"Records.GRI", true},       {"Records.Name", true},
+        {"Records.Description", true}, {"Records.\"From\"", true}, {"Records.Chart", true},
+        {"Records.Depth", false},   {"Records.Source", true},    {"Records.Notes", true},
+        {"Records.Distance", false}};
+    // "All Fields" compares every field in this order; single boxes are taken in the second.
+    static const int allOrder[18] = {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 15, 18, 13, 16, 10, 14, 17, 9};
+    static const int boxOrder[18] = {1, 2, 3, 4, 5, 6, 7, 8, 11, 17, 12, 16, 15, 18, 13, 10, 14, 9};
+
+    const bool all = checks[0];
+    QStringList conds;
+    bool usesLike = false;
+    for (int i = 0; i < 18; ++i) {
+        const int b = all ? allOrder[i] : boxOrder[i];
+        if (!all && !checks[size_t(b)])
+            continue;
+        const Field &f = fields[b];
+        if (f.like) {
+            conds << QLatin1String(f.column) + QStringLiteral(" LIKE ?");
+            c.selection.params << word;
+            usesLike = true;
+        } else {
+            // TD1 and TD2 of single boxes take part only for a word that reads above 0.
+            if (!all && (b == 5 || b == 6) && !(v > 0))
+                continue;
+            conds << QLatin1String(f.column) + QStringLiteral(" = ?");
+            c.selection.params << v;
+        }
+    }
+    if (usesLike && !validPattern(word)) {
+        c.failed = true;
+        c.message = invalidPatternMessage(word);
+        c.selection = Selection();
+        return c;
+    }
+    if (conds.isEmpty()) {
+        c.selection.params.clear();
+        return c;
+    }
+    c.selection.where = QLatin1Char('(') + conds.join(QStringLiteral(") OR (")) + QLatin1Char(')');
+    c.selection.orderBy = QStringLiteral("Records.Name");
+    return c;
+}
+
+QString NameRow::itemText() const { return name + QLatin1Char('\t') + geo::SignedNumberText(double(id)); }
+
+qint64 NameItemId(const QString &itemText)
+{
+    const int tab = itemText.indexOf(QLatin1Char('\t'));
+    if (tab < 0)
+        return 0;
+    return qint64(std::llround(geo::NumericValue(QStringView(itemText).mid(tab + 1))));
+}
+
+std::vector<NameRow> NameListRows(Database &db, const Selection &selection)
+{
+    std::vector<NameRow> rows;
+    QString sql = QStringLiteral("SELECT Records.Name, Records.ID FROM Records");
+    if (!selection.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + selection.where;
+    sql += QStringLiteral(" ORDER BY Records.Name");
+    Statement st = db.prepare(sql);
+    st.bindAll(selection.params);
+    while (st.step())
+        rows.push_back({st.value(0).toString(), st.value(1).toLongLong()});
+    return rows;
+}
+
+WordSearchResult RunWordSearch(Database &db, const QString &word, const FieldChecks &checks)
+{
+    WordSearchResult r;
+    const WordCriteria c = BuildWordCriteria(word, checks);
+    if (c.selection.where.isEmpty()) {
+        r.message = c.message;
+        return r;
+    }
+    r.ran = true;
+    r.names = NameListRows(db, c.selection);
+    if (!r.names.empty())
+        r.message = plain(lines({QString::number(r.names.size()) + QStringLiteral(" Sites found and loaded to"),
+                                 QStringLiteral("Name box below on Page 3")}));
+    else
+        r.message = plain(QStringLiteral("No matching records found."));
+    return r;
+}
+
+// ---- Page 4 ----
+
+std::array<bool, 26> LetterMarkers(Database &db)
+{
+    std::array<bool, 26> marks{};
+    Statement st = db.prepare(QStringLiteral("SELECT DISTINCT upper(substr(ltrim(Records.Name), 1, 1)) FROM Records"));
+    while (st.step()) {
+        const QString s = st.value(0).toString();
+        if (s.size() == 1 && s[0] >= QLatin1Char('A') && s[0] <= QLatin1Char('Z'))
+            marks[size_t(s[0].unicode() - 'A')] = true;
+    }
+    return marks;
+}
+
+bool HasLetterSites(Database &db, const QString &letter)
+{
+    const Selection sel = TabSelection(letter, true);
+    return db.scalar(QStringLiteral("SELECT 1 FROM Records WHERE ") + sel.where + QStringLiteral(" LIMIT 1"), sel.params).isValid();
+}
+
+QStringList FirstLetters(Database &db)
+{
+    return distinctValues(db,
+                          QStringLiteral("SELECT DISTINCT upper(substr(ltrim(Records.Name), 1, 1)) AS Area FROM Records "
+                                         "WHERE Area <> '' ORDER BY 1"),
+                          {});
+}
+
+SearchMessage NoLetterSitesMessage()
+{
+    return {lines({QStringLiteral("No records match your selection criteria."), QStringLiteral("Only items with a + have records.")}),
+            QStringLiteral("No Available Records"), Prompt::Icon::Information, false};
+}
+
+// ---- Pages 5 to 8 ----
+
+RangeSearchResult AreaSearch(Database &db, const QString &north, const QString &south, const QString &west,
+                             const QString &east)
+{
+    EnsurePositionIndex(db);
+    return finish(db, boxSelection({geo::PositionValue(north), geo::PositionValue(south), geo::PositionValue(west),
+                                    geo::PositionValue(east)}));
+}
+
+RangeSearchResult RadiusSearch(Database &db, const QString &lat, const QString &lon, const QString &range)
+{
+    if (geo::PositionValue(range) == 0) {
+        RangeSearchResult r;
+        r.message = incompleteFields();
+        return r;
+    }
+    try {
+        const std::int16_t n = geo::RangeMinutes(range);
+        const geo::Box box = geo::PointBox(lat, lon, n);
+        requireBounds(box);
+        EnsurePositionIndex(db);
+        return finish(db, boxSelection({*box.lowLat, *box.highLat, *box.lowLon, *box.highLon}));
+    } catch (const Error &e) {
+        return calculationError(e);
+    }
+}
+
+RangeSearchResult HeadingSearch(Database &db, const QString &startLat, const QString &startLon, const QString &endLat,
+                                const QString &endLon, const QString &range)
+{
+    if (geo::PositionValue(range) == 0) {
+        RangeSearchResult r;
+        r.message = incompleteFields();
+        return r;
+    }
+    try {
+        const std::int16_t n = geo::RangeMinutes(range);
+        const geo::Box box = geo::TrackBox(startLat, startLon, endLat, endLon, n);
+        requireBounds(box);
+        EnsurePositionIndex(db);
+        // The sites of the track box with their texts, then the corridor test on each.
+        const Selection inBox = boxSelection({*box.highLat, *box.lowLat, *box.highLon, *box.lowLon});
+        Statement st = db.prepare(QStringLiteral("SELECT Records.ID, Records.LAT, Records.LON FROM Records WHERE ") +
+                                  inBox.where + QStringLiteral(" ORDER BY Records.ID"));
+        st.bindAll(inBox.params);
+        std::vector<std::tuple<qint64, QString, QString>> candidates;
+        while (st.step())
+            candidates.emplace_back(st.value(0).toLongLong(), st.value(1).toString(), st.value(2).toString());
+        if (candidates.empty()) {
+            RangeSearchResult r;
+            r.message = plain(kNoSitesInBox);
+            return r;
+        }
+        const geo::Corridor corridor = geo::MakeCorridor(startLat, startLon, endLat, endLon, n);
+        QJsonArray ids;
+        for (const auto &[id, lat, lon] : candidates)
+            if (geo::InCorridor(corridor, lat, lon))
+                ids.append(id);
+        RangeSearchResult r;
+        if (ids.isEmpty()) {
+            r.message = plain(kNoSitesInBox);
+            return r;
+        }
+        // The sites found, as a fixed list of IDs.
+        r.selection.where = QStringLiteral("Records.ID IN (SELECT value FROM json_each(?))");
+        r.selection.params = {QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact))};
+        r.selection.orderBy = QStringLiteral("Records.ID");
+        r.count = ids.size();
+        r.found = true;
+        return r;
+    } catch (const Error &e) {
+        return calculationError(e);
+    }
+}
+
+RangeSearchResult SymbolSearch(Database &db, const SymbolInclusion &symbols)
+{
+    RangeSearchResult r;
+    Selection sel = SymbolCriteria(symbols);
+    if (sel.where.isEmpty()) {
+        r.message = plain(QStringLiteral("No Symbols selected."));
+        return r;
+    }
+    sel.orderBy = QStringLiteral("Records.ID");
+    r = finish(db, sel);
+    if (!r.found)
+        r.message = plain(QStringLiteral("No sites contain these Symbols."));
+    return r;
+}
+
+// ---- Position index ----
+
+void PreparePositionIndex(Database &db)
+{
+    // A Book open for reading only keeps its copy with this connection.
+    const QString schema = db.readOnly() ? QStringLiteral("temp") : QStringLiteral("main");
+    db.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS KelpoPositionState (version INTEGER)"));
+    const bool hadBox = tableIn(db, schema, QStringLiteral("KelpoPositionBox"));
+    db.execute(QString::fromLatin1(kCreateCopy).arg(schema));
+    db.execute(QString::fromLatin1(kCreateBox).arg(schema));
+    if (!hadBox)
+        db.execute(QStringLiteral("DELETE FROM %1.KelpoPositions").arg(schema));
+    db.execScript(QString::fromLatin1(kTriggers));
+    refreshPositions(db);
+}
+
+void EnsurePositionIndex(Database &db)
+{
+    if (!tableIn(db, QStringLiteral("temp"), QStringLiteral("KelpoPositionState")) ||
+        !db.scalar(QStringLiteral("SELECT 1 FROM temp.sqlite_schema WHERE type = 'trigger' AND name = 'KelpoPositionsInsert'")).isValid()) {
+        PreparePositionIndex(db);
+        return;
+    }
+    const QVariant seen = db.scalar(QStringLiteral("SELECT version FROM temp.KelpoPositionState"));
+    if (!seen.isValid() || seen.toLongLong() != dataVersion(db))
+        refreshPositions(db);
+}
+
+} // namespace kelpo
