@@ -1,0 +1,448 @@
+#include "cli/cli.h"
+
+#include "app/book_session.h"
+#include "book/book_file.h"
+#include "cli/cli_prompt.h"
+#include "cli/site_output.h"
+#include "notebook/notebook_controller.h"
+#include "notebook/record_set.h"
+#include "platform/app_state.h"
+#include "platform/database.h"
+#include "platform/folders.h"
+#include "utilities/statistics.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+
+#include <exception>
+#include <memory>
+#include <optional>
+
+namespace kelpo::cli {
+namespace {
+
+const QString kProgram = QStringLiteral("kelpo-cli");
+
+// ---- Command-line words -------------------------------------------------------
+
+enum class Arity { Flag, One, Many };
+
+struct Args {
+    QStringList positionals;
+    QMap<QString, QStringList> options; // by name without the dashes
+    QStringList order;                  // option names in the order given
+    bool help = false;
+};
+
+// A usage fault: one line on the error stream and status 2.
+struct UsageError {
+    QString text;
+};
+
+bool looksLikeOption(const QString &a)
+{
+    // "-5" and "-.5" are numbers (to be refused by the number checks), not options.
+    if (a.size() < 2 || !a.startsWith(QLatin1Char('-')))
+        return false;
+    const QChar c = a.at(1);
+    return !(c.isDigit() || c == QLatin1Char('.'));
+}
+
+// Splits the words into positionals and options. `arity` names the options the
+// command knows; "--name value" and "--name=value" both work, "--" ends the
+// options, and a Many option takes every following word up to the next option.
+Args parseArgs(const QStringList &words, const QMap<QString, Arity> &arity, const QString &command)
+{
+    Args a;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString &w = words[i];
+        if (optionsEnded || !looksLikeOption(w)) {
+            a.positionals << w;
+            continue;
+        }
+        if (w == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (w == QLatin1String("--help") || w == QLatin1String("-h")) {
+            a.help = true;
+            continue;
+        }
+        if (!w.startsWith(QLatin1String("--")))
+            throw UsageError{QStringLiteral("%1: unknown option %2 (see %3 %1 --help)").arg(command, w, kProgram)};
+        QString name = w.mid(2);
+        std::optional<QString> inlineValue;
+        if (const qsizetype eq = name.indexOf(QLatin1Char('=')); eq >= 0) {
+            inlineValue = name.mid(eq + 1);
+            name.truncate(eq);
+        }
+        const auto known = arity.constFind(name);
+        if (known == arity.cend())
+            throw UsageError{QStringLiteral("%1: unknown option --%2 (see %3 %1 --help)").arg(command, name, kProgram)};
+        if (a.options.contains(name))
+            throw UsageError{QStringLiteral("%1: option --%2 given twice").arg(command, name)};
+        QStringList values;
+        switch (*known) {
+        case Arity::Flag:
+            if (inlineValue)
+                throw UsageError{QStringLiteral("%1: option --%2 takes no value").arg(command, name)};
+            break;
+        case Arity::One:
+            if (inlineValue) {
+                values << *inlineValue;
+            } else {
+                if (i + 1 >= words.size())
+                    throw UsageError{QStringLiteral("%1: option --%2 needs a value").arg(command, name)};
+                values << words[++i];
+            }
+            break;
+        case Arity::Many:
+            if (inlineValue)
+                values << *inlineValue;
+            while (i + 1 < words.size() && !looksLikeOption(words[i + 1]))
+                values << words[++i];
+            if (values.isEmpty())
+                throw UsageError{QStringLiteral("%1: option --%2 needs at least one value").arg(command, name)};
+            break;
+        }
+        a.options.insert(name, values);
+        a.order << name;
+    }
+    return a;
+}
+
+QString option(const Args &a, const QString &name) { return a.options.value(name).value(0); }
+
+Format outputFormat(const Args &a, const QString &command)
+{
+    if (!a.options.contains(QStringLiteral("format")))
+        return Format::Table;
+    const QString f = option(a, QStringLiteral("format")).toLower();
+    if (f == QLatin1String("table"))
+        return Format::Table;
+    if (f == QLatin1String("csv"))
+        return Format::Csv;
+    if (f == QLatin1String("json"))
+        return Format::Json;
+    throw UsageError{QStringLiteral("%1: --format must be table, csv or json, not '%2'")
+                         .arg(command, option(a, QStringLiteral("format")))};
+}
+
+QString bookArgument(const Args &a, const QString &command, int expected = 1)
+{
+    if (a.positionals.isEmpty())
+        throw UsageError{QStringLiteral("%1: the Book file is missing (see %2 %1 --help)").arg(command, kProgram)};
+    if (a.positionals.size() > expected)
+        throw UsageError{QStringLiteral("%1: unexpected argument '%2'").arg(command, a.positionals.at(expected))};
+    return a.positionals.first();
+}
+
+// ---- Help ----------------------------------------------------------------------
+
+const char *const kMainHelp = "Usage: kelpo-cli COMMAND ... [--help]\n"
+                              "\n"
+                              "Works on Kelpo Books from the command line; needs no display.\n"
+                              "\n"
+                              "Commands:\n"
+                              "  new BOOK                      make a new, empty Book from the template\n"
+                              "  info BOOK                     check the file and show the Notebook Statistics\n"
+                              "  sites BOOK --region R | --letter L\n"
+                              "                                list the sites of a Region tab or a letter tab\n"
+                              "  search BOOK KIND ...          run a contents search: list, word, area, heading,\n"
+                              "                                radius or symbols\n"
+                              "\n"
+                              "Listings take --format table|csv|json (default table); the columns are\n"
+                              "ID, Region, Area, Rating, SiteType, Name, LAT, L1, LON, L2, TD1, TD2, Depth.\n"
+                              "Messages go to standard error. Exit status: 0 sites listed (or done),\n"
+                              "1 none found, 2 bad usage, a missing file or a file that is not a Book.\n"
+                              "\n"
+                              "Every command but new opens the Book read-only and never changes it.\n"
+                              "Run kelpo-cli COMMAND --help for the options of a command.\n";
+
+const char *const kNewHelp = "Usage: kelpo-cli new BOOK\n"
+                             "\n"
+                             "Makes a new, empty Book from the template TEMP.TDB in the program folder.\n"
+                             "\".MDB\" is added to a name that does not end with it (any case); a name\n"
+                             "ending in \".\" gets \"MDB\". An existing file is never replaced.\n"
+                             "Prints the path of the new Book.\n";
+
+const char *const kInfoHelp = "Usage: kelpo-cli info BOOK\n"
+                              "\n"
+                              "Checks whether the file is a Kelpo Book (without upgrading or changing it)\n"
+                              "and prints the figures of Utilities > Notebook Statistics: file size, the\n"
+                              "numbers of Regions, Areas, Ratings, Site Types and sites, and the dates.\n"
+                              "Exit status 0 for a Book, 2 otherwise.\n";
+
+const char *const kSitesHelp = "Usage: kelpo-cli sites BOOK (--region R | --letter L) [--format table|csv|json]\n"
+                               "\n"
+                               "Lists the sites of the Region tab R, or of the alphabetical tab L (the sites\n"
+                               "whose names start with the letter L, any case), in the notebook's order.\n"
+                               "Exit status 0 when sites were listed, 1 when the tab has none.\n";
+
+const char *const kSearchHelp = "Usage: kelpo-cli search BOOK KIND [options] [--format table|csv|json]\n"
+                                "\n"
+                                "Runs a search of the notebook's table of contents and lists the sites found.\n"
+                                "Kinds:\n"
+                                "  list [--region R] [--area A] [--rating T] [--type S] [--symbols N...]\n"
+                                "  word --word W [--fields all|F,F,...]\n"
+                                "  area --north N --south S --west W --east E\n"
+                                "  heading --start-lat A --start-lon B --end-lat C --end-lon D --range R\n"
+                                "  radius --lat A --lon B --range R\n"
+                                "  symbols N [N...]\n"
+                                "Run kelpo-cli search KIND --help for one kind.\n"
+                                "Exit status 0 when sites were listed, 1 when the search found none.\n";
+
+const char *const kListHelp = "Usage: kelpo-cli search BOOK list [--region R] [--area A] [--rating T] [--type S]\n"
+                              "                                  [--symbols N...] [--format table|csv|json]\n"
+                              "\n"
+                              "The search of the Region, Area, Rating and Site Type lists (contents page 1).\n"
+                              "The texts are Like patterns (* any run, ? one character, case ignored).\n"
+                              "--symbols limits the sites to those carrying any of up to five map symbols\n"
+                              "(numbers 0 to 19), as the Include boxes of page 5 do.\n";
+
+const char *const kWordHelp = "Usage: kelpo-cli search BOOK word --word W [--fields all|F,F,...] [--format ...]\n"
+                              "\n"
+                              "The word search (contents page 2): W is a Like pattern; use * before and after\n"
+                              "a word to find it inside a text. --fields names the field boxes to search,\n"
+                              "separated by commas (default all):\n"
+                              "  Region, Area, Rating, SiteType, TD1, TD2, Latitude, Longitude, Site, GRI,\n"
+                              "  Name, Waterbody, From, Chart, Depth, Source, Notes, Distance\n"
+                              "TD1, TD2, Site, Depth and Distance compare the number the word starts with.\n"
+                              "The sites come in the order of the name list (by name).\n";
+
+const char *const kAreaHelp = "Usage: kelpo-cli search BOOK area --north N --south S --west W --east E [--format ...]\n"
+                              "\n"
+                              "The sites inside a box of latitudes and longitudes (contents page 6), each\n"
+                              "written as degrees and minutes, e.g. 2640.5. North and south, west and east\n"
+                              "may come in either order.\n";
+
+const char *const kHeadingHelp = "Usage: kelpo-cli search BOOK heading --start-lat A --start-lon B --end-lat C\n"
+                                 "                                     --end-lon D --range R [--format ...]\n"
+                                 "\n"
+                                 "The sites within R nautical miles to either side of the straight track from\n"
+                                 "the start to the end point (contents page 7). Positions as in 2620.25.\n";
+
+const char *const kRadiusHelp = "Usage: kelpo-cli search BOOK radius --lat A --lon B --range R [--format ...]\n"
+                                "\n"
+                                "The sites within R nautical miles of the point (contents page 8): the square\n"
+                                "of R whole miles on each side of it. Positions as in 2620.5.\n";
+
+const char *const kSymbolsHelp = "Usage: kelpo-cli search BOOK symbols N [N...] [--format table|csv|json]\n"
+                                 "\n"
+                                 "The sites carrying any of up to five map symbols (numbers 0 to 19; 0 is the\n"
+                                 "empty symbol) as their first or second symbol (contents page 5).\n";
+
+// ---- The Book ------------------------------------------------------------------
+
+// A failure after the words were understood: the message is already written.
+struct Failed {
+    int code = kFailed;
+};
+
+void say(QTextStream &err, const QString &line)
+{
+    err << kProgram << ": " << line << '\n';
+    err.flush();
+}
+
+// Checks the file as opening a Book does, without upgrading or changing it, and
+// opens it read-only. `check` receives what the look at the file found.
+std::unique_ptr<Database> openBookReadOnly(const QString &path, QTextStream &err, book::BookCheck *checkOut = nullptr)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists()) {
+        say(err, QStringLiteral("%1: no such file").arg(path));
+        throw Failed{};
+    }
+    if (fi.isDir()) {
+        say(err, QStringLiteral("%1 is a folder, not a Book file").arg(path));
+        throw Failed{};
+    }
+    const book::BookCheck check = book::CheckBook(path);
+    if (checkOut)
+        *checkOut = check;
+    switch (check.kind) {
+    case book::BookCheck::Kind::Book:
+        break;
+    case book::BookCheck::Kind::JetBook:
+        say(err, QStringLiteral("The file %1 is a Book in the old Jet (.MDB) database format, which this version "
+                                "cannot open yet.")
+                     .arg(path));
+        throw Failed{};
+    case book::BookCheck::Kind::NotABook:
+    case book::BookCheck::Kind::Failed:
+        // A file that is no database, or a database without the Version row of a
+        // Book, is no Book either; a Book that cannot be read says why.
+        if (check.errorNumber == 0 || check.errorNumber == err::UnrecognizedFormat ||
+            (check.title.isEmpty() &&
+             (check.errorNumber == err::TableNotFound || check.errorNumber == err::NoCurrentRecord ||
+              check.errorNumber == err::ItemNotFound))) {
+            say(err, QStringLiteral("The file %1 is not a Kelpo Book file.").arg(path));
+            throw Failed{};
+        }
+        say(err, QStringLiteral("%1: %2 (error %3)").arg(path, check.errorText).arg(check.errorNumber));
+        throw Failed{};
+    }
+    return Database::open(path, Database::Mode::ReadOnly);
+}
+
+int listSites(Database &db, const std::vector<qint64> &ids, Format format, QTextStream &out)
+{
+    const std::vector<QVariantList> rows = ReadSiteRows(db, ids);
+    if (rows.empty())
+        return kNoneFound;
+    WriteSites(out, format, rows);
+    return kListed;
+}
+
+// ---- Commands --------------------------------------------------------------------
+
+int commandNew(const QStringList &words, QTextStream &out, QTextStream &err)
+{
+    const QString command = QStringLiteral("new");
+    const Args a = parseArgs(words, {}, command);
+    if (a.help) {
+        out << kNewHelp;
+        return kListed;
+    }
+    const QString answer = bookArgument(a, command);
+    if (answer.trimmed().isEmpty())
+        throw UsageError{QStringLiteral("new: the Book file name is empty")};
+    const QString path = NewBookFileName(answer);
+    if (QFileInfo::exists(path)) {
+        say(err, QStringLiteral("%1 already exists; a new Book never replaces a file").arg(path));
+        return kFailed;
+    }
+
+    const QString templatePath = inFolder(programFolder(), book::kTemplateFile);
+    auto templateMissing = [&] {
+        prompt().message(
+            lines({QStringLiteral("The TEMP.TDB file could not be"), QStringLiteral("located or is damaged. Restore"),
+                   QStringLiteral("or re-install the software to"), QStringLiteral("correct this problem.")}),
+            QStringLiteral("Required File Needed"), Prompt::Icon::Critical);
+        return kFailed;
+    };
+    QFile in(templatePath);
+    if (!in.open(QIODevice::ReadOnly))
+        return templateMissing();
+    const QByteArray bytes = in.readAll();
+    in.close();
+
+    // Created only if absent, so a file that appears meanwhile is not replaced either.
+    QFile target(path);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (QFileInfo::exists(path))
+            say(err, QStringLiteral("%1 already exists; a new Book never replaces a file").arg(path));
+        else
+            say(err, QStringLiteral("cannot create %1: %2").arg(path, target.errorString()));
+        return kFailed;
+    }
+    const bool written = target.write(bytes) == bytes.size() && target.flush();
+    const QString writeError = target.errorString();
+    target.close();
+    if (!written) {
+        QFile::remove(path);
+        say(err, QStringLiteral("cannot write %1: %2").arg(path, writeError));
+        return kFailed;
+    }
+    if (book::CheckBook(path).kind != book::BookCheck::Kind::Book) {
+        QFile::remove(path);
+        return templateMissing();
+    }
+    out << path << '\n';
+    out.flush();
+    return kListed;
+}
+
+int commandInfo(const QStringList &words, QTextStream &out, QTextStream &err)
+{
+    const QString command = QStringLiteral("info");
+    const Args a = parseArgs(words, {}, command);
+    if (a.help) {
+        out << kInfoHelp;
+        return kListed;
+    }
+    const QString path = bookArgument(a, command);
+    book::BookCheck check;
+    auto db = openBookReadOnly(path, err, &check);
+    out << "Kelpo Book: " << path << '\n';
+    if (check.older)
+        out << "Older version (Ver " << check.ver << "): the program offers to upgrade it when it opens it\n";
+    for (const QString &line : NotebookStatisticsLines(GatherNotebookStatistics(*db, path)))
+        out << line << '\n';
+    out.flush();
+    return kListed;
+}
+
+int commandSites(const QStringList &words, QTextStream &out, QTextStream &err)
+{
+    const QString command = QStringLiteral("sites");
+    const Args a = parseArgs(words,
+                             {{QStringLiteral("region"), Arity::One},
+                              {QStringLiteral("letter"), Arity::One},
+                              {QStringLiteral("format"), Arity::One}},
+                             command);
+    if (a.help) {
+        out << kSitesHelp;
+        return kListed;
+    }
+    const QString path = bookArgument(a, command);
+    const Format format = outputFormat(a, command);
+    const bool byRegion = a.options.contains(QStringLiteral("region"));
+    const bool byLetter = a.options.contains(QStringLiteral("letter"));
+    if (byRegion == byLetter)
+        throw UsageError{QStringLiteral("sites: give either --region or --letter (see %1 sites --help)").arg(kProgram)};
+    const QString caption = option(a, byRegion ? QStringLiteral("region") : QStringLiteral("letter"));
+    if (byLetter && caption.size() != 1)
+        throw UsageError{QStringLiteral("sites: --letter takes one character, not '%1'").arg(caption)};
+
+    auto db = openBookReadOnly(path, err);
+    const RecordSet sites = RecordSet::Load(*db, TabSelection(caption, byLetter));
+    const int code = listSites(*db, sites.ids(), format, out);
+    if (code == kNoneFound)
+        say(err, byRegion ? QStringLiteral("no sites in the Region %1").arg(caption)
+                          : QStringLiteral("no site names start with %1").arg(caption));
+    return code;
+}
+
+} // namespace
+
+int RunCli(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    CliPrompt cliPrompt(err);
+    PromptGuard guard(cliPrompt);
+    QString command = args.value(0);
+    try {
+        if (args.isEmpty()) {
+            err << kMainHelp;
+            return kFailed;
+        }
+        const QStringList rest = args.mid(1);
+        if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
+            out << kMainHelp;
+            return kListed;
+        }
+        if (command == QLatin1String("new"))
+            return commandNew(rest, out, err);
+        if (command == QLatin1String("info"))
+            return commandInfo(rest, out, err);
+        if (command == QLatin1String("sites"))
+            return commandSites(rest, out, err);
+        throw UsageError{QStringLiteral("unknown command '%1' (see %2 --help)").arg(command, kProgram)};
+    } catch (const UsageError &e) {
+        say(err, e.text);
+        return kFailed;
+    } catch (const Failed &f) {
+        return f.code;
+    } catch (const Error &e) {
+        say(err, QStringLiteral("%1 (error %2)").arg(e.text()).arg(e.number()));
+        return kFailed;
+    } catch (const std::exception &e) {
+        say(err, QString::fromLocal8Bit(e.what()));
+        return kFailed;
+    }
+}
+
+} // namespace kelpo::cli
