@@ -5,6 +5,7 @@
 #include "book/book_copy.h"
 #include "book/book_file.h"
 #include "geo/number_text.h"
+#include "notebook/searches.h"
 #include "platform/app_state.h"
 #include "platform/folders.h"
 #include "platform/prompt.h"
@@ -118,6 +119,8 @@ bool BookSession::OpenBook(const QString &displayName)
 
     try {
         state().database = Database::open(path);
+        if (!check.older) // an older Book gets its copy of the positions once upgraded, at its first search
+            PreparePositionIndex(*state().database);
     } catch (const Error &e) {
         reportOpenFailure(e.number(), e.text(), displayName);
         return false;

@@ -456,10 +456,13 @@ void NotebookController::ShowTocSpread(int spread)
     prompt().setBusy(false);
 }
 
-bool NotebookController::ShowRegion(const QString &region)
+bool NotebookController::ShowRegion(const QString &region) { return showRow(rowOf(region)); }
+
+// Brings row r of the tab strip's source onto the strip, selects its tab and
+// shows its sites.
+bool NotebookController::showRow(int r)
 {
-    const int r = rowOf(region);
-    if (r < 0)
+    if (r < 0 || r >= regions_.size())
         return false;
     if (onSitePage() && !savePending())
         return false;
@@ -558,5 +561,295 @@ void NotebookController::selectFirstTab()
 }
 
 void NotebookController::groupingsChanged() { emit listsChanged(); }
+
+} // namespace kelpo
+
+namespace kelpo {
+
+int NotebookController::rowMatching(const QString &pattern) const
+{
+    const LikePattern like(pattern.toStdString());
+    if (!like.valid())
+        return -1;
+    for (int i = 0; i < regions_.size(); ++i)
+        if (like.matches(regions_[i].toStdString()))
+            return i;
+    return -1;
+}
+
+void NotebookController::show(const SearchMessage &m)
+{
+    if (m.isEmpty())
+        return;
+    prompt().beep();
+    prompt().message(m.text, m.title, m.icon, m.question ? Prompt::Buttons::YesNo : Prompt::Buttons::Ok);
+}
+
+void NotebookController::RunSearch(int code, const TocInputs &in)
+{
+    const bool leavesSymbols = code == WordSearch || code == NameList || code == AlphaTabs || code == AreaSearch ||
+                               code == HeadingSearch || code == RadiusSearch;
+    // The name list does nothing until a name is chosen.
+    if (code == NameList && in.nameItem.isEmpty())
+        return;
+    prompt().setBusy(true);
+    try {
+        if (code == GroupingSearch)
+            tocSelection_ = in.pickers;
+        if (code != AlphaTabs && alphaMode_)
+            RestoreRegionTabs();
+        if (leavesSymbols && symbols_.included)
+            ClearSymbols();
+        switch (code) {
+        case ListSearch:
+        case GroupingSearch: RunListSearch(); break;
+        case WordSearch: runWordSearch(in.word, in.checks); break;
+        case NameList: ShowChosenName(in.nameItem); break;
+        case AlphaTabs: EnterAlphaMode(); break;
+        case SymbolSearch: showRangeResult(kelpo::SymbolSearch(book(), symbols_)); break;
+        case AreaSearch:
+            showRangeResult(kelpo::AreaSearch(book(), in.coords[0], in.coords[1], in.coords[2], in.coords[3]));
+            break;
+        case HeadingSearch:
+            showRangeResult(kelpo::HeadingSearch(book(), in.coords[4], in.coords[5], in.coords[6], in.coords[7], in.ranges[0]));
+            break;
+        case RadiusSearch: showRangeResult(kelpo::RadiusSearch(book(), in.coords[8], in.coords[9], in.ranges[1])); break;
+        default: break;
+        }
+    } catch (const Error &e) {
+        prompt().beep();
+        prompt().message(e.text(), QStringLiteral("Error Code:") + geo::SignedNumberText(e.number()), Prompt::Icon::Critical);
+    }
+    prompt().setBusy(false);
+}
+
+void NotebookController::showRangeResult(const RangeSearchResult &r)
+{
+    show(r.calculationError);
+    if (!r.found) {
+        show(r.message);
+        return;
+    }
+    ShowRange(r.selection);
+}
+
+// ---- Page 1 ----
+
+void NotebookController::FillRegionList()
+{
+    try {
+        const RegionListFill fill = kelpo::FillRegionList(book(), symbols_);
+        if (fill.symbolsLimited) {
+            // While symbols are included the strip holds the Regions that have such sites.
+            captions_ = fill.captions;
+            emit tabsChanged();
+        }
+        if (!fill.changed)
+            return;
+        regionItems_ = fill.items;
+        emit regionListChanged();
+    } catch (const Error &e) {
+        prompt().message(e.text(), QStringLiteral("Code:") + geo::SignedNumberText(e.number()), Prompt::Icon::Critical);
+    }
+}
+
+QStringList NotebookController::ChooseListItem(int k, const TocSelection &items)
+{
+    prompt().setBusy(true);
+    activeSearch_ = ListSearch;
+    QStringList next;
+    try {
+        const ListChoice c = kelpo::ChooseListItem(book(), k, items, tocSelection_);
+        if (!c.message.isEmpty()) {
+            show(c.message);
+        } else {
+            next = c.nextItems;
+            setMainCaption(c.caption);
+        }
+    } catch (const Error &e) {
+        prompt().message(e.text(), QStringLiteral("Code:") + geo::SignedNumberText(e.number()), Prompt::Icon::Critical);
+    }
+    prompt().setBusy(false);
+    return next;
+}
+
+void NotebookController::RunListSearch()
+{
+    prompt().setBusy(true);
+    const ListSearchResult r = kelpo::RunListSearch(book(), tocSelection_, symbols_);
+    switch (r.outcome) {
+    case ListSearchResult::Outcome::NothingSelected:
+    case ListSearchResult::Outcome::Failed: show(r.message); break;
+    case ListSearchResult::Outcome::Found: showListResult(r); break;
+    case ListSearchResult::Outcome::NoMatch: {
+        prompt().beep();
+        const auto answer = prompt().message(r.message.text, r.message.title, r.message.icon, Prompt::Buttons::YesNo);
+        if (answer != Prompt::Answer::Yes)
+            break;
+        if (r.asksToClearSymbols) {
+            ClearSymbols();
+            break;
+        }
+        // Turn to the Region so that a site can be added with the groupings chosen.
+        status().clear();
+        if (showRow(rowMatching(r.region)) && hooks_.presetGroupings)
+            hooks_.presetGroupings(tocSelection_);
+        status().clear();
+        break;
+    }
+    }
+    prompt().setBusy(false);
+}
+
+// The sites found are shown as the pages of the Region's tab; the tab itself
+// keeps the Region's statement, so choosing it again shows all its sites. Sites
+// found without a Region (page 9) come on the "Range" tab.
+void NotebookController::showListResult(const ListSearchResult &r)
+{
+    const int row = r.region.isEmpty() ? -1 : rowMatching(r.region);
+    if (row < 0) {
+        ShowRange(r.selection);
+        return;
+    }
+    status().clear();
+    if (!showRow(row))
+        return;
+    status().clear();
+    records_ = RecordSet::Load(book(), r.selection);
+    records_.moveFirst();
+    viewCount_ = records_.count();
+    currentPosition_ = viewCount_ > 0 ? 1 : 0;
+    ShowSitePage();
+}
+
+// ---- Pages 2 and 3 ----
+
+void NotebookController::runWordSearch(const QString &word, const FieldChecks &checks)
+{
+    const WordSearchResult r = RunWordSearch(book(), word, checks);
+    if (r.ran) {
+        nameRows_ = r.names;
+        emit nameListChanged();
+    }
+    show(r.message);
+}
+
+void NotebookController::FillNameList(const Selection &selection)
+{
+    try {
+        nameRows_ = NameListRows(book(), selection);
+    } catch (const Error &e) {
+        nameRows_.clear();
+        prompt().message(e.text(), QString(), Prompt::Icon::None);
+    }
+    emit nameListChanged();
+}
+
+void NotebookController::ShowChosenName(const QString &itemText)
+{
+    const qint64 id = NameItemId(itemText);
+    try {
+        if (!ShowSite(id))
+            return;
+    } catch (const Error &e) {
+        prompt().beep();
+        prompt().message(e.text(), QStringLiteral("Error Code:") + geo::SignedNumberText(e.number()), Prompt::Icon::Critical);
+    }
+}
+
+// ---- Page 4 ----
+
+void NotebookController::FillLetterOutline()
+{
+    try {
+        letterMarkers_ = LetterMarkers(book());
+    } catch (const Error &e) {
+        letterMarkers_.fill(false);
+        prompt().message(e.text(), QString(), Prompt::Icon::None);
+    }
+    emit letterOutlineChanged();
+}
+
+void NotebookController::ClickLetter(const QString &text)
+{
+    prompt().setBusy(true);
+    // A click on a letter shows that letter; the blank item under a + marker
+    // shows the letter of the marker.
+    const QString clicked = text.trimmed();
+    const bool usable = !alphaLetter_.isEmpty() && alphaLetter_[0].unicode() >= 33 && alphaLetter_[0].unicode() <= 126;
+    if (!clicked.isEmpty() || !usable)
+        alphaLetter_ = clicked;
+    if (!alphaLetter_.isEmpty() && HasLetterSites(book(), alphaLetter_)) {
+        activeSearch_ = AlphaTabs;
+        alphaResetVisible_ = true;
+        emit alphaResetChanged(true);
+        LightningBolt();
+    } else {
+        show(NoLetterSitesMessage());
+        alphaLetter_.clear();
+    }
+    prompt().setBusy(false);
+}
+
+void NotebookController::EnterAlphaMode()
+{
+    if (onSitePage() && !savePending())
+        return;
+    regions_ = FirstLetters(book());
+    alphaMode_ = true;
+    int r = rowMatching(alphaLetter_);
+    if (r < 0)
+        r = 0;
+    showRow(r);
+}
+
+void NotebookController::RestoreRegionTabs()
+{
+    readRegions();
+    for (QString &c : captions_)
+        c.clear();
+    alphaMode_ = false;
+    row_ = 0;
+    FillTabStrip();
+    prompt().setBusy(false);
+}
+
+void NotebookController::ResetAlphaMode()
+{
+    if (alphaMode_)
+        RestoreRegionTabs();
+    alphaLetter_.clear();
+    alphaResetVisible_ = false;
+    emit alphaResetChanged(false);
+}
+
+// ---- Page 5 ----
+
+void NotebookController::DropIncludeSymbol(int slot, int number)
+{
+    if (symbols_.Drop(slot, number))
+        activeSearch_ = SymbolSearch;
+}
+
+void NotebookController::ClearSymbols()
+{
+    prompt().setBusy(true);
+    symbols_.Clear();
+    emit symbolsCleared();
+    emit closeSymbolToolbox();
+    prompt().setBusy(false);
+}
+
+// ---- Pages 6 to 8 ----
+
+void NotebookController::ClearTocPage(int page)
+{
+    searchSql_ = Selection();
+    status().clear();
+    if (page == 6) {
+        row_ = 0;
+        FillTabStrip();
+    }
+}
 
 } // namespace kelpo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "notebook/record_set.h"
+#include "notebook/searches.h"
 #include "notebook/site_host.h"
 
 #include <QObject>
@@ -46,6 +47,19 @@ public:
         std::function<void()> startNewSite;
         std::function<void()> leaveGroupingEdit;
         std::function<void()> loadPage;
+        // "No Matching Records" answered Yes: the site page's grouping pickers
+        // take the Region, Area, Rating and Site Type of the search.
+        std::function<void(const TocSelection &)> presetGroupings;
+    };
+
+    // The texts of the TOC boxes the searches read.
+    struct TocInputs {
+        QString word;                    // tbxZSearch
+        FieldChecks checks{};            // Check(0) to Check(18)
+        QString nameItem;                // the chosen item of lbxName
+        std::array<QString, 10> coords;  // tbxCoord(0) to tbxCoord(9)
+        std::array<QString, 2> ranges;   // tbxRange(0), tbxRange(1)
+        TocSelection pickers;            // page 9: cboTArea, cboTCategory, cboTSubCat, cboTSiteType
     };
     void setEditorHooks(EditorHooks hooks) { hooks_ = std::move(hooks); }
 
@@ -81,6 +95,43 @@ public:
 
     // A search result shown on the single "Range" tab.
     void ShowRange(const Selection &selection);
+
+    // The TOC searches. RunSearch is the lightning bolt's work on the TOC for a
+    // search code: its common steps (leaving alphabetical mode, clearing the
+    // symbols) and then the search on the texts of the TOC boxes.
+    void RunSearch(int code, const TocInputs &inputs);
+    // Page 1.
+    void FillRegionList();
+    const QStringList &regionItems() const { return regionItems_; }
+    // A click on list k with the items chosen in the four lists as shown: the
+    // items of list k+1 (the window fills it and empties the lists below).
+    QStringList ChooseListItem(int k, const TocSelection &items);
+    void RunListSearch();
+    const TocSelection &tocSelection() const { return tocSelection_; }
+    void setTocSelection(const TocSelection &sel) { tocSelection_ = sel; }
+    // Pages 2 and 3.
+    bool &allFieldsPressed() { return allFieldsPressed_; }
+    void FillNameList(const Selection &selection = {});
+    const std::vector<NameRow> &nameRows() const { return nameRows_; }
+    // Page 4.
+    void FillLetterOutline();
+    const std::array<bool, 26> &letterMarkers() const { return letterMarkers_; }
+    // The + marker of a letter used: the letter to show.
+    void ExpandLetter(const QString &letter) { alphaLetter_ = letter; }
+    // A click on a letter item (a blank text for the item under a + marker).
+    void ClickLetter(const QString &text);
+    void EnterAlphaMode();
+    void RestoreRegionTabs();
+    // The "Reset" button of page 4.
+    void ResetAlphaMode();
+    const QString &alphaLetter() const { return alphaLetter_; }
+    bool alphaResetVisible() const { return alphaResetVisible_; }
+    // Page 5.
+    void DropIncludeSymbol(int slot, int number);
+    void ClearSymbols();
+    const SymbolInclusion &symbols() const { return symbols_; }
+    // The clearing buttons of pages 6, 7 and 8 (the window empties their boxes).
+    void ClearTocPage(int page);
 
     // State the window shows.
     const std::array<QString, kTabs> &captions() const { return captions_; }
@@ -127,6 +178,14 @@ signals:
     void runSearch(int activeSearch);
     // Focus requests: "regions" (page-1 Region list), "word", "coord0", "coord4", "coord8", "picker9".
     void focusRequested(const QString &what);
+    // The page-1 Region list, the page-3 name list or the page-4 letter outline was refilled.
+    void regionListChanged();
+    void nameListChanged();
+    void letterOutlineChanged();
+    // Page 4's "Reset" button shows or hides.
+    void alphaResetChanged(bool visible);
+    // The symbol inclusion set was cleared: the Include boxes are blanked.
+    void symbolsCleared();
 
 private:
     void readRegions();
@@ -134,6 +193,13 @@ private:
     void setMainCaption(const QString &caption);
     bool savePending();
     void showTocNow();
+    bool showRow(int r);
+    int rowMatching(const QString &pattern) const;
+    void showListResult(const ListSearchResult &result);
+    void showRangeResult(const RangeSearchResult &result);
+    void runWordSearch(const QString &word, const FieldChecks &checks);
+    void ShowChosenName(const QString &itemText);
+    void show(const SearchMessage &message);
 
     EditorHooks hooks_;
     QStringList regions_; // dbTabs: the Regions in order
@@ -152,6 +218,15 @@ private:
     int viewCount_ = 0;
     int currentPosition_ = 0;
     QString mainCaption_;
+    // The searches' state.
+    TocSelection tocSelection_;
+    SymbolInclusion symbols_;
+    QString alphaLetter_;
+    bool alphaResetVisible_ = false;
+    bool allFieldsPressed_ = false;
+    QStringList regionItems_;
+    std::vector<NameRow> nameRows_;
+    std::array<bool, 26> letterMarkers_{};
 };
 
 // The sites of a notebook tab: a Region's sites, or in alphabetical mode the

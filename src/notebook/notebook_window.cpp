@@ -3,6 +3,7 @@
 #include "notebook/grouping_maintenance.h"
 #include "notebook/notebook_widgets.h"
 #include "notebook/toc_page9.h"
+#include "notebook/toc_pages.h"
 #include "notebook/site_editor.h"
 #include "notebook/site_page.h"
 #include "notebook/symbol_box.h"
@@ -127,6 +128,10 @@ NotebookWindow::NotebookWindow(QWidget *parent) : QWidget(parent)
         [this] { editor_->add(); },
         [this] { editor_->leaveGroupingEdit(); },
         [this] { editor_->loadCurrent(); },
+        [this](const TocSelection &sel) {
+            for (int i = 0; i < SiteEditor::kPickerCount; ++i)
+                editor_->setPickerText(i, sel[size_t(i)]);
+        },
     });
 
     auto *outer = new QVBoxLayout(this);
@@ -144,6 +149,10 @@ NotebookWindow::NotebookWindow(QWidget *parent) : QWidget(parent)
     row->addWidget(tabs_);
     outer->addLayout(row, 1);
 
+    // The search pages of the contents: their controls, lists and the lightning bolt's searches.
+    auto *tocPages = new TocPages(this, controller_);
+    tocPages->recordDirty = [this] { return editor_->recordDirty(); };
+
     connect(tabs_, &TabStrip::tabClicked, &controller_, &NotebookController::SelectTab);
     connect(&controller_, &NotebookController::tabsChanged, this, &NotebookWindow::updateTabs);
     connect(&controller_, &NotebookController::tocShown, this, &NotebookWindow::showToc);
@@ -153,8 +162,9 @@ NotebookWindow::NotebookWindow(QWidget *parent) : QWidget(parent)
     connect(&controller_, &NotebookController::flashLastPage, this, [this] { flash(lblLastPg_); });
     connect(&controller_, &NotebookController::focusRequested, this, &NotebookWindow::focusOn);
     connect(&controller_, &NotebookController::listsChanged, this, [this] {
-        fillRegionList();
-        fillNameList();
+        controller_.FillRegionList();
+        controller_.FillNameList();
+        controller_.FillLetterOutline();
         editor_->reloadLists();
     });
     connect(&controller_, &NotebookController::pageEndsChanged, this, [this](bool atFirst, bool atLast) {
@@ -330,11 +340,6 @@ QWidget *NotebookWindow::buildToc()
         auto *reset = button(indexed("btnCancel", 2), QStringLiteral("Reset"),
                              QStringLiteral("Reset contents of Site Listbox below"), p3);
         v->addWidget(reset, 0, Qt::AlignLeft);
-        connect(reset, &QPushButton::clicked, this, &NotebookWindow::fillNameList);
-        connect(nameList_, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
-            controller_.setActiveSearch(NotebookController::NameList);
-            controller_.ShowSite(item->data(Qt::UserRole).toLongLong());
-        });
     }
     addEar(p3, DogEar::BottomRight, 2, QStringLiteral("Turn to Next Page"));
     spread(p2, p3);
@@ -501,11 +506,6 @@ void NotebookWindow::fillPage1(QWidget *page)
             regionList_ = list;
     }
     v->addLayout(grid, 1);
-    // Enter or a double click on a Region opens its tab.
-    connect(regionList_, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
-        controller_.setActiveSearch(NotebookController::ListSearch);
-        controller_.ShowRegion(item->data(Qt::UserRole).toString());
-    });
 }
 
 QWidget *NotebookWindow::buildSiteSpread()
@@ -568,46 +568,6 @@ QWidget *NotebookWindow::buildSiteSpread()
     v->addWidget(foot);
     h->addWidget(column, 1);
     return w;
-}
-
-void NotebookWindow::fillRegionList()
-{
-    regionList_->clear();
-    if (!state().database)
-        return;
-    try {
-        Statement st = state().database->prepare(
-            QStringLiteral("SELECT Records.Area, Count(*) FROM Records GROUP BY Records.Area ORDER BY Records.Area"));
-        int regions = 0;
-        while (st.step()) {
-            auto *item = new QListWidgetItem(st.value(0).toString(), regionList_);
-            item->setData(Qt::UserRole, st.value(0));
-            item->setToolTip(QStringLiteral("%1 sites").arg(st.value(1).toLongLong()));
-            ++regions;
-        }
-    } catch (const Error &e) {
-        prompt().message(e.text(), QString(), Prompt::Icon::None);
-    }
-}
-
-void NotebookWindow::fillNameList()
-{
-    nameList_->clear();
-    if (!state().database)
-        return;
-    try {
-        Statement st = state().database->prepare(
-            QStringLiteral("SELECT Records.Name, Records.ID FROM Records ORDER BY Records.Name"));
-        while (st.step()) {
-            // One item per site: its name, a tab, and its number with a leading blank.
-            auto *item = new QListWidgetItem(st.value(0).toString() + QLatin1Char('\t') + QLatin1Char(' ') +
-                                                 QString::number(st.value(1).toLongLong()),
-                                             nameList_);
-            item->setData(Qt::UserRole, st.value(1));
-        }
-    } catch (const Error &e) {
-        prompt().message(e.text(), QString(), Prompt::Icon::None);
-    }
 }
 
 void NotebookWindow::activate()

@@ -55,8 +55,6 @@ private:
     QWidget *buildSiteSpread();
     QWidget *buildPage(int number, const QString &title);
     void fillPage1(QWidget *page);
-    void fillRegionList();
-    void fillNameList();
     void showToc(int spread);
     void showSite();
     void updateTabs();
