@@ -4,8 +4,10 @@
 #include "book/book_file.h"
 #include "cli/cli_prompt.h"
 #include "cli/site_output.h"
+#include "geo/number_text.h"
 #include "notebook/notebook_controller.h"
 #include "notebook/record_set.h"
+#include "notebook/searches.h"
 #include "platform/app_state.h"
 #include "platform/database.h"
 #include "platform/folders.h"
@@ -14,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 
 #include <exception>
 #include <memory>
@@ -114,6 +117,13 @@ Args parseArgs(const QStringList &words, const QMap<QString, Arity> &arity, cons
 }
 
 QString option(const Args &a, const QString &name) { return a.options.value(name).value(0); }
+
+QString required(const Args &a, const QString &name, const QString &command)
+{
+    if (!a.options.contains(name))
+        throw UsageError{QStringLiteral("%1: option --%2 is required (see %3 %1 --help)").arg(command, name, kProgram)};
+    return option(a, name);
+}
 
 Format outputFormat(const Args &a, const QString &command)
 {
@@ -407,6 +417,241 @@ int commandSites(const QStringList &words, QTextStream &out, QTextStream &err)
     return code;
 }
 
+// ---- search -------------------------------------------------------------------------
+
+struct SearchKind {
+    const char *name;
+    const char *help;
+    QStringList options; // besides --format
+};
+
+const std::vector<SearchKind> &searchKinds()
+{
+    static const std::vector<SearchKind> kinds{
+        {"list", kListHelp, {"region", "area", "rating", "type", "symbols"}},
+        {"word", kWordHelp, {"word", "fields"}},
+        {"area", kAreaHelp, {"north", "south", "west", "east"}},
+        {"heading", kHeadingHelp, {"start-lat", "start-lon", "end-lat", "end-lon", "range"}},
+        {"radius", kRadiusHelp, {"lat", "lon", "range"}},
+        {"symbols", kSymbolsHelp, {}},
+    };
+    return kinds;
+}
+
+const SearchKind *findKind(const QString &name)
+{
+    for (const SearchKind &k : searchKinds())
+        if (name == QLatin1String(k.name))
+            return &k;
+    return nullptr;
+}
+
+// A position as the coordinate boxes take it: digits with at most one period.
+QString positionOption(const Args &a, const QString &name, const QString &command)
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)$"));
+    const QString v = required(a, name, command);
+    if (!re.match(v).hasMatch())
+        throw UsageError{QStringLiteral("%1: --%2 must be a position in degrees and minutes such as 2640.5, not '%3'")
+                             .arg(command, name, v)};
+    return v;
+}
+
+// A range in nautical miles: a plain decimal number.
+QString rangeOption(const Args &a, const QString &command)
+{
+    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    const QString v = required(a, QStringLiteral("range"), command);
+    if (!re.match(v).hasMatch())
+        throw UsageError{QStringLiteral("%1: --range must be a number of nautical miles, not '%2'").arg(command, v)};
+    return v;
+}
+
+// Up to five symbol numbers 0 to 19, one per Include box in order.
+SymbolInclusion symbolOption(const QStringList &numbers, const QString &command)
+{
+    static const QRegularExpression re(QStringLiteral("^\\d{1,2}$"));
+    if (numbers.size() > 5)
+        throw UsageError{
+            QStringLiteral("%1: at most five symbols can be included, not %2").arg(command).arg(numbers.size())};
+    SymbolInclusion symbols;
+    for (int slot = 0; slot < numbers.size(); ++slot) {
+        const QString &n = numbers[slot];
+        if (!re.match(n).hasMatch() || n.toInt() > 19)
+            throw UsageError{QStringLiteral("%1: a symbol is a number from 0 to 19, not '%2'").arg(command, n)};
+        symbols.Drop(slot, n.toInt());
+    }
+    return symbols;
+}
+
+// --fields: the field box captions (without blanks and "#"), or "all".
+FieldChecks fieldsOption(const Args &a, const QString &command)
+{
+    static const char *names[19] = {"all",      "Region",    "Area",   "Rating", "SiteType", "TD1",       "TD2",
+                                    "Latitude", "Longitude", "Site",   "GRI",    "Name",     "Waterbody", "From",
+                                    "Chart",    "Depth",     "Source", "Notes",  "Distance"};
+    FieldChecks checks{};
+    if (!a.options.contains(QStringLiteral("fields"))) {
+        checks[0] = true;
+        return checks;
+    }
+    for (const QString &part : option(a, QStringLiteral("fields")).split(QLatin1Char(','))) {
+        const QString f = part.trimmed();
+        int box = -1;
+        for (int b = 0; b < 19; ++b)
+            if (f.compare(QLatin1String(names[b]), Qt::CaseInsensitive) == 0)
+                box = b;
+        if (box < 0)
+            throw UsageError{QStringLiteral("%1: unknown field '%2' (see %3 %1 --help)").arg(command, f, kProgram)};
+        checks[size_t(box)] = true;
+    }
+    return checks;
+}
+
+void show(const SearchMessage &m)
+{
+    if (!m.isEmpty())
+        prompt().message(m.text, m.title, m.icon, m.question ? Prompt::Buttons::YesNo : Prompt::Buttons::Ok);
+}
+
+int listSelection(Database &db, const Selection &selection, Format format, QTextStream &out)
+{
+    return listSites(db, RecordSet::Load(db, selection).ids(), format, out);
+}
+
+int commandSearch(const QStringList &words, QTextStream &out, QTextStream &err)
+{
+    QMap<QString, Arity> arity{{QStringLiteral("format"), Arity::One}};
+    for (const SearchKind &k : searchKinds())
+        for (const QString &o : k.options)
+            arity.insert(o, o == QLatin1String("symbols") ? Arity::Many : Arity::One);
+    const Args a = parseArgs(words, arity, QStringLiteral("search"));
+
+    // "search BOOK KIND" and, for help, "search KIND".
+    const SearchKind *kind = findKind(a.positionals.value(1));
+    if (!kind && a.help)
+        kind = findKind(a.positionals.value(0));
+    if (a.help) {
+        out << (kind ? kind->help : kSearchHelp);
+        return kListed;
+    }
+    if (a.positionals.isEmpty())
+        throw UsageError{QStringLiteral("search: the Book file is missing (see %1 search --help)").arg(kProgram)};
+    if (a.positionals.size() < 2)
+        throw UsageError{QStringLiteral("search: the kind of search is missing (see %1 search --help)").arg(kProgram)};
+    if (!kind)
+        throw UsageError{QStringLiteral("search: unknown kind '%1'; the kinds are list, word, area, heading, radius "
+                                        "and symbols")
+                             .arg(a.positionals.at(1))};
+    const QString command = QStringLiteral("search ") + QLatin1String(kind->name);
+    for (const QString &o : a.order)
+        if (o != QLatin1String("format") && !kind->options.contains(o))
+            throw UsageError{QStringLiteral("%1: unknown option --%2 (see %3 %1 --help)").arg(command, o, kProgram)};
+    const bool bySymbols = kind->name == QLatin1String("symbols");
+    if (!bySymbols && a.positionals.size() > 2)
+        throw UsageError{QStringLiteral("%1: unexpected argument '%2'").arg(command, a.positionals.at(2))};
+    const QString path = a.positionals.at(0);
+    const Format format = outputFormat(a, command);
+    const QString name = QLatin1String(kind->name);
+
+    // Every word is checked before the Book is opened.
+    if (name == QLatin1String("list")) {
+        const TocSelection sel{option(a, QStringLiteral("region")), option(a, QStringLiteral("area")),
+                               option(a, QStringLiteral("rating")), option(a, QStringLiteral("type"))};
+        const SymbolInclusion symbols = symbolOption(a.options.value(QStringLiteral("symbols")), command);
+        auto db = openBookReadOnly(path, err);
+        const ListSearchResult r = RunListSearch(*db, sel, symbols);
+        switch (r.outcome) {
+        case ListSearchResult::Outcome::Found:
+            return listSelection(*db, r.selection, format, out);
+        case ListSearchResult::Outcome::NoMatch:
+            show(r.message);
+            return kNoneFound;
+        case ListSearchResult::Outcome::NothingSelected:
+        case ListSearchResult::Outcome::Failed:
+            show(r.message);
+            return kFailed;
+        }
+        return kFailed;
+    }
+    if (name == QLatin1String("word")) {
+        const QString word = required(a, QStringLiteral("word"), command);
+        const FieldChecks checks = fieldsOption(a, command);
+        auto db = openBookReadOnly(path, err);
+        const WordSearchResult r = RunWordSearch(*db, word, checks);
+        if (!r.ran) {
+            // An empty word or a pattern that cannot be used; without a message
+            // the chosen fields gave no condition and nothing was searched.
+            if (!r.message.isEmpty()) {
+                show(r.message);
+                return kFailed;
+            }
+            say(err, QStringLiteral("%1: the chosen fields give nothing to compare with '%2'").arg(command, word));
+            return kNoneFound;
+        }
+        if (r.names.empty()) {
+            show(r.message);
+            return kNoneFound;
+        }
+        std::vector<qint64> ids;
+        ids.reserve(r.names.size());
+        for (const NameRow &row : r.names)
+            ids.push_back(row.id);
+        return listSites(*db, ids, format, out);
+    }
+
+    RangeSearchResult r;
+    bool noRange = false;
+    if (name == QLatin1String("area")) {
+        const QString n = positionOption(a, QStringLiteral("north"), command);
+        const QString s = positionOption(a, QStringLiteral("south"), command);
+        const QString w = positionOption(a, QStringLiteral("west"), command);
+        const QString e = positionOption(a, QStringLiteral("east"), command);
+        auto db = openBookReadOnly(path, err);
+        r = AreaSearch(*db, n, s, w, e);
+        if (r.found)
+            return listSelection(*db, r.selection, format, out);
+    } else if (name == QLatin1String("heading")) {
+        const QString sLat = positionOption(a, QStringLiteral("start-lat"), command);
+        const QString sLon = positionOption(a, QStringLiteral("start-lon"), command);
+        const QString eLat = positionOption(a, QStringLiteral("end-lat"), command);
+        const QString eLon = positionOption(a, QStringLiteral("end-lon"), command);
+        const QString range = rangeOption(a, command);
+        noRange = geo::NumericValue(range) == 0;
+        auto db = openBookReadOnly(path, err);
+        r = HeadingSearch(*db, sLat, sLon, eLat, eLon, range);
+        if (r.found)
+            return listSelection(*db, r.selection, format, out);
+    } else if (name == QLatin1String("radius")) {
+        const QString lat = positionOption(a, QStringLiteral("lat"), command);
+        const QString lon = positionOption(a, QStringLiteral("lon"), command);
+        const QString range = rangeOption(a, command);
+        noRange = geo::NumericValue(range) == 0;
+        auto db = openBookReadOnly(path, err);
+        r = RadiusSearch(*db, lat, lon, range);
+        if (r.found)
+            return listSelection(*db, r.selection, format, out);
+    } else {
+        if (a.positionals.size() < 3)
+            throw UsageError{
+                QStringLiteral("%1: give one to five symbol numbers (see %2 %1 --help)").arg(command, kProgram)};
+        const SymbolInclusion symbols = symbolOption(a.positionals.mid(2), command);
+        auto db = openBookReadOnly(path, err);
+        r = SymbolSearch(*db, symbols);
+        if (r.found)
+            return listSelection(*db, r.selection, format, out);
+        if (!symbols.anyFlag()) {
+            // Only the empty symbol 0 was given: nothing to search for.
+            show(r.message);
+            return kFailed;
+        }
+    }
+    show(r.calculationError);
+    show(r.message);
+    // A range of 0 is a missing value, not a search that found nothing.
+    return noRange ? kFailed : kNoneFound;
+}
+
 } // namespace
 
 int RunCli(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -430,6 +675,8 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err)
             return commandInfo(rest, out, err);
         if (command == QLatin1String("sites"))
             return commandSites(rest, out, err);
+        if (command == QLatin1String("search"))
+            return commandSearch(rest, out, err);
         throw UsageError{QStringLiteral("unknown command '%1' (see %2 --help)").arg(command, kProgram)};
     } catch (const UsageError &e) {
         say(err, e.text);

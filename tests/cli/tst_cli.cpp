@@ -114,6 +114,17 @@ class TestCli : public QObject {
         QTest::newRow("new") << QStringList{"new", "--help"} << "Usage: kelpo-cli new BOOK";
         QTest::newRow("info") << QStringList{"info", "-h"} << "Usage: kelpo-cli info BOOK";
         QTest::newRow("sites") << QStringList{"sites", "X.MDB", "--help"} << "Usage: kelpo-cli sites BOOK";
+        QTest::newRow("search") << QStringList{"search", "--help"} << "Usage: kelpo-cli search BOOK KIND";
+        QTest::newRow("search list") << QStringList{"search", "list", "--help"} << "Usage: kelpo-cli search BOOK list";
+        QTest::newRow("search word") << QStringList{"search", "X.MDB", "word", "-h"}
+                                     << "Usage: kelpo-cli search BOOK word";
+        QTest::newRow("search area") << QStringList{"search", "area", "--help"} << "Usage: kelpo-cli search BOOK area";
+        QTest::newRow("search heading") << QStringList{"search", "heading", "--help"}
+                                        << "Usage: kelpo-cli search BOOK heading";
+        QTest::newRow("search radius") << QStringList{"search", "radius", "--help"}
+                                       << "Usage: kelpo-cli search BOOK radius";
+        QTest::newRow("search symbols") << QStringList{"search", "symbols", "--help"}
+                                        << "Usage: kelpo-cli search BOOK symbols";
     }
     void help()
     {
@@ -157,6 +168,41 @@ class TestCli : public QObject {
         QTest::newRow("two Books") << QStringList{"info", book, "OTHER.MDB"} << "unexpected argument 'OTHER.MDB'";
         QTest::newRow("flag with a value") << QStringList{"info", book, "--help=yes"} << "unknown option --help";
         QTest::newRow("new with an empty name") << QStringList{"new", " "} << "the Book file name is empty";
+        QTest::newRow("search without kind") << QStringList{"search", book} << "the kind of search is missing";
+        QTest::newRow("unknown kind") << QStringList{"search", book, "name"} << "unknown kind 'name'";
+        QTest::newRow("option of another kind")
+            << QStringList{"search", book, "radius", "--north", "2640"} << "search radius: unknown option --north";
+        QTest::newRow("position with two periods")
+            << QStringList{"search", book,     "area", "--north", "26.40.5", "--south",
+                           "2620",   "--west", "8220", "--east",  "8205"}
+            << "--north must be a position in degrees and minutes such as 2640.5, not '26.40.5'";
+        QTest::newRow("position with letters")
+            << QStringList{"search", book, "radius", "--lat", "N2620.5", "--lon", "8156.5", "--range", "2"}
+            << "--lat must be a position";
+        QTest::newRow("negative position")
+            << QStringList{"search", book, "radius", "--lat", "2620.5", "--lon", "-8156.5", "--range", "2"}
+            << "--lon must be a position";
+        QTest::newRow("empty position") << QStringList{"search", book,     "radius",  "--lat", "",
+                                                       "--lon",  "8156.5", "--range", "2"}
+                                        << "--lat must be a position";
+        QTest::newRow("range in words") << QStringList{"search", book,     "radius",  "--lat", "2620.5",
+                                                       "--lon",  "8156.5", "--range", "two"}
+                                        << "--range must be a number of nautical miles, not 'two'";
+        QTest::newRow("range missing") << QStringList{"search", book, "radius", "--lat", "2620.5", "--lon", "8156.5"}
+                                       << "option --range is required";
+        QTest::newRow("word missing") << QStringList{"search", book, "word"} << "option --word is required";
+        QTest::newRow("unknown field") << QStringList{"search", book, "word", "--word", "x", "--fields", "Name,Colour"}
+                                       << "unknown field 'Colour'";
+        QTest::newRow("symbol out of range")
+            << QStringList{"search", book, "symbols", "20"} << "a symbol is a number from 0 to 19, not '20'";
+        QTest::newRow("negative symbol") << QStringList{"search", book, "symbols", "-1"}
+                                         << "a symbol is a number from 0 to 19, not '-1'";
+        QTest::newRow("no symbols") << QStringList{"search", book, "symbols"} << "give one to five symbol numbers";
+        QTest::newRow("six symbols") << QStringList{"search", book, "list", "--region", "Gulf*", "--symbols",
+                                                    "1",      "2",  "3",    "4",        "5",     "6"}
+                                     << "at most five symbols can be included, not 6";
+        QTest::newRow("extra argument") << QStringList{"search", book, "word", "--word", "x", "y"}
+                                        << "unexpected argument 'y'";
     }
     void badUsage()
     {
@@ -518,6 +564,149 @@ class TestCli : public QObject {
         const QByteArray before = fingerprint(folder.path());
         QCOMPARE(run({"info", path}).code, int(cli::kListed));
         QCOMPARE(run({"sites", path, "--region", "Gulf"}).code, int(cli::kListed));
+        QCOMPARE(fingerprint(folder.path()), before);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    // ---- search -------------------------------------------------------------------
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("book");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("ids");    // for code 0, in order
+        QTest::addColumn<QStringList>("errors"); // the lines on standard error
+        const QStringList none;
+        const QStringList noneInBox{"No sites fall within your coordinates."};
+
+        // Page 1: patterns, case ignored; the symbols narrow further.
+        QTest::newRow("list Region pattern") << "sample" << QStringList{"list", "--region", "Florida*"} << 0
+                                             << QStringList{"10", "11", "12", "13"} << none;
+        QTest::newRow("list Region and Area")
+            << "sample" << QStringList{"list", "--region", "gulf*", "--area", "Naples"} << 0 << QStringList{"7", "8"}
+            << none;
+        QTest::newRow("list with symbols") << "sample" << QStringList{"list", "--region", "Florida*", "--symbols", "3"}
+                                           << 0 << QStringList{"10", "12"} << none;
+        QTest::newRow("list fixture type and symbol")
+            << "fixture" << QStringList{"list", "--region", "KEYS", "--type", "Reef", "--symbols", "5"} << 0
+            << QStringList{"4"} << none;
+        QTest::newRow("list nothing chosen")
+            << "sample" << QStringList{"list"} << 2 << none << QStringList{"Nothing Selected!"};
+        QTest::newRow("list no match") << "sample" << QStringList{"list", "--region", "Nowhere"} << 1 << none
+                                       << QStringList{"No records match your selection,",
+                                                      "do you wish to add a record?"};
+        QTest::newRow("list no match with symbols")
+            << "sample" << QStringList{"list", "--region", "Carolinas", "--symbols", "3"} << 1 << none
+            << QStringList{"No records match your selection and", "the required Symbols (TOC Page 5).",
+                           "Do you wish to clear the Symbols?"};
+
+        // Page 2: sites in the name list's order (by name).
+        QTest::newRow("word in chosen fields")
+            << "sample" << QStringList{"word", "--word", "*reef*", "--fields", "Name,Notes"} << 0
+            << QStringList{"15", "10", "7", "12"} << none;
+        QTest::newRow("word finds the comma name")
+            << "fixture" << QStringList{"word", "--word", "*, N*", "--fields", "name"} << 0 << QStringList{"1"} << none;
+        QTest::newRow("word in numeric field")
+            << "fixture" << QStringList{"word", "--word", "110.5", "--fields", "Depth"} << 0 << QStringList{"3"}
+            << none;
+        QTest::newRow("word finds nothing") << "sample" << QStringList{"word", "--word", "*zebra*"} << 1 << none
+                                            << QStringList{"No matching records found."};
+        QTest::newRow("word gives no condition")
+            << "sample" << QStringList{"word", "--word", "*reef*", "--fields", "TD1"} << 1 << none
+            << QStringList{"kelpo-cli: search word: the chosen fields give nothing to compare with '*reef*'"};
+        QTest::newRow("empty word") << "sample" << QStringList{"word", "--word", " "} << 2 << none
+                                    << QStringList{"You must enter something in the text",
+                                                   "box for a Word Search to execute. ",
+                                                   "Use * before and after your text unless",
+                                                   "you are looking for exact text in specific", "locations & fields."};
+        QTest::newRow("unusable pattern")
+            << "sample" << QStringList{"word", "--word", "[x"} << 2 << none
+            << QStringList{"The text [x cannot be searched for:", "a [ in it has no closing ].",
+                           "To look for a [ itself, type it as [[]."};
+
+        // Pages 6 to 8.
+        QTest::newRow("area") << "sample" << QStringList{"area",   "--north", "2640.5", "--south", "2500",
+                                                         "--west", "8220.5",  "--east", "8000"}
+                              << 0 << QStringList{"7", "8", "9", "10", "11", "15", "16"} << none;
+        QTest::newRow("area bounds the other way round")
+            << "sample"
+            << QStringList{"area", "--north", "2500", "--south", "2640.5", "--west", "8000", "--east", "8220.5"} << 0
+            << QStringList{"7", "8", "9", "10", "11", "15", "16"} << none;
+        QTest::newRow("area skips sites without a position")
+            << "fixture" << QStringList{"area", "--north", "0", "--south", "9000", "--west", "0", "--east", "18000"}
+            << 0 << QStringList{"1", "2", "4"} << none;
+        QTest::newRow("area finds nothing")
+            << "sample" << QStringList{"area", "--north", "1000", "--south", "1100", "--west", "1000", "--east", "1100"}
+            << 1 << none << noneInBox;
+        QTest::newRow("radius") << "sample"
+                                << QStringList{"radius", "--lat", "3018.27", "--lon", "08629.88", "--range", "2"} << 0
+                                << QStringList{"1", "2"} << none;
+        QTest::newRow("radius finds nothing")
+            << "sample" << QStringList{"radius", "--lat", "1000", "--lon", "1000", "--range", "2"} << 1 << none
+            << noneInBox;
+        QTest::newRow("radius of 0") << "sample"
+                                     << QStringList{"radius", "--lat", "3018", "--lon", "8630", "--range", "0"} << 2
+                                     << none << QStringList{"A value must be entered in the", "Nautical Miles box."};
+        QTest::newRow("radius around position 0")
+            << "sample" << QStringList{"radius", "--lat", "0", "--lon", "8630", "--range", "2"} << 1 << none
+            << QStringList{"Error in calculations: Missing coordinate: every latitude and longitude box must hold a "
+                           "position.",
+                           "No sites fall within your coordinates."};
+        QTest::newRow("heading") << "sample"
+                                 << QStringList{"heading", "--start-lat", "2900", "--start-lon", "8600", "--end-lat",
+                                                "3100",    "--end-lon",   "8700", "--range",     "30"}
+                                 << 0 << QStringList{"4", "5"} << none;
+        QTest::newRow("heading along a parallel")
+            << "sample" << QStringList{"heading", "--start-lat", "3018", "--start-lon", "8600", "--end-lat",
+                                       "3018",    "--end-lon",   "8700", "--range",     "5"}
+            << 1 << none
+            << QStringList{"Error in calculations: Division by zero", "No sites fall within your coordinates."};
+
+        // Page 5.
+        QTest::newRow("symbols") << "sample" << QStringList{"symbols", "3", "7"} << 0
+                                 << QStringList{"4", "7", "9", "10", "12"} << none;
+        QTest::newRow("symbol as second symbol")
+            << "fixture" << QStringList{"symbols", "05"} << 0 << QStringList{"2", "4"} << none;
+        QTest::newRow("symbols found nowhere") << "sample" << QStringList{"symbols", "18", "19"} << 1 << none
+                                               << QStringList{"No sites contain these Symbols."};
+        QTest::newRow("only the empty symbol")
+            << "sample" << QStringList{"symbols", "0"} << 2 << none << QStringList{"No Symbols selected."};
+    }
+    void search()
+    {
+        QFETCH(QString, book);
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QStringList, ids);
+        QFETCH(QStringList, errors);
+        TempProgramFolder folder;
+        const QString path =
+            book == QLatin1String("sample") ? folder.copyShipped(book::kSampleBook) : makeFixture(folder);
+        const QByteArray before = fingerprint(folder.path());
+        const Run r = run(QStringList{"search", path} + args + QStringList{"--format", "json"});
+        QCOMPARE(r.code, code);
+        QCOMPARE(idsOf(r), ids);
+        QCOMPARE(r.errLines(), errors);
+        QCOMPARE(fingerprint(folder.path()), before);
+    }
+
+    void searchOnAReadOnlyBook()
+    {
+        TempProgramFolder folder;
+        const QString path = folder.copyShipped(book::kSampleBook);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QByteArray before = fingerprint(folder.path());
+        for (const QStringList &args :
+             {QStringList{"area", "--north", "2640.5", "--south", "2500", "--west", "8220.5", "--east", "8000"},
+              QStringList{"radius", "--lat", "3018.27", "--lon", "08629.88", "--range", "2"},
+              QStringList{"heading", "--start-lat", "2900", "--start-lon", "8600", "--end-lat", "3100", "--end-lon",
+                          "8700", "--range", "30"},
+              QStringList{"list", "--region", "Florida*"}, QStringList{"word", "--word", "*reef*"},
+              QStringList{"symbols", "3"}}) {
+            const Run r = run(QStringList{"search", path} + args);
+            QVERIFY2(r.code == cli::kListed, qPrintable(args.join(QLatin1Char(' ')) + QLatin1String(": ") + r.err));
+        }
         QCOMPARE(fingerprint(folder.path()), before);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     }
