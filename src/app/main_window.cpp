@@ -7,6 +7,7 @@
 #include "app/tooltips.h"
 #include "notebook/notebook_window.h"
 #include "notebook/symbol_toolbox.h"
+#include "utilities/statistics.h"
 #include "platform/app_state.h"
 #include "platform/prompt.h"
 
@@ -307,6 +308,15 @@ void MainWindow::wireCommands()
             book->controller().ShowTocSpread(5);
     });
     on("mnu_Tools_Symbols", [this] { SymbolToolbox::show(this); });
+    on("mnu_Utilities_Statistics", [] {
+        if (!state().database)
+            return;
+        prompt().setBusy(true);
+        const NotebookStatistics stats = GatherNotebookStatistics(*state().database, state().currentBookPath);
+        prompt().setBusy(false);
+        prompt().message(NotebookStatisticsLines(stats).join(kLineBreak), kNotebookStatisticsTitle,
+                         Prompt::Icon::Information);
+    });
     // On a site page these press the notebook's add-on buttons, which start nothing.
     on("mnu_Tools_Convert", [this] {
         NotebookWindow *book = notebook();
@@ -350,7 +360,7 @@ void MainWindow::wireCommands()
     // Commands whose windows come with later versions answer in the status bar.
     for (const char *name :
          {"mnu_File_SaveAs", "mnu_Print_Page", "mnu_Print_Tab", "mnu_Print_Sites", "mnu_Print_Dups", "mnu_Print_Cnt",
-          "mnu_Print_Chart", "mnu_File_PrinterSetup", "mnu_Utilities_Back", "mnu_Utilities_Repair", "mnu_Utilities_Compress", "mnu_Utilities_Statistics",
+          "mnu_Print_Chart", "mnu_File_PrinterSetup", "mnu_Utilities_Back", "mnu_Utilities_Repair", "mnu_Utilities_Compress",
           "mnu_Utilities_System", "mnu_Utilities_Import", "mnu_Tools_Sketch", "mnu_Tools_Sites",
           "mnu_Tools_Log", "mnu_Tools_Plot", "mnu_Tools_EGarPCX5", "mnu_Tools_EGarWay", "mnu_Tools_EGarTrack",
           "mnu_Tools_EGarRoute", "mnu_Tools_IGarPCX5", "mnu_Tools_IGarWay", "mnu_Tools_IGarTrack",

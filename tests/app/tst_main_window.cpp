@@ -81,6 +81,11 @@ private slots:
         QCOMPARE(window.mdiArea()->subWindowList().size(), 1);
         QVERIFY(window.mdiArea()->findChild<QWidget *>("frmBook"));
 
+        // Utilities > Notebook Statistics on the open Book.
+        window.item("mnu_Utilities_Statistics")->trigger();
+        QCOMPARE(prompt.last().title, QString("Notebook Facts"));
+        QVERIFY(prompt.last().text.contains("Number of Site Records: 20"));
+
         // File > Close: the reverse, the recent entry hidden, the notebook gone.
         window.item("mnu_File_Close")->trigger();
         for (const char *off : {"mnu_File_SaveAs", "mnu_File_Print", "mnu_File_Close", "mnu_Utilities_Statistics"})
