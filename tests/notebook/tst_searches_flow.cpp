@@ -1,0 +1,270 @@
+// The lightning bolt's searches as the notebook runs them on the sample Book:
+// which tab and sites they show, their messages and questions, alphabetical
+// mode and the symbol inclusion set.
+#include "book/book_file.h"
+#include "notebook/notebook_controller.h"
+#include "platform/app_state.h"
+#include "support/scripted_prompt.h"
+#include "support/temp_book.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace kelpo;
+using NC = NotebookController;
+
+class TestSearchesFlow : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::TempProgramFolder> folder;
+    std::unique_ptr<test::ScriptedPrompt> prompt;
+    std::unique_ptr<NC> nb;
+    NC::TocInputs in;
+    QList<TocSelection> presets;
+
+    QList<qint64> shownIds() const
+    {
+        QList<qint64> ids;
+        for (qint64 id : nb->records().ids())
+            ids << id;
+        return ids;
+    }
+    void bolt(int code)
+    {
+        nb->setActiveSearch(code);
+        nb->LightningBolt();
+    }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<test::TempProgramFolder>();
+        prompt = std::make_unique<test::ScriptedPrompt>();
+        state().statusText.clear();
+        state().database = Database::open(folder->copyShipped(book::kSampleBook));
+        nb = std::make_unique<NC>();
+        in = {};
+        presets.clear();
+        NC::EditorHooks hooks;
+        hooks.presetGroupings = [this](const TocSelection &s) { presets << s; };
+        nb->setEditorHooks(hooks);
+        // The window's part: the bolt on the contents runs the search on the boxes' texts.
+        connect(nb.get(), &NC::runSearch, this, [this](int code) { nb->RunSearch(code, in); });
+        nb->Activate();
+    }
+    void cleanup()
+    {
+        nb.reset();
+        state().database.reset();
+        prompt.reset();
+        folder.reset();
+    }
+
+    void listSearchNarrowsTheRegionTab()
+    {
+        nb->FillRegionList();
+        QCOMPARE(nb->regionItems().size(), 5);
+        QCOMPARE(nb->ChooseListItem(0, {"Gulf - Panhandle", "", "", ""}), (QStringList{"Destin", "Panama City", "Pensacola"}));
+        QCOMPARE(nb->mainCaption(), QString("Loran and GPS Kelpo - Sites=6"));
+        nb->ChooseListItem(1, {"Gulf - Panhandle", "Destin", "", ""});
+        QCOMPARE(nb->mainCaption(), QString("Loran and GPS Kelpo - Sites=3"));
+        bolt(NC::ListSearch);
+        QVERIFY(nb->onSitePage());
+        QCOMPARE(nb->selectedTabCaption(), QString("Gulf - Panhandle"));
+        QCOMPARE(shownIds(), (QList<qint64>{1, 2, 3}));
+        QCOMPARE(nb->mainCaption(), PageCaption(1, 3));
+        // The tab itself still holds the whole Region.
+        QCOMPARE(nb->searchSql(), TabSelection("Gulf - Panhandle", false));
+    }
+
+    void listSearchQuestions()
+    {
+        // Nothing chosen.
+        bolt(NC::ListSearch);
+        QCOMPARE(prompt->last().text, QString("Nothing Selected!"));
+        QVERIFY(!nb->onSitePage());
+
+        // No site of the Region has the Site Type: Yes turns to the Region with the pickers preset.
+        nb->setTocSelection({"Carolinas", "", "", "Reef"});
+        prompt->answers = {Prompt::Answer::Yes};
+        bolt(NC::ListSearch);
+        QCOMPARE(prompt->last().title, QString("No Matching Records"));
+        QCOMPARE(prompt->last().buttons, Prompt::Buttons::YesNo);
+        QCOMPARE(nb->selectedTabCaption(), QString("Carolinas"));
+        QCOMPARE(presets.size(), 1);
+        QCOMPARE(presets[0][3], QString("Reef"));
+
+        // With symbols included the question offers to clear them.
+        nb->ReturnToToc();
+        nb->DropIncludeSymbol(0, 5);
+        QSignalSpy cleared(nb.get(), &NC::symbolsCleared);
+        nb->setTocSelection({"Carolinas", "", "", ""});
+        prompt->answers = {Prompt::Answer::Yes};
+        bolt(NC::ListSearch);
+        QVERIFY(prompt->last().text.endsWith("Do you wish to clear the Symbols?"));
+        QCOMPARE(cleared.count(), 1);
+        QVERIFY(!nb->symbols().included);
+    }
+
+    void symbolsSearchAndLimit()
+    {
+        nb->DropIncludeSymbol(2, 5);
+        QCOMPARE(nb->activeSearch(), int(NC::SymbolSearch));
+        nb->DropIncludeSymbol(4, 0); // the empty symbol changes nothing
+        QCOMPARE(nb->activeSearch(), int(NC::SymbolSearch));
+        bolt(NC::SymbolSearch);
+        QCOMPARE(nb->captions()[0], QString("Range"));
+        QCOMPARE(shownIds(), (QList<qint64>{3, 9, 14}));
+
+        // The set stays in force and limits the page-1 search.
+        nb->ReturnToToc();
+        nb->setTocSelection({"Gulf - Southwest FL", "", "", ""});
+        bolt(NC::ListSearch);
+        QCOMPARE(shownIds(), QList<qint64>{9});
+        // The Region list holds only the Regions with such sites, and so do the tabs.
+        nb->ReturnToToc();
+        nb->FillRegionList();
+        QCOMPARE(nb->regionItems(), (QStringList{"Atlantic - Palm Beach", "Gulf - Panhandle", "Gulf - Southwest FL"}));
+        QCOMPARE(nb->captions()[2], QString("Gulf - Southwest FL"));
+        QCOMPARE(nb->captions()[3], QString());
+
+        // A search that does not use symbols clears them.
+        in.coords[8] = "2620.5";
+        in.coords[9] = "8156.5";
+        in.ranges[1] = "2";
+        bolt(NC::RadiusSearch);
+        QVERIFY(!nb->symbols().included);
+        nb->ReturnToToc();
+        prompt->clear();
+        bolt(NC::SymbolSearch);
+        QCOMPARE(prompt->last().text, QString("No Symbols selected."));
+        QCOMPARE(prompt->beeps, 1);
+    }
+
+    void geographicSearches()
+    {
+        in.coords[8] = "2620.5";
+        in.coords[9] = "8156.5";
+        in.ranges[1] = "2";
+        bolt(NC::RadiusSearch);
+        QVERIFY(nb->onSitePage());
+        QCOMPARE(nb->captions()[0], QString("Range"));
+        for (int i = 1; i < NC::kTabs; ++i)
+            QCOMPARE(nb->captions()[size_t(i)], QString());
+        QCOMPARE(shownIds(), QList<qint64>{9});
+
+        // An empty tab after a search is refused.
+        nb->SelectTab(1);
+        QCOMPARE(prompt->last().title, QString("Unassigned Tab"));
+
+        // Equal start and end latitudes: the calculation error, then no sites; the tabs stay.
+        nb->ReturnToToc();
+        const auto before = nb->captions();
+        prompt->clear();
+        in.coords[4] = "2610";
+        in.coords[5] = "8150";
+        in.coords[6] = "2610";
+        in.coords[7] = "8160";
+        in.ranges[0] = "5";
+        bolt(NC::HeadingSearch);
+        QCOMPARE(prompt->shown.size(), 2);
+        QCOMPARE(prompt->shown[0].title, QString("Error Code= 11"));
+        QCOMPARE(prompt->shown[0].text, QString("Error in calculations: Division by zero"));
+        QCOMPARE(prompt->shown[1].text, QString("No sites fall within your coordinates."));
+        QCOMPARE(nb->captions(), before);
+        QVERIFY(!nb->onSitePage());
+
+        // The area search, then its clearing button rebuilds the Region tabs.
+        in.coords[0] = "2600";
+        in.coords[1] = "2700";
+        in.coords[2] = "8200";
+        in.coords[3] = "7900";
+        bolt(NC::AreaSearch);
+        QCOMPARE(shownIds(), (QList<qint64>{7, 8, 9, 14, 15, 16}));
+        nb->ReturnToToc();
+        bolt(NC::AreaSearch);
+        nb->ClearTocPage(6);
+        QCOMPARE(nb->searchSql(), Selection());
+        QCOMPARE(nb->captions()[0], QString("Atlantic - Palm Beach"));
+    }
+
+    void wordSearchAndNames()
+    {
+        in.word = "*reef*";
+        in.checks[11] = true; // Name
+        nb->DropIncludeSymbol(0, 3);
+        bolt(NC::WordSearch);
+        QVERIFY(!nb->symbols().included);
+        QCOMPARE(nb->nameRows().size(), size_t(3));
+        QCOMPARE(prompt->last().text, QString("3 Sites found and loaded to\nName box below on Page 3"));
+        QVERIFY(!nb->onSitePage());
+
+        // Choosing a name shows the site at its place in its Region's tab.
+        const NameRow sombrero = *std::find_if(nb->nameRows().begin(), nb->nameRows().end(),
+                                               [](const NameRow &r) { return r.id == 12; });
+        in.nameItem = sombrero.itemText();
+        bolt(NC::NameList);
+        QCOMPARE(nb->selectedTabCaption(), QString("Florida Keys"));
+        QCOMPARE(nb->records().currentId(), qint64(12));
+        QCOMPARE(nb->mainCaption(), PageCaption(3, 4));
+
+        // No name chosen: nothing happens.
+        nb->ReturnToToc();
+        in.nameItem.clear();
+        bolt(NC::NameList);
+        QVERIFY(!nb->onSitePage());
+    }
+
+    void alphabeticalMode()
+    {
+        QSignalSpy reset(nb.get(), &NC::alphaResetChanged);
+        nb->ClickLetter("C");
+        QVERIFY(nb->alphaMode());
+        QVERIFY(nb->alphaResetVisible());
+        QCOMPARE(reset.count(), 1);
+        QCOMPARE(nb->selectedTabCaption(), QString("C"));
+        QCOMPARE(shownIds(), (QList<qint64>{3, 13, 15}));
+        QCOMPARE(nb->captions()[0], QString("C"));
+        QCOMPARE(nb->captions()[1], QString("D"));
+
+        // A letter without sites.
+        nb->ReturnToToc();
+        nb->ClickLetter("Q");
+        QCOMPARE(prompt->last().title, QString("No Available Records"));
+        QVERIFY(nb->alphaLetter().isEmpty());
+
+        // Any other search turns the tabs back to Regions first.
+        in.coords[8] = "2620.5";
+        in.coords[9] = "8156.5";
+        in.ranges[1] = "2";
+        bolt(NC::RadiusSearch);
+        QVERIFY(!nb->alphaMode());
+        QCOMPARE(nb->captions()[0], QString("Range"));
+
+        nb->ReturnToToc();
+        nb->ClickLetter("S");
+        QVERIFY(nb->alphaMode());
+        nb->ReturnToToc();
+        nb->ResetAlphaMode();
+        QVERIFY(!nb->alphaMode());
+        QVERIFY(!nb->alphaResetVisible());
+        QCOMPARE(nb->captions()[0], QString("Atlantic - Palm Beach"));
+    }
+
+    void pageNineSearchWithoutRegion()
+    {
+        in.pickers = {"", "Destin", "", ""};
+        bolt(NC::GroupingSearch);
+        QCOMPARE(nb->tocSelection(), in.pickers);
+        QCOMPARE(nb->captions()[0], QString("Range"));
+        QCOMPARE(shownIds(), (QList<qint64>{1, 2, 3}));
+
+        nb->ReturnToToc();
+        in.pickers = {"Gulf*", "", "", "Wreck"};
+        bolt(NC::GroupingSearch);
+        QCOMPARE(nb->selectedTabCaption(), QString("Gulf - Panhandle"));
+        QCOMPARE(shownIds(), (QList<qint64>{1, 4, 8}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSearchesFlow)
+#include "tst_searches_flow.moc"
