@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 namespace kelpo {
@@ -152,7 +153,7 @@ void refreshPositions(Database &db)
                 "WHERE r.ID IN (SELECT ID FROM temp.KelpoPositionChanged) AND r.LAT IS NOT NULL AND r.LON IS NOT NULL"));
             db.execute(QStringLiteral(
                 "INSERT INTO KelpoPositionBox SELECT p.ID, p.LatValue, p.LatValue, p.LonValue, p.LonValue "
-                "FROM KelpoPositions p WHERE p.ID IN (SELECT ID FROM temp.KelpoPositionChanged)"));
+                "FROM KelpoPositions p WHERE p.ID IN (SELECT ID FROM temp.KelpoPositionChanged) ORDER BY p.LatValue"));
         }
         db.execute(QStringLiteral("DROP TABLE temp.KelpoPositionChanged"));
         db.execute(QStringLiteral("DELETE FROM temp.KelpoPositionState"));
@@ -166,24 +167,51 @@ void refreshPositions(Database &db)
 }
 
 // The sites whose val(LAT) and val(LON) lie in the box, bounds inclusive and in
-// either order: the R*Tree narrows (its 32-bit bounds enclose each value) and
-// the exact values decide.
+// either order. The R*Tree keeps each value as a 32-bit interval that encloses
+// it: an interval inside the box settles the site at once, and only a site whose
+// interval straddles a bound is decided by its exact value.
 struct ValueBox {
     double lat1, lat2, lon1, lon2;
 };
 
-Selection boxSelection(const ValueBox &b)
+struct BoxQuery {
+    QString where; // on the R*Tree, named x
+    QVariantList params;
+    QString ids() const { return QStringLiteral("SELECT x.id FROM KelpoPositionBox x WHERE ") + where; }
+};
+
+BoxQuery boxQuery(const ValueBox &b)
 {
     const double latLo = std::min(b.lat1, b.lat2), latHi = std::max(b.lat1, b.lat2);
     const double lonLo = std::min(b.lon1, b.lon2), lonHi = std::max(b.lon1, b.lon2);
+    return {QStringLiteral(
+                "x.maxLat >= ?1 AND x.minLat <= ?2 AND x.maxLon >= ?3 AND x.minLon <= ?4 "
+                "AND ((x.minLat >= ?1 AND x.maxLat <= ?2 AND x.minLon >= ?3 AND x.maxLon <= ?4) "
+                "OR EXISTS (SELECT 1 FROM KelpoPositions p WHERE p.ID = x.id "
+                "AND p.LatValue BETWEEN ?1 AND ?2 AND p.LonValue BETWEEN ?3 AND ?4))"),
+            {latLo, latHi, lonLo, lonHi}};
+}
+
+Selection boxSelection(const BoxQuery &q)
+{
     Selection sel;
-    sel.where = QStringLiteral(
-        "Records.ID IN (SELECT p.ID FROM KelpoPositionBox x JOIN KelpoPositions p ON p.ID = x.id "
-        "WHERE x.maxLat >= ? AND x.minLat <= ? AND x.maxLon >= ? AND x.minLon <= ? "
-        "AND p.LatValue BETWEEN ? AND ? AND p.LonValue BETWEEN ? AND ?)");
-    sel.params = {latLo, latHi, lonLo, lonHi, latLo, latHi, lonLo, lonHi};
+    sel.where = QStringLiteral("Records.ID IN (") + q.ids() + QLatin1Char(')');
+    sel.params = q.params;
     sel.orderBy = QStringLiteral("Records.ID");
     return sel;
+}
+
+// The copy holds exactly the sites of Records with both texts, so the box is
+// counted on the index alone.
+RangeSearchResult finishBox(Database &db, const BoxQuery &q)
+{
+    RangeSearchResult r;
+    r.count = db.scalar(QStringLiteral("SELECT count(*) FROM (") + q.ids() + QLatin1Char(')'), q.params).toLongLong();
+    r.found = r.count > 0;
+    r.selection = boxSelection(q);
+    if (!r.found)
+        r.message = plain(kNoSitesInBox);
+    return r;
 }
 
 RangeSearchResult finish(Database &db, Selection sel)
@@ -195,6 +223,41 @@ RangeSearchResult finish(Database &db, Selection sel)
     if (!r.found)
         r.message = plain(kNoSitesInBox);
     return r;
+}
+
+// A site of the track box with position texts that read as its whole-minute
+// position, which is all the corridor test looks at. The R*Tree interval gives
+// it unless the interval holds a half minute's edge; then the exact value does.
+struct Candidate {
+    qint64 id;
+    QString lat, lon;
+};
+
+std::vector<Candidate> candidatesOf(Database &db, const BoxQuery &q)
+{
+    Statement st = db.prepare(QStringLiteral("SELECT x.id, x.minLat, x.maxLat, x.minLon, x.maxLon FROM KelpoPositionBox x "
+                                             "WHERE ") +
+                              q.where + QStringLiteral(" ORDER BY x.id"));
+    st.bindAll(q.params);
+    std::optional<Statement> exact;
+    auto whole = [&](qint64 id, double lo, double hi, const char *column) {
+        const double a = geo::WholeMinutePosition(lo), b = geo::WholeMinutePosition(hi);
+        if (a == b)
+            return geo::NumberText(a);
+        if (!exact)
+            exact.emplace(db.prepare(QStringLiteral("SELECT LatValue, LonValue FROM KelpoPositions WHERE ID = ?")));
+        exact->reset();
+        exact->bind(1, id);
+        exact->step();
+        return geo::NumberText(exact->value(QString::fromLatin1(column)).toDouble());
+    };
+    std::vector<Candidate> out;
+    while (st.step()) {
+        const qint64 id = st.value(0).toLongLong();
+        out.push_back({id, whole(id, st.value(1).toDouble(), st.value(2).toDouble(), "LatValue"),
+                       whole(id, st.value(3).toDouble(), st.value(4).toDouble(), "LonValue")});
+    }
+    return out;
 }
 
 SearchMessage incompleteFields()
@@ -475,7 +538,9 @@ std::vector<NameRow> NameListRows(Database &db, const Selection &selection)
     QString sql = QStringLiteral("SELECT Records.Name, Records.ID FROM Records");
     if (!selection.where.isEmpty())
         sql += QStringLiteral(" WHERE ") + selection.where;
-    sql += QStringLiteral(" ORDER BY Records.Name");
+    // A search reads the table once and sorts what it found; the whole list reads
+    // the names in order from their index.
+    sql += selection.where.isEmpty() ? QStringLiteral(" ORDER BY Records.Name") : QStringLiteral(" ORDER BY +Records.Name");
     Statement st = db.prepare(sql);
     st.bindAll(selection.params);
     while (st.step())
@@ -541,8 +606,8 @@ RangeSearchResult AreaSearch(Database &db, const QString &north, const QString &
                              const QString &east)
 {
     EnsurePositionIndex(db);
-    return finish(db, boxSelection({geo::PositionValue(north), geo::PositionValue(south), geo::PositionValue(west),
-                                    geo::PositionValue(east)}));
+    return finishBox(db, boxQuery({geo::PositionValue(north), geo::PositionValue(south), geo::PositionValue(west),
+                                   geo::PositionValue(east)}));
 }
 
 RangeSearchResult RadiusSearch(Database &db, const QString &lat, const QString &lon, const QString &range)
@@ -557,7 +622,7 @@ RangeSearchResult RadiusSearch(Database &db, const QString &lat, const QString &
         const geo::Box box = geo::PointBox(lat, lon, n);
         requireBounds(box);
         EnsurePositionIndex(db);
-        return finish(db, boxSelection({*box.lowLat, *box.highLat, *box.lowLon, *box.highLon}));
+        return finishBox(db, boxQuery({*box.lowLat, *box.highLat, *box.lowLon, *box.highLon}));
     } catch (const Error &e) {
         return calculationError(e);
     }
@@ -576,14 +641,10 @@ RangeSearchResult HeadingSearch(Database &db, const QString &startLat, const QSt
         const geo::Box box = geo::TrackBox(startLat, startLon, endLat, endLon, n);
         requireBounds(box);
         EnsurePositionIndex(db);
-        // The sites of the track box with their texts, then the corridor test on each.
-        const Selection inBox = boxSelection({*box.highLat, *box.lowLat, *box.highLon, *box.lowLon});
-        Statement st = db.prepare(QStringLiteral("SELECT Records.ID, Records.LAT, Records.LON FROM Records WHERE ") +
-                                  inBox.where + QStringLiteral(" ORDER BY Records.ID"));
-        st.bindAll(inBox.params);
-        std::vector<std::tuple<qint64, QString, QString>> candidates;
-        while (st.step())
-            candidates.emplace_back(st.value(0).toLongLong(), st.value(1).toString(), st.value(2).toString());
+        // The sites of the track box with their whole-minute positions, then the
+        // corridor test on each.
+        const BoxQuery inBox = boxQuery({*box.highLat, *box.lowLat, *box.highLon, *box.lowLon});
+        const std::vector<Candidate> candidates = candidatesOf(db, inBox);
         if (candidates.empty()) {
             RangeSearchResult r;
             r.message = plain(kNoSitesInBox);
@@ -591,9 +652,9 @@ RangeSearchResult HeadingSearch(Database &db, const QString &startLat, const QSt
         }
         const geo::Corridor corridor = geo::MakeCorridor(startLat, startLon, endLat, endLon, n);
         QJsonArray ids;
-        for (const auto &[id, lat, lon] : candidates)
-            if (geo::InCorridor(corridor, lat, lon))
-                ids.append(id);
+        for (const Candidate &c : candidates)
+            if (geo::InCorridor(corridor, c.lat, c.lon))
+                ids.append(c.id);
         RangeSearchResult r;
         if (ids.isEmpty()) {
             r.message = plain(kNoSitesInBox);
@@ -638,6 +699,10 @@ void PreparePositionIndex(Database &db)
     db.execute(QString::fromLatin1(kCreateBox).arg(schema));
     if (!hadBox)
         db.execute(QStringLiteral("DELETE FROM %1.KelpoPositions").arg(schema));
+    // The page-1 lists and counts narrow by the four groupings in turn.
+    if (schema == QLatin1String("main"))
+        db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS KelpoGroupings ON Records (Area COLLATE NOCASE, "
+                                  "Category COLLATE NOCASE, SubCat COLLATE NOCASE, SiteType COLLATE NOCASE)"));
     db.execScript(QString::fromLatin1(kTriggers));
     refreshPositions(db);
 }

@@ -178,7 +178,8 @@ RangeSearchResult SymbolSearch(Database &db, const SymbolInclusion &symbols);
 // this connection: it creates the copy when the Book has none, brings it up to
 // date with the texts (rows written by any other tool or version included), and
 // installs this connection's triggers that keep it right on every later write.
-// Call it right after a Book is opened; EnsurePositionIndex (called by every
+// It also adds the index the page-1 lists narrow by (Region, Area, Rating,
+// Site Type). Call it right after a Book is opened; EnsurePositionIndex (called by every
 // geographic search) repeats it when needed: on a connection not yet prepared,
 // or when another connection has written the Book since.
 void PreparePositionIndex(Database &db);

@@ -1,6 +1,8 @@
 // The searches of the notebook's contents pages, without widgets: what each
 // finds on a small Book, its messages, and the numeric copy of the positions.
 #include "book/book_file.h"
+#include "geo/arc_minutes.h"
+#include "geo/geometry.h"
 #include "notebook/searches.h"
 #include "platform/app_state.h"
 #include "support/scripted_prompt.h"
@@ -9,6 +11,8 @@
 #include <QtTest>
 
 #include <sqlite3.h>
+
+#include <random>
 
 using namespace kelpo;
 
@@ -166,9 +170,11 @@ private slots:
         QTest::addColumn<QString>("west");
         QTest::addColumn<QString>("east");
         QTest::addColumn<int>("found");
-        QTest::newRow("as typed on the page") << "2640.5" << "2620.5" << "8220.5" << "8205.5" << 2;
-        QTest::newRow("north and south swapped") << "2620.5" << "2640.5" << "8205.5" << "8220.5" << 2;
+        QTest::newRow("as typed on the page") << "2640.5" << "2620.5" << "8220.5" << "8205.5" << 3;
+        QTest::newRow("north and south swapped") << "2620.5" << "2640.5" << "8205.5" << "8220.5" << 3;
         QTest::newRow("box edge holds the blank text") << "2630.5" << "2630.5" << "8210" << "8210" << 1;
+        QTest::newRow("bounds on a value no float holds") << "2631.123" << "2631.123" << "8210.789" << "8210.789" << 1;
+        QTest::newRow("just beside that value") << "2631.1231" << "2631.124" << "8210" << "8211" << 0;
         QTest::newRow("nothing there") << "2700" << "2650" << "8220" << "8205" << 0;
     }
     void areaSearch()
@@ -180,6 +186,7 @@ private slots:
         QFETCH(int, found);
         at("2630", "8210");
         at("26 30.5", "8210");
+        at("2631.123", "8210.789");
         site({{"TD1", 13000.5}, {"TD2", 47000.5}}); // known by TDs only
         const RangeSearchResult r = AreaSearch(*db, north, south, west, east);
         QCOMPARE(r.count, qint64(found));
@@ -270,6 +277,38 @@ private slots:
         QCOMPARE(r.calculationError.text, QString("Error in calculations: Division by zero"));
         QCOMPARE(r.calculationError.icon, Prompt::Icon::Information);
         QCOMPARE(r.message.text, QString("No sites fall within your coordinates."));
+    }
+
+    void headingEqualsCorridorOnTexts()
+    {
+        // Positions on and beside half minutes, where the corridor's whole-minute reading turns.
+        std::mt19937 rng(11);
+        const char *tails[] = {"", ".5", ".25", ".4999999", ".5000001", ".123"};
+        for (int i = 0; i < 400; ++i) {
+            const QString lat = QString::number(2600 + rng() % 40) + QLatin1String(tails[rng() % 6]);
+            const QString lon = QString::number(8100 + rng() % 59) + QLatin1String(tails[rng() % 6]);
+            at(lat, lon);
+        }
+        const char *tracks[][5] = {{"2600", "8150", "2630", "8110", "3"},   {"2635.5", "8101", "2602", "8155.5", "2"},
+                                   {"2610", "8120", "2625", "8140", "5"}, {"2639", "8158", "2601", "8102", "1"}};
+        for (const auto &t : tracks) {
+            const RangeSearchResult r = HeadingSearch(*db, t[0], t[1], t[2], t[3], t[4]);
+            // Every site read by its texts: in the track box by val(), then in the corridor.
+            const std::int16_t n = geo::RangeMinutes(QString::fromLatin1(t[4]));
+            const geo::Box box = geo::TrackBox(QString::fromLatin1(t[0]), QString::fromLatin1(t[1]), QString::fromLatin1(t[2]),
+                                               QString::fromLatin1(t[3]), n);
+            const geo::Corridor c = geo::MakeCorridor(QString::fromLatin1(t[0]), QString::fromLatin1(t[1]),
+                                                      QString::fromLatin1(t[2]), QString::fromLatin1(t[3]), n);
+            Ids expected;
+            Statement st = db->prepare("SELECT ID, LAT, LON FROM Records WHERE LAT IS NOT NULL AND LON IS NOT NULL "
+                                       "AND val(LAT) BETWEEN ? AND ? AND val(LON) BETWEEN ? AND ? ORDER BY ID");
+            st.bindAll({*box.lowLat, *box.highLat, *box.lowLon, *box.highLon});
+            while (st.step())
+                if (geo::InCorridor(c, st.value(1).toString(), st.value(2).toString()))
+                    expected << st.value(0).toLongLong();
+            QVERIFY(!expected.isEmpty());
+            QCOMPARE(idsOf(*db, r.selection), expected);
+        }
     }
 
     // ---- symbols ----
