@@ -1,0 +1,98 @@
+// The search pages of the notebook window on the sample Book, used by keys and
+// clicks: the page-1 lists, the word search into the name list, the radius
+// search by Enter, the letter outline and the clearing buttons.
+#include "book/book_file.h"
+#include "notebook/notebook_window.h"
+#include "platform/app_state.h"
+#include "support/scripted_prompt.h"
+#include "support/temp_book.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace kelpo;
+
+class TestSearchesWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void searchPagesAtWork()
+    {
+        test::TempProgramFolder folder;
+        test::ScriptedPrompt prompt;
+        const QString path = folder.copyShipped(book::kSampleBook);
+        state().database = Database::open(path);
+        state().currentBookPath = path;
+
+        NotebookWindow window;
+        QString caption;
+        connect(&window, &NotebookWindow::mainCaptionChanged, this, [&](const QString &c) { caption = c; });
+        window.resize(1024, 740);
+        window.show();
+        window.activate();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        NotebookController &nb = window.controller();
+
+        // Page 1: choosing a Region fills the Area list and counts; Enter searches.
+        auto *regions = window.findChild<QListWidget *>("lstContents(0)");
+        auto *areas = window.findChild<QListWidget *>("lstContents(1)");
+        regions->setCurrentRow(3); // Gulf - Panhandle
+        QCOMPARE(areas->count(), 3);
+        QCOMPARE(caption, QString("Loran and GPS Kelpo - Sites=6"));
+        areas->setCurrentRow(0); // Destin
+        QCOMPARE(caption, QString("Loran and GPS Kelpo - Sites=3"));
+        QTest::keyClick(areas, Qt::Key_Return);
+        QVERIFY(nb.onSitePage());
+        QCOMPARE(caption, QString("Loran and GPS Kelpo  1 of  3"));
+        nb.ReturnToToc();
+
+        // Page 2: the word with Enter loads the name list; a click on a name shows its site.
+        auto *word = window.findChild<QLineEdit *>("tbxZSearch");
+        auto *allFields = window.findChild<QCheckBox *>("Check(0)");
+        auto *nameBox = window.findChild<QCheckBox *>("Check(11)");
+        QTest::mouseClick(nameBox, Qt::LeftButton);
+        QVERIFY(nameBox->isChecked());
+        QVERIFY(!allFields->isChecked());
+        word->setText("*wreck*");
+        QTest::keyClick(word, Qt::Key_Return);
+        auto *names = window.findChild<QListWidget *>("lbxName");
+        QCOMPARE(names->count(), 2);
+        QCOMPARE(prompt.last().text, QString("2 Sites found and loaded to\nName box below on Page 3"));
+        names->setCurrentRow(0);
+        QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, names->visualItemRect(names->item(0)).center());
+        QVERIFY(nb.onSitePage());
+        nb.ReturnToToc();
+        window.findChild<QPushButton *>("btnCancel(1)")->click();
+        QVERIFY(allFields->isChecked());
+        QCOMPARE(word->text(), QString("*"));
+
+        // Page 4: the letters with sites carry a + marker.
+        auto *outline = window.findChild<QTreeWidget *>("Outline1");
+        QCOMPARE(outline->topLevelItem('C' - 'A')->childCount(), 1);
+        QCOMPARE(outline->topLevelItem('Q' - 'A')->childCount(), 0);
+
+        // Page 8: keys are filtered, Enter in the range box runs the radius search.
+        nb.ShowTocSpread(4);
+        auto *lat = window.findChild<QLineEdit *>("tbxCoord(8)");
+        auto *lon = window.findChild<QLineEdit *>("tbxCoord(9)");
+        auto *range = window.findChild<QLineEdit *>("tbxRange(1)");
+        QTest::keyClicks(lat, "26x20.5");
+        QCOMPARE(lat->text(), QString("2620.5"));
+        lon->setText("8156.5");
+        range->setText("2");
+        QTest::keyClick(range, Qt::Key_Return);
+        QCOMPARE(nb.captions()[0], QString("Range"));
+        QCOMPARE(nb.records().currentId(), qint64(9));
+        nb.ReturnToToc();
+        window.findChild<QPushButton *>("btnCancel(7)")->click();
+        QVERIFY(lat->text().isEmpty() && lon->text().isEmpty() && range->text().isEmpty());
+
+        state().database.reset();
+    }
+};
+
+QTEST_MAIN(TestSearchesWindow)
+#include "tst_searches_window.moc"
