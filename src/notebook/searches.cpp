@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <cmath>
 
@@ -82,34 +83,28 @@ QStringList distinctValues(Database &db, const QString &sql, const QVariantList 
 // ---- The numeric copy of the positions ----
 
 // KelpoPositions holds, per site with both texts present, the LAT and LON
-// texts as last seen and their val() readings; KelpoPositionBox is its R*Tree.
-// Neither is needed by anyone but the searches, and nothing stored in the Book
+// texts as last seen and their val() readings, indexed by value. Nothing but
+// the searches needs it, and nothing stored in the Book
 // calls val(), so any SQLite tool can still read and write the Book.
 const char *kCreateCopy = "CREATE TABLE IF NOT EXISTS %1.KelpoPositions "
                           "(ID INTEGER PRIMARY KEY, LAT, LON, LatValue REAL, LonValue REAL)";
-const char *kCreateBox = "CREATE VIRTUAL TABLE IF NOT EXISTS %1.KelpoPositionBox "
-                         "USING rtree(id, minLat, maxLat, minLon, maxLon)";
+// An ordinary index answers the boxes: a 20-minute box reads a few thousand
+// entries, and the index builds in about a second even for a million sites.
+const char *kCreateIndex = "CREATE INDEX IF NOT EXISTS %1.KelpoPositionValues ON KelpoPositions (LatValue, LonValue)";
 
 // This connection's triggers keep the copy in step with its own writes.
 const char *kTriggers =
     "CREATE TEMP TRIGGER IF NOT EXISTS KelpoPositionsInsert AFTER INSERT ON main.Records BEGIN "
-    "  DELETE FROM KelpoPositionBox WHERE id = NEW.ID; "
     "  DELETE FROM KelpoPositions WHERE ID = NEW.ID; "
     "  INSERT INTO KelpoPositions SELECT NEW.ID, NEW.LAT, NEW.LON, val(NEW.LAT), val(NEW.LON) "
     "    WHERE NEW.LAT IS NOT NULL AND NEW.LON IS NOT NULL; "
-    "  INSERT INTO KelpoPositionBox SELECT NEW.ID, val(NEW.LAT), val(NEW.LAT), val(NEW.LON), val(NEW.LON) "
-    "    WHERE NEW.LAT IS NOT NULL AND NEW.LON IS NOT NULL; "
     "END;"
     "CREATE TEMP TRIGGER IF NOT EXISTS KelpoPositionsUpdate AFTER UPDATE OF ID, LAT, LON ON main.Records BEGIN "
-    "  DELETE FROM KelpoPositionBox WHERE id IN (OLD.ID, NEW.ID); "
     "  DELETE FROM KelpoPositions WHERE ID IN (OLD.ID, NEW.ID); "
     "  INSERT INTO KelpoPositions SELECT NEW.ID, NEW.LAT, NEW.LON, val(NEW.LAT), val(NEW.LON) "
     "    WHERE NEW.LAT IS NOT NULL AND NEW.LON IS NOT NULL; "
-    "  INSERT INTO KelpoPositionBox SELECT NEW.ID, val(NEW.LAT), val(NEW.LAT), val(NEW.LON), val(NEW.LON) "
-    "    WHERE NEW.LAT IS NOT NULL AND NEW.LON IS NOT NULL; "
     "END;"
     "CREATE TEMP TRIGGER IF NOT EXISTS KelpoPositionsDelete AFTER DELETE ON main.Records BEGIN "
-    "  DELETE FROM KelpoPositionBox WHERE id = OLD.ID; "
     "  DELETE FROM KelpoPositions WHERE ID = OLD.ID; "
     "END;";
 
@@ -123,39 +118,65 @@ bool tableIn(Database &db, const QString &schema, const QString &name)
 
 qint64 dataVersion(Database &db) { return db.scalar(QStringLiteral("PRAGMA data_version")).toLongLong(); }
 
+// The IDs whose texts differ between Records and the copy: sites that are new,
+// changed or gone since the copy last saw them. Both are walked once in ID order
+// side by side, which reads a million sites in well under a second.
+std::vector<qint64> changedPositions(Database &db)
+{
+    Statement book = db.prepare(QStringLiteral(
+        "SELECT ID, LAT, LON FROM main.Records WHERE LAT IS NOT NULL AND LON IS NOT NULL ORDER BY ID"));
+    Statement copy = db.prepare(QStringLiteral("SELECT ID, LAT, LON FROM KelpoPositions ORDER BY ID"));
+    auto same = [](const QVariant &a, const QVariant &b) { return a.typeId() == b.typeId() && a == b; };
+    std::vector<qint64> changed;
+    bool inBook = book.step(), inCopy = copy.step();
+    while (inBook || inCopy) {
+        const qint64 a = inBook ? book.value(0).toLongLong() : std::numeric_limits<qint64>::max();
+        const qint64 b = inCopy ? copy.value(0).toLongLong() : std::numeric_limits<qint64>::max();
+        if (a < b) {
+            changed.push_back(a);
+            inBook = book.step();
+        } else if (b < a) {
+            changed.push_back(b);
+            inCopy = copy.step();
+        } else {
+            if (!same(book.value(1), copy.value(1)) || !same(book.value(2), copy.value(2)))
+                changed.push_back(a);
+            inBook = book.step();
+            inCopy = copy.step();
+        }
+    }
+    return changed;
+}
+
 // Brings the copy up to date with the texts: the rows whose texts changed, are
-// new or are gone since the copy last saw them are written again.
+// new or are gone since the copy last saw them are written again. An empty copy
+// is filled in one pass with its index built afterwards.
 void refreshPositions(Database &db)
 {
+    const QString schema = tableIn(db, QStringLiteral("temp"), QStringLiteral("KelpoPositions")) ? QStringLiteral("temp")
+                                                                                              : QStringLiteral("main");
     db.execute(QStringLiteral("SAVEPOINT KelpoPositionRefresh"));
     try {
-        // A box index that lost rows (or a copy carried into a Book without its
-        // index) is rebuilt whole.
-        const qint64 copied = db.scalar(QStringLiteral("SELECT count(*) FROM KelpoPositions")).toLongLong();
-        const qint64 boxed = db.scalar(QStringLiteral("SELECT count(*) FROM KelpoPositionBox")).toLongLong();
-        if (copied != boxed) {
-            db.execute(QStringLiteral("DELETE FROM KelpoPositions"));
-            db.execute(QStringLiteral("DELETE FROM KelpoPositionBox"));
+        if (!db.scalar(QStringLiteral("SELECT 1 FROM KelpoPositions LIMIT 1")).isValid()) {
+            db.execute(QStringLiteral("DROP INDEX IF EXISTS %1.KelpoPositionValues").arg(schema));
+            db.execute(QStringLiteral("INSERT INTO KelpoPositions SELECT ID, LAT, LON, val(LAT), val(LON) FROM main.Records "
+                                      "WHERE LAT IS NOT NULL AND LON IS NOT NULL"));
+            db.execute(QString::fromLatin1(kCreateIndex).arg(schema));
+        } else {
+            const std::vector<qint64> changed = changedPositions(db);
+            if (!changed.empty()) {
+                Statement drop = db.prepare(QStringLiteral("DELETE FROM KelpoPositions WHERE ID = ?"));
+                Statement add = db.prepare(QStringLiteral(
+                    "INSERT INTO KelpoPositions SELECT ID, LAT, LON, val(LAT), val(LON) FROM main.Records "
+                    "WHERE ID = ? AND LAT IS NOT NULL AND LON IS NOT NULL"));
+                for (qint64 id : changed) {
+                    drop.reset();
+                    drop.bind(1, id).run();
+                    add.reset();
+                    add.bind(1, id).run();
+                }
+            }
         }
-        db.execute(QStringLiteral("DROP TABLE IF EXISTS temp.KelpoPositionChanged"));
-        db.execute(QStringLiteral(
-            "CREATE TEMP TABLE KelpoPositionChanged AS "
-            "SELECT r.ID AS ID FROM main.Records r LEFT JOIN KelpoPositions p ON p.ID = r.ID "
-            " WHERE r.LAT IS NOT NULL AND r.LON IS NOT NULL AND (p.ID IS NULL OR p.LAT IS NOT r.LAT OR p.LON IS NOT r.LON) "
-            "UNION "
-            "SELECT p.ID FROM KelpoPositions p LEFT JOIN main.Records r ON r.ID = p.ID "
-            " WHERE r.ID IS NULL OR r.LAT IS NULL OR r.LON IS NULL"));
-        if (db.scalar(QStringLiteral("SELECT count(*) FROM temp.KelpoPositionChanged")).toLongLong() > 0) {
-            db.execute(QStringLiteral("DELETE FROM KelpoPositionBox WHERE id IN (SELECT ID FROM temp.KelpoPositionChanged)"));
-            db.execute(QStringLiteral("DELETE FROM KelpoPositions WHERE ID IN (SELECT ID FROM temp.KelpoPositionChanged)"));
-            db.execute(QStringLiteral(
-                "INSERT INTO KelpoPositions SELECT r.ID, r.LAT, r.LON, val(r.LAT), val(r.LON) FROM main.Records r "
-                "WHERE r.ID IN (SELECT ID FROM temp.KelpoPositionChanged) AND r.LAT IS NOT NULL AND r.LON IS NOT NULL"));
-            db.execute(QStringLiteral(
-                "INSERT INTO KelpoPositionBox SELECT p.ID, p.LatValue, p.LatValue, p.LonValue, p.LonValue "
-                "FROM KelpoPositions p WHERE p.ID IN (SELECT ID FROM temp.KelpoPositionChanged) ORDER BY p.LatValue"));
-        }
-        db.execute(QStringLiteral("DROP TABLE temp.KelpoPositionChanged"));
         db.execute(QStringLiteral("DELETE FROM temp.KelpoPositionState"));
         db.execute(QStringLiteral("INSERT INTO temp.KelpoPositionState VALUES (?)"), {dataVersion(db)});
         db.execute(QStringLiteral("RELEASE KelpoPositionRefresh"));
@@ -167,29 +188,22 @@ void refreshPositions(Database &db)
 }
 
 // The sites whose val(LAT) and val(LON) lie in the box, bounds inclusive and in
-// either order. The R*Tree keeps each value as a 32-bit interval that encloses
-// it: an interval inside the box settles the site at once, and only a site whose
-// interval straddles a bound is decided by its exact value.
+// either order, read from the indexed copy of the values.
 struct ValueBox {
     double lat1, lat2, lon1, lon2;
 };
 
 struct BoxQuery {
-    QString where; // on the R*Tree, named x
+    QString where; // on the copy, named p
     QVariantList params;
-    QString ids() const { return QStringLiteral("SELECT x.id FROM KelpoPositionBox x WHERE ") + where; }
+    QString ids() const { return QStringLiteral("SELECT p.ID FROM KelpoPositions p WHERE ") + where; }
 };
 
 BoxQuery boxQuery(const ValueBox &b)
 {
     const double latLo = std::min(b.lat1, b.lat2), latHi = std::max(b.lat1, b.lat2);
     const double lonLo = std::min(b.lon1, b.lon2), lonHi = std::max(b.lon1, b.lon2);
-    return {QStringLiteral(
-                "x.maxLat >= ?1 AND x.minLat <= ?2 AND x.maxLon >= ?3 AND x.minLon <= ?4 "
-                "AND ((x.minLat >= ?1 AND x.maxLat <= ?2 AND x.minLon >= ?3 AND x.maxLon <= ?4) "
-                "OR EXISTS (SELECT 1 FROM KelpoPositions p WHERE p.ID = x.id "
-                "AND p.LatValue BETWEEN ?1 AND ?2 AND p.LonValue BETWEEN ?3 AND ?4))"),
-            {latLo, latHi, lonLo, lonHi}};
+    return {QStringLiteral("p.LatValue BETWEEN ?1 AND ?2 AND p.LonValue BETWEEN ?3 AND ?4"), {latLo, latHi, lonLo, lonHi}};
 }
 
 Selection boxSelection(const BoxQuery &q)
@@ -225,9 +239,8 @@ RangeSearchResult finish(Database &db, Selection sel)
     return r;
 }
 
-// A site of the track box with position texts that read as its whole-minute
-// position, which is all the corridor test looks at. The R*Tree interval gives
-// it unless the interval holds a half minute's edge; then the exact value does.
+// A site of the track box with its whole-minute position, which is all the
+// corridor test looks at.
 struct Candidate {
     qint64 id;
     QString lat, lon;
@@ -235,28 +248,13 @@ struct Candidate {
 
 std::vector<Candidate> candidatesOf(Database &db, const BoxQuery &q)
 {
-    Statement st = db.prepare(QStringLiteral("SELECT x.id, x.minLat, x.maxLat, x.minLon, x.maxLon FROM KelpoPositionBox x "
-                                             "WHERE ") +
-                              q.where + QStringLiteral(" ORDER BY x.id"));
+    Statement st = db.prepare(QStringLiteral("SELECT p.ID, p.LatValue, p.LonValue FROM KelpoPositions p WHERE ") + q.where +
+                              QStringLiteral(" ORDER BY p.ID"));
     st.bindAll(q.params);
-    std::optional<Statement> exact;
-    auto whole = [&](qint64 id, double lo, double hi, const char *column) {
-        const double a = geo::WholeMinutePosition(lo), b = geo::WholeMinutePosition(hi);
-        if (a == b)
-            return geo::NumberText(a);
-        if (!exact)
-            exact.emplace(db.prepare(QStringLiteral("SELECT LatValue, LonValue FROM KelpoPositions WHERE ID = ?")));
-        exact->reset();
-        exact->bind(1, id);
-        exact->step();
-        return geo::NumberText(exact->value(QString::fromLatin1(column)).toDouble());
-    };
     std::vector<Candidate> out;
-    while (st.step()) {
-        const qint64 id = st.value(0).toLongLong();
-        out.push_back({id, whole(id, st.value(1).toDouble(), st.value(2).toDouble(), "LatValue"),
-                       whole(id, st.value(3).toDouble(), st.value(4).toDouble(), "LonValue")});
-    }
+    while (st.step())
+        out.push_back({st.value(0).toLongLong(), geo::NumberText(geo::WholeMinutePosition(st.value(1).toDouble())),
+                       geo::NumberText(geo::WholeMinutePosition(st.value(2).toDouble()))});
     return out;
 }
 
@@ -694,11 +692,8 @@ void PreparePositionIndex(Database &db)
     // A Book open for reading only keeps its copy with this connection.
     const QString schema = db.readOnly() ? QStringLiteral("temp") : QStringLiteral("main");
     db.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS KelpoPositionState (version INTEGER)"));
-    const bool hadBox = tableIn(db, schema, QStringLiteral("KelpoPositionBox"));
     db.execute(QString::fromLatin1(kCreateCopy).arg(schema));
-    db.execute(QString::fromLatin1(kCreateBox).arg(schema));
-    if (!hadBox)
-        db.execute(QStringLiteral("DELETE FROM %1.KelpoPositions").arg(schema));
+    db.execute(QString::fromLatin1(kCreateIndex).arg(schema));
     // The page-1 lists and counts narrow by the four groupings in turn.
     if (schema == QLatin1String("main"))
         db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS KelpoGroupings ON Records (Area COLLATE NOCASE, "

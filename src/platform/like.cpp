@@ -131,23 +131,19 @@ bool LikePattern::matchOne(const Token &t, char32_t c) const
     return false;
 }
 
-bool LikePattern::matches(std::string_view utf8Text) const
+template <typename Text>
+bool LikePattern::walk(const Text &text, size_t nt) const
 {
-    if (!valid_)
-        return false;
-    thread_local std::vector<char32_t> text;
-    decodeFolded(utf8Text, text);
-
     // Every token but the star matches exactly one character, so the classic
     // backtrack-to-the-last-star walk is exact.
     size_t ti = 0, pi = 0;
     size_t starP = SIZE_MAX, starT = 0;
-    const size_t np = tokens_.size(), nt = text.size();
+    const size_t np = tokens_.size();
     while (ti < nt) {
         if (pi < np && tokens_[pi].kind == Token::AnyRun) {
             starP = pi++;
             starT = ti;
-        } else if (pi < np && matchOne(tokens_[pi], text[ti])) {
+        } else if (pi < np && matchOne(tokens_[pi], text(ti))) {
             ++pi;
             ++ti;
         } else if (starP != SIZE_MAX) {
@@ -160,6 +156,30 @@ bool LikePattern::matches(std::string_view utf8Text) const
     while (pi < np && tokens_[pi].kind == Token::AnyRun)
         ++pi;
     return pi == np;
+}
+
+bool LikePattern::matches(std::string_view utf8Text) const
+{
+    if (!valid_)
+        return false;
+    // Plain ASCII text, the usual case, is compared byte by byte as it stands.
+    bool ascii = true;
+    for (char c : utf8Text)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii) {
+        return walk(
+            [&](size_t i) {
+                const char32_t c = static_cast<unsigned char>(utf8Text[i]);
+                return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+            },
+            utf8Text.size());
+    }
+    thread_local std::vector<char32_t> text;
+    decodeFolded(utf8Text, text);
+    return walk([&](size_t i) { return text[i]; }, text.size());
 }
 
 bool Like(std::string_view utf8Text, std::string_view utf8Pattern)

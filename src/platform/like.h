@@ -28,6 +28,8 @@ private:
         std::vector<Range> ranges;
     };
     bool matchOne(const Token &t, char32_t c) const;
+    template <typename Text>
+    bool walk(const Text &text, size_t length) const;
     std::vector<Token> tokens_;
     bool valid_ = true;
 };
