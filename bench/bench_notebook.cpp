@@ -19,22 +19,6 @@
 
 using namespace kelpo;
 
-namespace {
-template <typename F>
-double medianMs(int runs, F &&f)
-{
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        f(i);
-        t.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
-} // namespace
-
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -55,19 +39,19 @@ int main(int argc, char **argv)
     const long long before = bench::ResidentBytes();
 
     // Each run opens a different Region tab from the table of contents and reads its first site.
-    const double open = medianMs(9, [&](int i) {
+    const double open = bench::MedianMs(9, [&](int i) {
         nb.ReturnToToc();
         nb.SelectTab(i % 5);
         ReadSite(nb.book(), nb.records().currentId());
     });
     const long long after = bench::ResidentBytes();
-    const double last = medianMs(9, [&](int) {
+    const double last = bench::MedianMs(9, [&](int) {
         nb.FirstSite();
         nb.LastSite();
         ReadSite(nb.book(), nb.records().currentId());
     });
     const qint64 maxId = state().database->scalar("SELECT max(ID) FROM Records").toLongLong();
-    const double gotoSite = medianMs(9, [&](int i) {
+    const double gotoSite = bench::MedianMs(9, [&](int i) {
         nb.ShowSite(1 + (maxId * (i + 1)) / 11);
         ReadSite(nb.book(), nb.records().currentId());
     });

@@ -30,20 +30,6 @@ using namespace kelpo;
 
 namespace {
 
-template <typename F>
-double medianMs(int runs, F &&f)
-{
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        f(i);
-        t.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
-
 // Search points with proper minutes inside the generated Book's spread of positions.
 struct Point {
     QString lat, lon;
@@ -134,8 +120,8 @@ int main(int argc, char **argv)
         std::vector<Figure> figures;
         auto measure = [&](const char *name, auto &&search) {
             qint64 found = 0;
-            const double alone = medianMs(21, [&](int i) { found += search(i).count; });
-            const double loaded = medianMs(21, [&](int i) { loadCount(*db, search(i)); });
+            const double alone = bench::MedianMs(21, [&](int i) { found += search(i).count; });
+            const double loaded = bench::MedianMs(21, [&](int i) { loadCount(*db, search(i)); });
             figures.push_back({name, alone, loaded, found / 21});
             std::printf("%s: %.3f ms, with the Range tab loaded %.3f ms (%lld sites on average)\n", name, alone, loaded,
                         static_cast<long long>(found / 21));
@@ -146,7 +132,7 @@ int main(int argc, char **argv)
 
         // The same boxes read by val() on every site's texts.
         qint64 mismatches = 0;
-        const double scan = medianMs(5, [&](int i) {
+        const double scan = bench::MedianMs(5, [&](int i) {
             const Point &p = pts[i];
             const QString n = moved(p.lat, 10), s = moved(p.lat, -10), w = moved(p.lon, 10), e = moved(p.lon, -10);
             const qint64 scanned = valScan(*db, n, s, w, e);
@@ -166,7 +152,7 @@ int main(int argc, char **argv)
         FieldChecks all{};
         all[0] = true;
         size_t names = 0;
-        const double word = medianMs(7, [&](int) { names = RunWordSearch(*db, "*reef*", all).names.size(); });
+        const double word = bench::MedianMs(7, [&](int) { names = RunWordSearch(*db, "*reef*", all).names.size(); });
         std::printf("word search, All Fields, *reef* (%zu sites found): %.1f ms\n", names, word);
 
         // SQLite's own LIKE over the same fields, on a plain connection.
@@ -178,7 +164,7 @@ int main(int argc, char **argv)
             "OR Description LIKE '%reef%' OR Depth = 0 OR Distance = 0 OR \"From\" LIKE '%reef%' OR Source LIKE '%reef%' "
             "OR GRI LIKE '%reef%' OR Chart LIKE '%reef%' OR Notes LIKE '%reef%' OR ID = 0 ORDER BY +Name";
         size_t plainRows = 0;
-        const double own = medianMs(7, [&](int) {
+        const double own = bench::MedianMs(7, [&](int) {
             sqlite3_stmt *st = nullptr;
             sqlite3_prepare_v2(plain, sql, -1, &st, nullptr);
             plainRows = 0;
@@ -190,7 +176,7 @@ int main(int argc, char **argv)
         std::printf("SQLite's own LIKE scan of the same fields (%zu sites): %.1f ms\n", plainRows, own);
 
         // Page 1: the Region list, then a Region, an Area, a Rating and a Site Type chosen in turn.
-        const double lists = medianMs(7, [&](int i) {
+        const double lists = bench::MedianMs(7, [&](int i) {
             const RegionListFill fill = FillRegionList(*db, {});
             TocSelection items{fill.items.value(i % fill.items.size()), {}, {}, {}};
             TocSelection sel;

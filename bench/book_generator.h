@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
+
+#include <algorithm>
+#include <vector>
 
 namespace kelpo::bench {
 
@@ -11,5 +15,20 @@ void GenerateBook(const QString &templatePath, const QString &path, int sites, i
 
 // Resident memory of this process in bytes.
 long long ResidentBytes();
+
+// The median time in milliseconds of `runs` calls of f(run).
+template <typename F>
+double MedianMs(int runs, F &&f)
+{
+    std::vector<double> t;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        f(i);
+        t.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
 
 } // namespace kelpo::bench

@@ -11,19 +11,6 @@ using namespace kelpo;
 using namespace kelpo::book;
 
 namespace {
-QByteArray fingerprint(const QString &folder)
-{
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    const QDir dir(folder);
-    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
-        h.addData(name.toUtf8());
-        QFile f(dir.filePath(name));
-        if (f.open(QIODevice::ReadOnly))
-            h.addData(f.readAll());
-    }
-    return h.result();
-}
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
@@ -131,10 +118,10 @@ private slots:
             jet.replace(4, 15, "Standard Jet DB");
             writeFile(path, jet);
         }
-        const QByteArray before = fingerprint(folder.path());
+        const QByteArray before = test::FolderFingerprint(folder.path());
         const BookCheck c = CheckBook(path);
         QCOMPARE(int(c.kind), expected);
-        QCOMPARE(fingerprint(folder.path()), before);
+        QCOMPARE(test::FolderFingerprint(folder.path()), before);
     }
 
     void missingTableIsNotABook()

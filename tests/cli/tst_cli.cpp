@@ -40,22 +40,6 @@ Run run(const QStringList &args)
     return r;
 }
 
-// Names and bytes of every file in the folder: a read-only command must leave
-// it exactly as it was, journal and lock files included.
-QByteArray fingerprint(const QString &folder)
-{
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    const QDir dir(folder);
-    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
-        h.addData(name.toUtf8());
-        QFile f(dir.filePath(name));
-        if (f.open(QIODevice::ReadOnly))
-            h.addData(f.readAll());
-        h.addData(QByteArray::number(QFileInfo(f).lastModified().toMSecsSinceEpoch()));
-    }
-    return h.result();
-}
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
@@ -211,13 +195,13 @@ class TestCli : public QObject {
         TempProgramFolder folder;
         const QString sample = folder.copyShipped(book::kSampleBook);
         args.replaceInStrings(QStringLiteral("@SAMPLE"), sample);
-        const QByteArray before = fingerprint(folder.path());
+        const QByteArray before = test::FolderFingerprint(folder.path());
         const Run r = run(args);
         QCOMPARE(r.code, int(cli::kFailed));
         QVERIFY(r.out.isEmpty());
         QCOMPARE(r.errLines().size(), 1);
         QVERIFY2(r.err.startsWith(QLatin1String("kelpo-cli: ")) && r.err.contains(says), qPrintable(r.err));
-        QCOMPARE(fingerprint(folder.path()), before);
+        QCOMPARE(test::FolderFingerprint(folder.path()), before);
     }
 
     // ---- files that are not Books -------------------------------------------------
@@ -268,7 +252,7 @@ class TestCli : public QObject {
             folder.copyShipped(book::kTemplateFile, QStringLiteral("FILE.MDB"));
             Database::open(path)->execute(QStringLiteral("DROP TABLE Log"));
         }
-        const QByteArray before = fingerprint(folder.path());
+        const QByteArray before = test::FolderFingerprint(folder.path());
         for (const QStringList &args : {QStringList{"info", path}, QStringList{"sites", path, "--region", "Keys"}}) {
             const Run r = run(args);
             QCOMPARE(r.code, int(cli::kFailed));
@@ -276,7 +260,7 @@ class TestCli : public QObject {
             QCOMPARE(r.errLines().size(), 1);
             QVERIFY2(r.err.contains(says), qPrintable(r.err));
         }
-        QCOMPARE(fingerprint(folder.path()), before);
+        QCOMPARE(test::FolderFingerprint(folder.path()), before);
     }
 
     void lockedBookFailsWithOneLine()
@@ -350,13 +334,13 @@ class TestCli : public QObject {
             QVERIFY(QDir().mkpath(folder.file(existing)));
         else
             writeFile(folder.file(existing), "my precious sites");
-        const QByteArray before = fingerprint(folder.path());
+        const QByteArray before = test::FolderFingerprint(folder.path());
         const Run r = run({"new", folder.file(answer)});
         QCOMPARE(r.code, int(cli::kFailed));
         QVERIFY(r.out.isEmpty());
         QCOMPARE(r.errLines().size(), 1);
         QVERIFY2(r.err.contains(QLatin1String("already exists")), qPrintable(r.err));
-        QCOMPARE(fingerprint(folder.path()), before);
+        QCOMPARE(test::FolderFingerprint(folder.path()), before);
     }
 
     void newFailures()
@@ -390,7 +374,7 @@ class TestCli : public QObject {
     {
         TempProgramFolder folder;
         const QString sample = folder.copyShipped(book::kSampleBook);
-        const QByteArray before = fingerprint(folder.path());
+        const QByteArray before = test::FolderFingerprint(folder.path());
         const Run r = run({"info", sample});
         QCOMPARE(r.code, int(cli::kListed));
         QVERIFY(r.err.isEmpty());
@@ -405,7 +389,7 @@ class TestCli : public QObject {
         QCOMPARE(lines[8], QStringLiteral("Site File Last Redesigned: ") +
                                FormatStatisticsDate(QFileInfo(sample).lastModified()));
         QCOMPARE(lines[9], QStringLiteral("Site File Version Date: 4/12/98"));
-        QCOMPARE(fingerprint(folder.path()), before);
+        QCOMPARE(test::FolderFingerprint(folder.path()), before);
     }
 
     void infoOnAnOlderBookDoesNotUpgrade()
@@ -413,13 +397,13 @@ class TestCli : public QObject {
         TempProgramFolder folder;
         const QString path = makeFixture(folder);
         Database::open(path)->execute(QStringLiteral("UPDATE Version SET Ver = '4/11/98'"));
-        const QByteArray before = fingerprint(folder.path());
+        const QByteArray before = test::FolderFingerprint(folder.path());
         const Run r = run({"info", path});
         QCOMPARE(r.code, int(cli::kListed));
         QVERIFY2(r.outLines().value(1).startsWith(QLatin1String("Older version (Ver 4/11/98)")), qPrintable(r.out));
         QVERIFY(r.out.contains(QLatin1String("Number of Site Records: 4\n")));
         QVERIFY(r.out.contains(QLatin1String("Site File Version Date: 4/11/98\n")));
-        QCOMPARE(fingerprint(folder.path()), before);
+        QCOMPARE(test::FolderFingerprint(folder.path()), before);
     }
 
     void statisticsOfAnEmptyAndABrokenBook()
@@ -488,7 +472,7 @@ class TestCli : public QObject {
         TempProgramFolder folder;
         const QString path =
             book == QLatin1String("sample") ? folder.copyShipped(book::kSampleBook) : makeFixture(folder);
-        const QByteArray before = fingerprint(folder.path());
+        const QByteArray before = test::FolderFingerprint(folder.path());
         const Run r = run(QStringList{"sites", path} + tab + QStringList{"--format", "json"});
         if (ids.isEmpty()) {
             QCOMPARE(r.code, int(cli::kNoneFound));
@@ -499,7 +483,7 @@ class TestCli : public QObject {
             QVERIFY(r.err.isEmpty());
             QCOMPARE(idsOf(r), ids);
         }
-        QCOMPARE(fingerprint(folder.path()), before);
+        QCOMPARE(test::FolderFingerprint(folder.path()), before);
     }
 
     void csvQuotesAndKeepsTexts()
@@ -561,10 +545,10 @@ class TestCli : public QObject {
         TempProgramFolder folder;
         const QString path = makeFixture(folder);
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        const QByteArray before = fingerprint(folder.path());
+        const QByteArray before = test::FolderFingerprint(folder.path());
         QCOMPARE(run({"info", path}).code, int(cli::kListed));
         QCOMPARE(run({"sites", path, "--region", "Gulf"}).code, int(cli::kListed));
-        QCOMPARE(fingerprint(folder.path()), before);
+        QCOMPARE(test::FolderFingerprint(folder.path()), before);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     }
 
@@ -683,12 +667,12 @@ class TestCli : public QObject {
         TempProgramFolder folder;
         const QString path =
             book == QLatin1String("sample") ? folder.copyShipped(book::kSampleBook) : makeFixture(folder);
-        const QByteArray before = fingerprint(folder.path());
+        const QByteArray before = test::FolderFingerprint(folder.path());
         const Run r = run(QStringList{"search", path} + args + QStringList{"--format", "json"});
         QCOMPARE(r.code, code);
         QCOMPARE(idsOf(r), ids);
         QCOMPARE(r.errLines(), errors);
-        QCOMPARE(fingerprint(folder.path()), before);
+        QCOMPARE(test::FolderFingerprint(folder.path()), before);
     }
 
     void searchOnAReadOnlyBook()
@@ -696,7 +680,7 @@ class TestCli : public QObject {
         TempProgramFolder folder;
         const QString path = folder.copyShipped(book::kSampleBook);
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        const QByteArray before = fingerprint(folder.path());
+        const QByteArray before = test::FolderFingerprint(folder.path());
         for (const QStringList &args :
              {QStringList{"area", "--north", "2640.5", "--south", "2500", "--west", "8220.5", "--east", "8000"},
               QStringList{"radius", "--lat", "3018.27", "--lon", "08629.88", "--range", "2"},
@@ -707,7 +691,7 @@ class TestCli : public QObject {
             const Run r = run(QStringList{"search", path} + args);
             QVERIFY2(r.code == cli::kListed, qPrintable(args.join(QLatin1Char(' ')) + QLatin1String(": ") + r.err));
         }
-        QCOMPARE(fingerprint(folder.path()), before);
+        QCOMPARE(test::FolderFingerprint(folder.path()), before);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     }
 

@@ -2,7 +2,11 @@
 
 #include "platform/folders.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace kelpo::test {
 
@@ -27,6 +31,20 @@ QString TempProgramFolder::copyShipped(const QString &name, const QString &as) c
     QFile::copy(inFolder(QStringLiteral(KELPO_PROGRAM_DIR), name), target);
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return target;
+}
+
+QByteArray FolderFingerprint(const QString &folder)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        h.addData(name.toUtf8());
+        QFile f(dir.filePath(name));
+        if (f.open(QIODevice::ReadOnly))
+            h.addData(f.readAll());
+        h.addData(QByteArray::number(QFileInfo(f).lastModified().toMSecsSinceEpoch()));
+    }
+    return h.result();
 }
 
 } // namespace kelpo::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -19,5 +20,9 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// Names, bytes and modification times of every file in a folder: whatever
+// only reads a Book must leave this unchanged, journal and lock files included.
+QByteArray FolderFingerprint(const QString &folder);
 
 } // namespace kelpo::test
