@@ -261,7 +261,6 @@ QWidget *NotebookWindow::buildPage(int number, const QString &pageTitle)
 QWidget *NotebookWindow::buildToc()
 {
     spreads_ = new QStackedWidget(this);
-    int ear = 0;
     auto spread = [&](QWidget *left, QWidget *right) {
         auto *w = new QWidget(spreads_);
         auto *h = new QHBoxLayout(w);
@@ -270,11 +269,6 @@ QWidget *NotebookWindow::buildToc()
         h->addWidget(left, 1);
         h->addWidget(new RingBinding(w));
         h->addWidget(right, 1);
-        // Dog-ears: prior on the left page, next on the right page.
-        for (QWidget *page : {left, right}) {
-            if (!page->layout())
-                continue;
-        }
         spreads_->addWidget(w);
         return w;
     };
@@ -302,7 +296,6 @@ QWidget *NotebookWindow::buildToc()
     fillPage1(p1);
     addEar(p1, DogEar::BottomRight, 0, QStringLiteral("Turn to Next Page"));
     spread(cover, p1);
-    ++ear;
 
     // Spread 1: word search and name list.
     QWidget *p2 = buildPage(2, QStringLiteral(" Page 2: Text (Wildcard) Search "));
@@ -478,7 +471,6 @@ QWidget *NotebookWindow::buildToc()
     auto *blank5 = new PaperPage(this);
     new QVBoxLayout(blank5);
     spread(p9, blank5);
-    Q_UNUSED(ear);
     return spreads_;
 }
 
