@@ -17,6 +17,8 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -142,7 +144,11 @@ MainWindow::MainWindow(BookSession &session, QWidget *parent) : QMainWindow(pare
     mdi_->setBackground(sea);
     setCentralWidget(mdi_);
     statusBar();
-    resize(1024, 740);
+    // A comfortable size for when the window is restored, never larger than the screen.
+    QSize size(1024, 740);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize() * 0.95);
+    resize(size);
 
     buildMenus();
     wireCommands();

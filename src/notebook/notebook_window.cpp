@@ -494,6 +494,8 @@ void NotebookWindow::fillPage1(QWidget *page)
         list->setObjectName(indexed("lstContents", i));
         list->setToolTip(QString::fromLatin1(tips[i]));
         grid->addWidget(list, 1, i);
+        // Region names are the longest: their list gets the most room.
+        grid->setColumnStretch(i, i == 0 ? 3 : 2);
         if (i == 0)
             regionList_ = list;
     }
