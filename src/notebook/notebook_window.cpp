@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
@@ -127,7 +128,7 @@ NotebookWindow::NotebookWindow(QWidget *parent) : QWidget(parent)
         [this] { return editor_->pending() ? editor_->save() : true; },
         [this] { editor_->add(); },
         [this] { editor_->leaveGroupingEdit(); },
-        [this] { editor_->loadCurrent(); },
+        [this] { turnPage(); },
         [this](const TocSelection &sel) {
             for (int i = 0; i < SiteEditor::kPickerCount; ++i)
                 editor_->setPickerText(i, sel[size_t(i)]);
@@ -589,6 +590,41 @@ void NotebookWindow::showSite()
     body_->setCurrentIndex(1);
     lblBar_->setText(QStringLiteral("TOC   ->"));
     updateTabs();
+}
+
+// Shows the record set's current site. When the page shown is replaced by
+// another site, the old page slides away like a turned leaf; the flip speed
+// (3, 10 or 30) sets how long the turn takes.
+void NotebookWindow::turnPage()
+{
+    const qint64 id = controller_.records().currentId();
+    const int position = controller_.currentPosition();
+    const bool turning = body_->currentIndex() == 1 && sitePage_->isVisible() && shownSiteId_ != 0 &&
+                         id != shownSiteId_ && !state().addMode;
+    QPixmap leaf;
+    if (turning)
+        leaf = sitePage_->grab();
+    editor_->loadCurrent();
+    const bool forward = position >= shownPosition_;
+    shownSiteId_ = id;
+    shownPosition_ = position;
+    if (leaf.isNull())
+        return;
+    auto *overlay = new QLabel(sitePage_->parentWidget());
+    overlay->setPixmap(leaf);
+    overlay->setGeometry(sitePage_->geometry());
+    overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
+    overlay->show();
+    overlay->raise();
+    auto *slide = new QPropertyAnimation(overlay, "geometry", overlay);
+    const QRect from = sitePage_->geometry();
+    slide->setDuration(controller_.flipSpeed() * 12);
+    slide->setStartValue(from);
+    slide->setEndValue(forward ? QRect(from.left(), from.top(), 0, from.height())
+                               : QRect(from.right(), from.top(), 0, from.height()));
+    slide->setEasingCurve(QEasingCurve::InQuad);
+    connect(slide, &QPropertyAnimation::finished, overlay, &QObject::deleteLater);
+    slide->start();
 }
 
 void NotebookWindow::flash(QLabel *label)

@@ -59,6 +59,7 @@ private:
     void showSite();
     void updateTabs();
     void flash(QLabel *label);
+    void turnPage();
     void focusOn(const QString &what);
 
     NotebookController controller_;
@@ -80,6 +81,8 @@ private:
     QListWidget *regionList_ = nullptr;
     QListWidget *nameList_ = nullptr;
     std::array<SymbolBox *, 5> includeBoxes_{};
+    qint64 shownSiteId_ = 0;
+    int shownPosition_ = 0;
 };
 
 } // namespace kelpo
