@@ -27,19 +27,6 @@ Q_DECLARE_METATYPE(kelpo::SettingsResult)
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QString key(const QString &section, const QString &name)
 {
     return kelpo::IniFile(kelpo::settingsFilePath()).read(section, name, QStringLiteral("FAILED"));
@@ -86,7 +73,7 @@ class TestSettings : public QObject {
         QCOMPARE(s.flipSpeed, FlipSpeed::Medium);
         QVERIFY(prompt_->shown.isEmpty());
         QCOMPARE(kelpo::dataFolder(), program_->path());
-        QCOMPARE(readFile(program_->file("KELPO.INI")),
+        QCOMPARE(kelpo::test::ReadFile(program_->file("KELPO.INI")),
                  QByteArray("[Options]\nSystemDB=" + program_->file("SYSTEM.MDA").toUtf8() + "\n"));
     }
 
@@ -136,7 +123,7 @@ class TestSettings : public QObject {
         QFETCH(QByteArray, ini);
         QFETCH(QString, field);
         QFETCH(QVariant, expected);
-        writeFile(program_->file("KELPO.INI"), ini);
+        kelpo::test::WriteFile(program_->file("KELPO.INI"), ini);
         QCOMPARE(kelpo::ReadSettings(), SettingsResult::Ok);
         const Settings &s = kelpo::settings();
         const QHash<QString, QVariant> got{
@@ -179,7 +166,7 @@ class TestSettings : public QObject {
         if (ini.isEmpty())
             QVERIFY(QDir().mkpath(program_->file("KELPO.INI")));
         else
-            writeFile(program_->file("KELPO.INI"), ini);
+            kelpo::test::WriteFile(program_->file("KELPO.INI"), ini);
         int splashClosed = 0;
         QCOMPARE(kelpo::ReadSettings([&] { ++splashClosed; }), SettingsResult::EndProgram);
         QCOMPARE(splashClosed, 1);
@@ -205,15 +192,15 @@ class TestSettings : public QObject {
         QTemporaryDir other;
         QString held = other.filePath(name.isEmpty() ? QStringLiteral("SYSTEM.MDA") : name);
         if (!name.isEmpty())
-            writeFile(held, "x");
-        writeFile(program_->file("KELPO.INI"), "[Options]\nSystemDB=" + held.toUtf8() + "\n");
+            kelpo::test::WriteFile(held, "x");
+        kelpo::test::WriteFile(program_->file("KELPO.INI"), "[Options]\nSystemDB=" + held.toUtf8() + "\n");
         QCOMPARE(kelpo::ReadSettings(), SettingsResult::Ok);
         QCOMPARE(key("Options", "SystemDB"), kept ? held : program_->file("SYSTEM.MDA"));
     }
 
     void systemDbWriteFailureEndsProgram()
     {
-        writeFile(program_->file("KELPO.INI"), "[DEFAULTS]\nLastDB=/home/me/R.MDB\n");
+        kelpo::test::WriteFile(program_->file("KELPO.INI"), "[DEFAULTS]\nLastDB=/home/me/R.MDB\n");
         rlimit old{};
         getrlimit(RLIMIT_FSIZE, &old);
         auto previous = std::signal(SIGXFSZ, SIG_IGN);
@@ -229,7 +216,7 @@ class TestSettings : public QObject {
         QCOMPARE(prompt_->shown.size(), 1);
         QCOMPARE(prompt_->last().text, kelpo::lines({"An error occured while attempting",
                                                      "to write to the program's 'ini'", "initialization file."}));
-        QCOMPARE(readFile(program_->file("KELPO.INI")), QByteArray("[DEFAULTS]\nLastDB=/home/me/R.MDB\n"));
+        QCOMPARE(kelpo::test::ReadFile(program_->file("KELPO.INI")), QByteArray("[DEFAULTS]\nLastDB=/home/me/R.MDB\n"));
     }
 
     // The program folder cannot be written: KELPO.INI goes to the per-user folder.
@@ -255,7 +242,7 @@ class TestSettings : public QObject {
         QVERIFY(fallback.startsWith(xdg_->path()));
         if (iniThere) {
             QVERIFY(QDir().mkpath(fallback));
-            writeFile(fallback + "/KELPO.INI", "[DEFAULTS]\nLastDB=/home/me/R.MDB\n");
+            kelpo::test::WriteFile(fallback + "/KELPO.INI", "[DEFAULTS]\nLastDB=/home/me/R.MDB\n");
         }
         prompt_->answers = {answer};
 
@@ -284,7 +271,7 @@ class TestSettings : public QObject {
 
     void fallbackCopiesProgramSettings()
     {
-        writeFile(program_->file("KELPO.INI"), "[DEFAULTS]\nAllowDups=True\n");
+        kelpo::test::WriteFile(program_->file("KELPO.INI"), "[DEFAULTS]\nAllowDups=True\n");
         QFile::setPermissions(program_->path(), QFile::ReadOwner | QFile::ExeOwner);
         const bool writable = kelpo::folderIsWritable(program_->path());
         if (writable) {
@@ -321,7 +308,7 @@ class TestSettings : public QObject {
         s.tooltips = false;
         s.flipSpeed = speed;
         kelpo::SaveOptions();
-        QCOMPARE(QString::fromUtf8(readFile(program_->file("KELPO.INI"))),
+        QCOMPARE(QString::fromUtf8(kelpo::test::ReadFile(program_->file("KELPO.INI"))),
                  QStringLiteral("[ENVIRONS]\nIScreenFName=Arial\nIScreenFSize=12\nIScreenFBold=-1\nIScreenFItalic=0\n"
                                 "\n[DEFAULTS]\nAllowDups=True\nTooltips=False\nFlipSpeed=") +
                      written + "\n");
@@ -336,7 +323,7 @@ class TestSettings : public QObject {
 
     void resetOptions()
     {
-        writeFile(program_->file("KELPO.INI"), "[ENVIRONS]\nIScreenFName=Arial\nIScreenFSize=12\nIScreenFBold=-1\n"
+        kelpo::test::WriteFile(program_->file("KELPO.INI"), "[ENVIRONS]\nIScreenFName=Arial\nIScreenFSize=12\nIScreenFBold=-1\n"
                                                "IScreenFItalic=-1\n[DEFAULTS]\nTutorialDontAsk=True\nTooltips=False\n"
                                                "AllowDups=False\nFlipSpeed=3\n");
         QCOMPARE(kelpo::ReadSettings(), SettingsResult::Ok);

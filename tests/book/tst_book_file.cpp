@@ -10,15 +10,6 @@
 using namespace kelpo;
 using namespace kelpo::book;
 
-namespace {
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-} // namespace
-
 class TestBookFile : public QObject {
     Q_OBJECT
 
@@ -96,14 +87,14 @@ private slots:
         test::TempProgramFolder folder;
         const QString path = folder.file("SITES.MDB");
         if (kind == "text") {
-            writeFile(path, "Wreck at 2620.5 8156.25\nReef north of the pass\n");
+            kelpo::test::WriteFile(path, "Wreck at 2620.5 8156.25\nReef north of the pass\n");
         } else if (kind == "empty") {
-            writeFile(path, {});
+            kelpo::test::WriteFile(path, {});
         } else if (kind == "truncated") {
             const QString whole = folder.copyShipped(kSampleBook, "WHOLE.MDB");
             QFile f(whole);
             QVERIFY(f.open(QIODevice::ReadOnly));
-            writeFile(path, f.read(f.size() / 3));
+            kelpo::test::WriteFile(path, f.read(f.size() / 3));
             f.close();
             QFile::remove(whole);
         } else if (kind == "sqlite") {
@@ -116,7 +107,7 @@ private slots:
             QByteArray jet(4096, '\0');
             jet.replace(0, 4, QByteArray("\x00\x01\x00\x00", 4));
             jet.replace(4, 15, "Standard Jet DB");
-            writeFile(path, jet);
+            kelpo::test::WriteFile(path, jet);
         }
         const QByteArray before = test::FolderFingerprint(folder.path());
         const BookCheck c = CheckBook(path);

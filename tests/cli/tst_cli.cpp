@@ -40,13 +40,6 @@ Run run(const QStringList &args)
     return r;
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 const QString kOddName = QStringLiteral("Bob's \"Big\" Reef, North");
 
 // A small Book: Region Keys holds sites 1, 2 and 4 (4 written "keys"), Gulf holds 3.
@@ -236,9 +229,9 @@ class TestCli : public QObject {
         if (kind == QLatin1String("folder")) {
             QVERIFY(QDir().mkpath(path));
         } else if (kind == QLatin1String("text")) {
-            writeFile(path, "root:x:0:0:root:/root:/bin/bash\n");
+            kelpo::test::WriteFile(path, "root:x:0:0:root:/root:/bin/bash\n");
         } else if (kind == QLatin1String("empty")) {
-            writeFile(path, {});
+            kelpo::test::WriteFile(path, {});
         } else if (kind == QLatin1String("sqlite")) {
             Database::create(path)->execScript(QStringLiteral("CREATE TABLE Notes (Text TEXT);"));
         } else if (kind == QLatin1String("title")) {
@@ -247,7 +240,7 @@ class TestCli : public QObject {
         } else if (kind == QLatin1String("jet")) {
             QByteArray jet(2048, '\0');
             jet.replace(4, 15, "Standard Jet DB");
-            writeFile(path, jet);
+            kelpo::test::WriteFile(path, jet);
         } else if (kind == QLatin1String("tables")) {
             folder.copyShipped(book::kTemplateFile, QStringLiteral("FILE.MDB"));
             Database::open(path)->execute(QStringLiteral("DROP TABLE Log"));
@@ -333,7 +326,7 @@ class TestCli : public QObject {
         if (existing.endsWith(QLatin1Char('/')))
             QVERIFY(QDir().mkpath(folder.file(existing)));
         else
-            writeFile(folder.file(existing), "my precious sites");
+            kelpo::test::WriteFile(folder.file(existing), "my precious sites");
         const QByteArray before = test::FolderFingerprint(folder.path());
         const Run r = run({"new", folder.file(answer)});
         QCOMPARE(r.code, int(cli::kFailed));
@@ -354,7 +347,7 @@ class TestCli : public QObject {
         QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("A.MDB"))));
 
         // A damaged template: the same message, and no half-made Book is left.
-        writeFile(folder.file(book::kTemplateFile), "not a database");
+        kelpo::test::WriteFile(folder.file(book::kTemplateFile), "not a database");
         r = run({"new", folder.file(QStringLiteral("B"))});
         QCOMPARE(r.code, int(cli::kFailed));
         QCOMPARE(r.errLines().value(0), QStringLiteral("The TEMP.TDB file could not be"));

@@ -1,6 +1,8 @@
 #include "platform/error.h"
 #include "platform/ini_file.h"
 
+#include "support/temp_book.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,19 +16,6 @@ using kelpo::Error;
 using kelpo::IniFile;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Number of the kelpo::Error the call throws, or 0.
 template <typename F> int errorOf(F &&f)
@@ -145,7 +134,7 @@ class TestIniFile : public QObject {
         QFETCH(QString, key);
         QFETCH(QString, expected);
         const QString path = dir_->filePath(QStringLiteral("KELPO.INI"));
-        writeFile(path, content);
+        kelpo::test::WriteFile(path, content);
         QCOMPARE(IniFile(path).read(section, key, QStringLiteral("FAILED ")), expected);
     }
 
@@ -208,16 +197,16 @@ class TestIniFile : public QObject {
         QFETCH(QByteArray, expected);
         const QString path = dir_->filePath(QStringLiteral("KELPO.INI"));
         if (!content.isEmpty())
-            writeFile(path, content);
+            kelpo::test::WriteFile(path, content);
         IniFile(path).write(section, key, value);
-        QCOMPARE(readFile(path), expected);
+        QCOMPARE(kelpo::test::ReadFile(path), expected);
         QCOMPARE(IniFile(path).read(section, key, "FAILED"), value);
     }
 
     void writeKeepsLongValuesAndMode()
     {
         const QString path = dir_->filePath(QStringLiteral("KELPO.INI"));
-        writeFile(path, kSample);
+        kelpo::test::WriteFile(path, kSample);
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
         const QString longPath = QStringLiteral("/mnt/") + QString(300, QLatin1Char('x')) + QStringLiteral("/a.MDB");
         IniFile ini(path);
@@ -238,24 +227,24 @@ class TestIniFile : public QObject {
         QCOMPARE(errorOf([&] { IniFile(asFolder).write("A", "k", "v"); }), kelpo::err::PathFileAccess);
 
         // A write that cannot finish leaves the old file whole and no temporary behind.
-        writeFile(path, kSample);
+        kelpo::test::WriteFile(path, kSample);
         {
             FileSizeLimit limit(16);
             QCOMPARE(errorOf([&] { IniFile(path).write("A", "k", "v"); }), kelpo::err::PathFileAccess);
         }
-        QCOMPARE(readFile(path), kSample);
+        QCOMPARE(kelpo::test::ReadFile(path), kSample);
         QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"KELPO.INI"});
     }
 
     void writeReadOnlyFileRefused()
     {
         const QString path = dir_->filePath(QStringLiteral("KELPO.INI"));
-        writeFile(path, kSample);
+        kelpo::test::WriteFile(path, kSample);
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser));
         if (QFileInfo(path).isWritable())
             QSKIP("running with permission to write any file");
         QCOMPARE(errorOf([&] { IniFile(path).write("A", "k", "v"); }), kelpo::err::PermissionDenied);
-        QCOMPARE(readFile(path), kSample);
+        QCOMPARE(kelpo::test::ReadFile(path), kSample);
     }
 
   private:

@@ -21,6 +21,11 @@ private:
     QTemporaryDir dir_;
 };
 
+// Writes the bytes as the whole file (a failed open fails the test).
+void WriteFile(const QString &path, const QByteArray &bytes);
+// The whole file, or nothing when it cannot be read.
+QByteArray ReadFile(const QString &path);
+
 // Names, bytes and modification times of every file in a folder: whatever
 // only reads a Book must leave this unchanged, journal and lock files included.
 QByteArray FolderFingerprint(const QString &folder);
