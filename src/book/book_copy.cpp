@@ -145,6 +145,18 @@ private:
                          Prompt::Icon::Information);
     }
 
+    // Adds one row; a row the destination refuses is reported and skipped.
+    bool store(Statement &insert)
+    {
+        try {
+            insert.run();
+            return true;
+        } catch (const Error &e) {
+            report(e);
+            return false;
+        }
+    }
+
     // Yields to the window and polls the wait window's Cancel before each row.
     bool cancelledNow()
     {
@@ -188,12 +200,8 @@ private:
             insert.reset();
             for (int i = 0; i < cols.size(); ++i)
                 insert.bind(i + 1, read.value(i));
-            try {
-                insert.run();
-            } catch (const Error &e) {
-                report(e);
+            if (!store(insert))
                 continue;
-            }
             ++count;
             progress(t.progress, count);
         }
@@ -267,12 +275,8 @@ private:
                 insert.bind(p++, read.value(0));
             for (int i = 0; i < cols.size(); ++i)
                 insert.bind(p++, read.value(i + 1));
-            try {
-                insert.run();
-            } catch (const Error &e) {
-                report(e);
+            if (!store(insert))
                 continue;
-            }
             const qint64 newId = dst_.lastInsertId();
             const qint64 oldId = read.value(0).toLongLong();
             siteIds_.insert(oldId, newId);
@@ -288,12 +292,8 @@ private:
                     insertSite->bind(1, newId);
                     for (int i = 0; i < sCols.size(); ++i)
                         insertSite->bind(i + 2, readSite->value(i));
-                    try {
-                        insertSite->run();
+                    if (store(*insertSite))
                         ++result_.added[QStringLiteral("Site")];
-                    } catch (const Error &e) {
-                        report(e);
-                    }
                 }
             }
         }
@@ -328,12 +328,8 @@ private:
             insert.bind(1, *site);
             for (int i = 0; i < cols.size(); ++i)
                 insert.bind(i + 2, read.value(i + 2));
-            try {
-                insert.run();
-            } catch (const Error &e) {
-                report(e);
+            if (!store(insert))
                 continue;
-            }
             ++count;
             progress("Log Records Processed : ", count);
         }
