@@ -88,9 +88,9 @@ void NotebookController::readRegions()
 
 int NotebookController::rowOf(const QString &region) const
 {
-    const std::string lit = LikeLiteral(region.toStdString());
+    const LikePattern same(LikeLiteral(region.toStdString()));
     for (int i = 0; i < regions_.size(); ++i)
-        if (LikePattern(lit).matches(regions_[i].toStdString()))
+        if (same.matches(regions_[i].toStdString()))
             return i;
     return -1;
 }

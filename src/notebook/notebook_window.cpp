@@ -328,9 +328,9 @@ QWidget *NotebookWindow::buildToc()
     {
         auto *v = static_cast<QVBoxLayout *>(p3->layout());
         v->addWidget(label(QStringLiteral(" Click on a name from the Name listbox to display that site.  "), p3, true));
-        nameList_ = new QListWidget(p3);
-        nameList_->setObjectName(QStringLiteral("lbxName"));
-        v->addWidget(nameList_, 1);
+        auto *names = new QListWidget(p3);
+        names->setObjectName(QStringLiteral("lbxName"));
+        v->addWidget(names, 1);
         auto *reset = button(indexed("btnCancel", 2), QStringLiteral("Reset"),
                              QStringLiteral("Reset contents of Site Listbox below"), p3);
         v->addWidget(reset, 0, Qt::AlignLeft);
@@ -372,7 +372,6 @@ QWidget *NotebookWindow::buildToc()
             b->setMinimumSize(48, 48);
             b->setFrameShape(QFrame::Box);
             h->addWidget(b);
-            includeBoxes_[size_t(i)] = b;
             connect(b, &SymbolBox::clicked, this, &NotebookWindow::openSymbolToolbox);
         }
         v->addWidget(frame);

@@ -79,8 +79,6 @@ private:
     DogEar *earPrior_ = nullptr;
     DogEar *earNext_ = nullptr;
     QListWidget *regionList_ = nullptr;
-    QListWidget *nameList_ = nullptr;
-    std::array<SymbolBox *, 5> includeBoxes_{};
     qint64 shownSiteId_ = 0;
     int shownPosition_ = 0;
 };
