@@ -89,6 +89,13 @@ bool BookSession::OpenBook(const QString &displayName)
     const QString path = state().currentBookPath;
     state().database.reset();
 
+    try {
+        // A Book whose writer was killed in the middle of a change goes back to its last committed state.
+        Database::RecoverUnfinishedChange(path);
+    } catch (const Error &e) {
+        reportOpenFailure(e.number(), e.text(), displayName);
+        return false;
+    }
     const BookCheck check = book::CheckBook(path);
     switch (check.kind) {
     case BookCheck::Kind::JetBook:

@@ -1,6 +1,7 @@
 #include "platform/database.h"
 
 #include "geo/position.h"
+#include "platform/file_names.h"
 #include "platform/like.h"
 
 #include <QDate>
@@ -10,7 +11,9 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 
 namespace kelpo {
 namespace {
@@ -110,15 +113,15 @@ Database::~Database() { sqlite3_close_v2(db_); }
 
 std::unique_ptr<Database> Database::open(const QString &path, Mode mode)
 {
-    const QFileInfo info(path);
-    if (!info.dir().exists())
-        throw Error(err::InvalidPath, QStringLiteral("'%1' isn't a valid path.").arg(path));
-    if (!info.exists() || info.isDir())
-        throw Error(err::DatabaseNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+    // Anything but a readable regular file is refused before the engine sees it:
+    // opening a FIFO would wait for a writer for ever.
+    const PathCheck check = CheckBookPath(path);
+    if (!check.ok())
+        throw Error(check.number, check.text);
 
     sqlite3 *raw = nullptr;
     const int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
+    const int rc = sqlite3_open_v2(NativeFromText(path).constData(), &raw, flags, nullptr);
     std::unique_ptr<Database> db(new Database(raw, path));
     if (rc != SQLITE_OK)
         db->fail(rc, path);
@@ -130,15 +133,53 @@ std::unique_ptr<Database> Database::open(const QString &path, Mode mode)
     if (probe != SQLITE_OK) {
         if ((probe & 0xFF) == SQLITE_NOTADB)
             throw Error(err::UnrecognizedFormat, QStringLiteral("Unrecognized database format '%1'.").arg(path));
+        if (probe == SQLITE_READONLY_ROLLBACK)
+            throw Error(err::ReadOnlyDatabase,
+                        QStringLiteral("%1 was left with an unfinished change that must be rolled back before it can be "
+                                       "read")
+                            .arg(path));
         db->fail(probe, path);
     }
     return db;
 }
 
+bool Database::RecoverUnfinishedChange(const QString &path)
+{
+    if (!CheckBookPath(path).ok())
+        return false;
+    const QByteArray native = NativeFromText(path);
+    struct stat st {};
+    if (::stat((native + "-journal").constData(), &st) != 0 || st.st_size == 0)
+        return false;
+    // Only the engine knows whether the journal is hot (left by a writer that
+    // died); a reader that may not write is told so.
+    auto probe = [&native](int flags) {
+        sqlite3 *raw = nullptr;
+        int rc = sqlite3_open_v2(native.constData(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(raw, 1);
+            sqlite3_busy_timeout(raw, 3000);
+            rc = sqlite3_exec(raw, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+        }
+        QString message = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString();
+        sqlite3_close_v2(raw);
+        return std::pair(rc, message);
+    };
+    if (probe(SQLITE_OPEN_READONLY).first != SQLITE_READONLY_ROLLBACK)
+        return false;
+    // A connection that may write rolls the journal back as it first reads.
+    const auto [rc, message] = probe(SQLITE_OPEN_READWRITE);
+    if (rc != SQLITE_OK)
+        throw Error(systemNumber(rc, message),
+                    QStringLiteral("%1 was left with an unfinished change that could not be rolled back: %2")
+                        .arg(path, message));
+    return true;
+}
+
 std::unique_ptr<Database> Database::create(const QString &path)
 {
     sqlite3 *raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
+    const int rc = sqlite3_open_v2(NativeFromText(path).constData(), &raw,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<Database> db(new Database(raw, path));
     if (rc != SQLITE_OK)
@@ -327,8 +368,8 @@ QVariant Statement::value(int column) const
     case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(stmt_, column)));
     case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt_, column));
     case SQLITE_TEXT:
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column)),
-                                 sqlite3_column_bytes(stmt_, column));
+        return TextFromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column)),
+                            sqlite3_column_bytes(stmt_, column));
     case SQLITE_BLOB: {
         const void *p = sqlite3_column_blob(stmt_, column);
         return QByteArray(static_cast<const char *>(p), sqlite3_column_bytes(stmt_, column));
@@ -369,15 +410,46 @@ void Transaction::rollback()
     db_.rollback();
 }
 
+ReadTransaction::ReadTransaction(Database &db) : db_(db)
+{
+    if (!db_.inTransaction()) {
+        db_.execScript(QStringLiteral("BEGIN"));
+        began_ = true;
+    }
+}
+
+ReadTransaction::~ReadTransaction() { end(); }
+
+void ReadTransaction::end()
+{
+    if (!began_)
+        return;
+    began_ = false;
+    if (!db_.inTransaction())
+        return;
+    try {
+        db_.execScript(QStringLiteral("COMMIT"));
+    } catch (...) {
+        try {
+            db_.execScript(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+        }
+    }
+}
+
 bool IsJetDatabaseFile(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!CheckBookPath(path).ok())
         return false;
-    const QByteArray head = f.read(20);
-    if (head.size() < 19)
+    std::FILE *f = std::fopen(NativeFromText(path).constData(), "rb");
+    if (!f)
         return false;
-    const QByteArray tag = head.mid(4, 15);
+    char head[20] = {};
+    const size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    if (n < 19)
+        return false;
+    const QByteArray tag(head + 4, 15);
     return tag == "Standard Jet DB" || tag == "Standard ACE DB";
 }
 

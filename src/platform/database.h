@@ -25,8 +25,15 @@ public:
     enum class Mode { ReadWrite, ReadOnly };
 
     // Opens an existing file; never creates one. Fails with 3024 when the file
-    // is missing and 3343 when it is not a database the engine can read.
+    // is missing, 3044 when the path is not a readable regular file (a folder,
+    // a FIFO, a folder without permission, a link loop, a path too long) and
+    // 3343 when it is not a database the engine can read.
     static std::unique_ptr<Database> open(const QString &path, Mode mode = Mode::ReadWrite);
+    // A Book left with a hot journal (a writer killed in the middle of a change)
+    // cannot be read by a connection that may not write. This rolls the change
+    // back, so that the Book is at its last committed state, and tells whether
+    // it did; it throws when the change cannot be rolled back.
+    static bool RecoverUnfinishedChange(const QString &path);
     // Creates a new, empty database file (the build's template and sample Books, tests).
     static std::unique_ptr<Database> create(const QString &path);
 
@@ -110,6 +117,22 @@ public:
 private:
     Database &db_;
     bool active_ = true;
+};
+
+// Reads inside one read transaction: every statement until the end sees the
+// Book as it was at the first read, whatever other connections commit. Inside a
+// transaction already open it does nothing.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database &db);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction &) = delete;
+    ReadTransaction &operator=(const ReadTransaction &) = delete;
+    void end();
+
+private:
+    Database &db_;
+    bool began_ = false;
 };
 
 // True when the file starts with the header of a Jet (Access .MDB) database.

@@ -26,6 +26,10 @@ void WriteFile(const QString &path, const QByteArray &bytes);
 // The whole file, or nothing when it cannot be read.
 QByteArray ReadFile(const QString &path);
 
+// Runs SQL through a plain SQLite connection that knows nothing of Kelpo's own
+// functions, as any other tool writing a Book does (a failure fails the test).
+void PlainSql(const QString &path, const QByteArray &sql);
+
 // Names, bytes and modification times of every file in a folder: whatever
 // only reads a Book must leave this unchanged, journal and lock files included.
 QByteArray FolderFingerprint(const QString &folder);
