@@ -99,7 +99,7 @@ int main(int argc, char **argv)
         db = Database::open(path);
         t.restart();
         PreparePositionIndex(*db);
-        std::printf("later open: copy checked against the texts in %.0f ms\n", double(t.elapsed()));
+        std::printf("later open: copy checked in %.0f ms\n", double(t.elapsed()));
 
         const auto pts = points(21);
         // Each search alone (the sites found and their number), then with the "Range" tab's list of sites loaded.
@@ -152,7 +152,7 @@ int main(int argc, char **argv)
         FieldChecks all{};
         all[0] = true;
         size_t names = 0;
-        const double word = bench::MedianMs(7, [&](int) { names = RunWordSearch(*db, "*reef*", all).names.size(); });
+        const double word = bench::MedianMs(7, [&](int) { names = RunWordSearch(*db, "*reef*", all).ids.size(); });
         std::printf("word search, All Fields, *reef* (%zu sites found): %.1f ms\n", names, word);
 
         // SQLite's own LIKE over the same fields, on a plain connection.

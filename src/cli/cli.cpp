@@ -10,6 +10,7 @@
 #include "notebook/searches.h"
 #include "platform/app_state.h"
 #include "platform/database.h"
+#include "platform/file_names.h"
 #include "platform/folders.h"
 #include "utilities/statistics.h"
 
@@ -18,7 +19,12 @@
 #include <QMap>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <memory>
 #include <optional>
 
@@ -258,18 +264,20 @@ void say(QTextStream &err, const QString &line)
 }
 
 // Checks the file as opening a Book does, without upgrading or changing it, and
-// opens it read-only. `check` receives what the look at the file found.
+// opens it read-only. `check` receives what the look at the file found. A Book
+// left with an unfinished change (its writer killed) is first rolled back to its
+// last committed state, which is said on the error stream.
 std::unique_ptr<Database> openBookReadOnly(const QString &path, QTextStream &err, book::BookCheck *checkOut = nullptr)
 {
-    const QFileInfo fi(path);
-    if (!fi.exists()) {
-        say(err, QStringLiteral("%1: no such file").arg(path));
+    const PathCheck where = CheckBookPath(path);
+    if (!where.ok()) {
+        say(err, where.text);
         throw Failed{};
     }
-    if (fi.isDir()) {
-        say(err, QStringLiteral("%1 is a folder, not a Book file").arg(path));
-        throw Failed{};
-    }
+    if (Database::RecoverUnfinishedChange(path))
+        say(err, QStringLiteral("%1 was left with an unfinished change (its writer stopped in the middle); the change "
+                                "was rolled back and the Book is at its last committed state")
+                     .arg(path));
     const book::BookCheck check = book::CheckBook(path);
     if (checkOut)
         *checkOut = check;
@@ -298,13 +306,10 @@ std::unique_ptr<Database> openBookReadOnly(const QString &path, QTextStream &err
     return Database::open(path, Database::Mode::ReadOnly);
 }
 
-int listSites(Database &db, const std::vector<qint64> &ids, Format format, QTextStream &out)
+// Lists the selected sites; kNoneFound when there is none.
+int listSites(Database &db, const Selection &selection, Format format, QTextStream &out)
 {
-    const std::vector<QVariantList> rows = ReadSiteRows(db, ids);
-    if (rows.empty())
-        return kNoneFound;
-    WriteSites(out, format, rows);
-    return kListed;
+    return WriteSites(db, selection, format, out) > 0 ? kListed : kNoneFound;
 }
 
 // ---- Commands --------------------------------------------------------------------
@@ -321,7 +326,10 @@ int commandNew(const QStringList &words, QTextStream &out, QTextStream &err)
     if (answer.trimmed().isEmpty())
         throw UsageError{QStringLiteral("new: the Book file name is empty")};
     const QString path = NewBookFileName(answer);
-    if (QFileInfo::exists(path)) {
+    // The name goes to the file system byte for byte, whatever its encoding.
+    const QByteArray native = NativeFromText(path);
+    struct stat existing {};
+    if (::lstat(native.constData(), &existing) == 0) {
         say(err, QStringLiteral("%1 already exists; a new Book never replaces a file").arg(path));
         return kFailed;
     }
@@ -341,24 +349,26 @@ int commandNew(const QStringList &words, QTextStream &out, QTextStream &err)
     in.close();
 
     // Created only if absent, so a file that appears meanwhile is not replaced either.
-    QFile target(path);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        if (QFileInfo::exists(path))
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST)
             say(err, QStringLiteral("%1 already exists; a new Book never replaces a file").arg(path));
         else
-            say(err, QStringLiteral("cannot create %1: %2").arg(path, target.errorString()));
+            say(err, QStringLiteral("cannot create %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
         return kFailed;
     }
+    QFile target;
+    target.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
     const bool written = target.write(bytes) == bytes.size() && target.flush();
     const QString writeError = target.errorString();
     target.close();
     if (!written) {
-        QFile::remove(path);
+        ::unlink(native.constData());
         say(err, QStringLiteral("cannot write %1: %2").arg(path, writeError));
         return kFailed;
     }
     if (book::CheckBook(path).kind != book::BookCheck::Kind::Book) {
-        QFile::remove(path);
+        ::unlink(native.constData());
         return templateMissing();
     }
     out << path << '\n';
@@ -377,6 +387,7 @@ int commandInfo(const QStringList &words, QTextStream &out, QTextStream &err)
     const QString path = bookArgument(a, command);
     book::BookCheck check;
     auto db = openBookReadOnly(path, err, &check);
+    ReadTransaction snapshot(*db);
     out << "Kelpo Book: " << path << '\n';
     if (check.older)
         out << "Older version (Ver " << check.ver << "): the program offers to upgrade it when it opens it\n";
@@ -409,8 +420,8 @@ int commandSites(const QStringList &words, QTextStream &out, QTextStream &err)
         throw UsageError{QStringLiteral("sites: --letter takes one character, not '%1'").arg(caption)};
 
     auto db = openBookReadOnly(path, err);
-    const RecordSet sites = RecordSet::Load(*db, TabSelection(caption, byLetter));
-    const int code = listSites(*db, sites.ids(), format, out);
+    ReadTransaction snapshot(*db);
+    const int code = listSites(*db, TabSelection(caption, byLetter), format, out);
     if (code == kNoneFound)
         say(err, byRegion ? QStringLiteral("no sites in the Region %1").arg(caption)
                           : QStringLiteral("no site names start with %1").arg(caption));
@@ -514,11 +525,6 @@ void show(const SearchMessage &m)
         prompt().message(m.text, m.title, m.icon, m.question ? Prompt::Buttons::YesNo : Prompt::Buttons::Ok);
 }
 
-int listSelection(Database &db, const Selection &selection, Format format, QTextStream &out)
-{
-    return listSites(db, RecordSet::Load(db, selection).ids(), format, out);
-}
-
 int commandSearch(const QStringList &words, QTextStream &out, QTextStream &err)
 {
     QMap<QString, Arity> arity{{QStringLiteral("format"), Arity::One}};
@@ -560,10 +566,11 @@ int commandSearch(const QStringList &words, QTextStream &out, QTextStream &err)
                                option(a, QStringLiteral("rating")), option(a, QStringLiteral("type"))};
         const SymbolInclusion symbols = symbolOption(a.options.value(QStringLiteral("symbols")), command);
         auto db = openBookReadOnly(path, err);
+        ReadTransaction snapshot(*db);
         const ListSearchResult r = RunListSearch(*db, sel, symbols);
         switch (r.outcome) {
         case ListSearchResult::Outcome::Found:
-            return listSelection(*db, r.selection, format, out);
+            return listSites(*db, r.selection, format, out);
         case ListSearchResult::Outcome::NoMatch:
             show(r.message);
             return kNoneFound;
@@ -578,26 +585,23 @@ int commandSearch(const QStringList &words, QTextStream &out, QTextStream &err)
         const QString word = required(a, QStringLiteral("word"), command);
         const FieldChecks checks = fieldsOption(a, command);
         auto db = openBookReadOnly(path, err);
-        const WordSearchResult r = RunWordSearch(*db, word, checks);
-        if (!r.ran) {
+        const WordCriteria c = BuildWordCriteria(word, checks);
+        if (c.selection.where.isEmpty()) {
             // An empty word or a pattern that cannot be used; without a message
             // the chosen fields gave no condition and nothing was searched.
-            if (!r.message.isEmpty()) {
-                show(r.message);
+            if (!c.message.isEmpty()) {
+                show(c.message);
                 return kFailed;
             }
             say(err, QStringLiteral("%1: the chosen fields give nothing to compare with '%2'").arg(command, word));
             return kNoneFound;
         }
-        if (r.names.empty()) {
-            show(r.message);
-            return kNoneFound;
-        }
-        std::vector<qint64> ids;
-        ids.reserve(r.names.size());
-        for (const NameRow &row : r.names)
-            ids.push_back(row.id);
-        return listSites(*db, ids, format, out);
+        // The sites found stream out in the name list's order as they are read.
+        ReadTransaction snapshot(*db);
+        if (listSites(*db, NameListSelection(c.selection), format, out) == kListed)
+            return kListed;
+        show({QStringLiteral("No matching records found."), {}, Prompt::Icon::None, false});
+        return kNoneFound;
     }
 
     RangeSearchResult r;
@@ -608,9 +612,10 @@ int commandSearch(const QStringList &words, QTextStream &out, QTextStream &err)
         const QString w = positionOption(a, QStringLiteral("west"), command);
         const QString e = positionOption(a, QStringLiteral("east"), command);
         auto db = openBookReadOnly(path, err);
+        ReadTransaction snapshot(*db);
         r = AreaSearch(*db, n, s, w, e);
         if (r.found)
-            return listSelection(*db, r.selection, format, out);
+            return listSites(*db, r.selection, format, out);
     } else if (name == QLatin1String("heading")) {
         const QString sLat = positionOption(a, QStringLiteral("start-lat"), command);
         const QString sLon = positionOption(a, QStringLiteral("start-lon"), command);
@@ -619,27 +624,30 @@ int commandSearch(const QStringList &words, QTextStream &out, QTextStream &err)
         const QString range = rangeOption(a, command);
         noRange = geo::NumericValue(range) == 0;
         auto db = openBookReadOnly(path, err);
+        ReadTransaction snapshot(*db);
         r = HeadingSearch(*db, sLat, sLon, eLat, eLon, range);
         if (r.found)
-            return listSelection(*db, r.selection, format, out);
+            return listSites(*db, r.selection, format, out);
     } else if (name == QLatin1String("radius")) {
         const QString lat = positionOption(a, QStringLiteral("lat"), command);
         const QString lon = positionOption(a, QStringLiteral("lon"), command);
         const QString range = rangeOption(a, command);
         noRange = geo::NumericValue(range) == 0;
         auto db = openBookReadOnly(path, err);
+        ReadTransaction snapshot(*db);
         r = RadiusSearch(*db, lat, lon, range);
         if (r.found)
-            return listSelection(*db, r.selection, format, out);
+            return listSites(*db, r.selection, format, out);
     } else {
         if (a.positionals.size() < 3)
             throw UsageError{
                 QStringLiteral("%1: give one to five symbol numbers (see %2 %1 --help)").arg(command, kProgram)};
         const SymbolInclusion symbols = symbolOption(a.positionals.mid(2), command);
         auto db = openBookReadOnly(path, err);
+        ReadTransaction snapshot(*db);
         r = SymbolSearch(*db, symbols);
         if (r.found)
-            return listSelection(*db, r.selection, format, out);
+            return listSites(*db, r.selection, format, out);
         if (!symbols.anyFlag()) {
             // Only the empty symbol 0 was given: nothing to search for.
             show(r.message);

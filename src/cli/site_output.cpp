@@ -22,17 +22,6 @@ bool isNumber(const QVariant &v)
     }
 }
 
-// The table keeps one site per line: tabs and line breaks inside a text show as blanks.
-QString cellText(const QVariant &v)
-{
-    QString t = ValueText(v);
-    for (QChar &c : t) {
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-            c = QLatin1Char(' ');
-    }
-    return t;
-}
-
 bool rightAligned(int column)
 {
     const QString &name = SiteColumns().at(column);
@@ -40,22 +29,43 @@ bool rightAligned(int column)
            name == QLatin1String("Depth");
 }
 
-void writeTable(QTextStream &out, const std::vector<QVariantList> &rows)
+// Runs the listing statement and hands each row to f.
+template <typename F> qint64 eachSite(Database &db, const Selection &selection, F &&f)
+{
+    QString sql = QStringLiteral("SELECT Records.") + SiteFields().join(QStringLiteral(", Records.")) +
+                  QStringLiteral(" FROM Records");
+    if (!selection.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + selection.where;
+    if (!selection.orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + selection.orderBy;
+    Statement st = db.prepare(sql);
+    st.bindAll(selection.params);
+    const int n = int(SiteFields().size());
+    QVariantList row;
+    qint64 count = 0;
+    while (st.step()) {
+        row.clear();
+        for (int c = 0; c < n; ++c)
+            row << st.value(c);
+        SiteId(row.at(0)); // a site number that is no number is a damaged Book, not a site
+        f(row);
+        ++count;
+    }
+    return count;
+}
+
+qint64 writeTable(Database &db, const Selection &selection, QTextStream &out)
 {
     const QStringList &cols = SiteColumns();
-    std::vector<QStringList> cells;
-    cells.reserve(rows.size());
     std::vector<qsizetype> width(size_t(cols.size()));
     for (int c = 0; c < cols.size(); ++c)
         width[size_t(c)] = cols[c].size();
-    for (const QVariantList &row : rows) {
-        QStringList line;
-        for (int c = 0; c < cols.size(); ++c) {
-            line << cellText(row.value(c));
-            width[size_t(c)] = std::max(width[size_t(c)], line.back().size());
-        }
-        cells.push_back(line);
-    }
+    const qint64 count = eachSite(db, selection, [&](const QVariantList &row) {
+        for (int c = 0; c < cols.size(); ++c)
+            width[size_t(c)] = std::max(width[size_t(c)], TableText(ValueText(row.value(c))).size());
+    });
+    if (count == 0)
+        return 0;
     auto writeLine = [&](const QStringList &line) {
         QString text;
         for (int c = 0; c < cols.size(); ++c) {
@@ -70,8 +80,13 @@ void writeTable(QTextStream &out, const std::vector<QVariantList> &rows)
         out << text << '\n';
     };
     writeLine(cols);
-    for (const QStringList &line : cells)
+    QStringList line;
+    return eachSite(db, selection, [&](const QVariantList &row) {
+        line.clear();
+        for (int c = 0; c < cols.size(); ++c)
+            line << TableText(ValueText(row.value(c)));
         writeLine(line);
+    });
 }
 
 } // namespace
@@ -96,25 +111,22 @@ const QStringList &SiteFields()
     return f;
 }
 
-std::vector<QVariantList> ReadSiteRows(Database &db, const std::vector<qint64> &ids)
+QString TableText(const QString &text)
 {
-    std::vector<QVariantList> rows;
-    rows.reserve(ids.size());
-    Statement st = db.prepare(QStringLiteral("SELECT ") + SiteFields().join(QStringLiteral(", ")) +
-                              QStringLiteral(" FROM Records WHERE ID = ?"));
-    const int n = int(SiteFields().size());
-    for (qint64 id : ids) {
-        st.reset();
-        st.bind(1, id);
-        if (!st.step())
-            continue;
-        QVariantList row;
-        row.reserve(n);
-        for (int c = 0; c < n; ++c)
-            row << st.value(c);
-        rows.push_back(std::move(row));
+    QString t;
+    t.reserve(text.size());
+    for (QChar c : text) {
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            t += QLatin1Char(' ');
+        } else if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+                   c.category() == QChar::Separator_Paragraph) {
+            // Escape, bell, NUL and line separators would act on the terminal.
+            t += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        } else {
+            t += c;
+        }
     }
-    return rows;
+    return t;
 }
 
 QString ValueText(const QVariant &value)
@@ -194,24 +206,33 @@ QString JsonValue(const QVariant &value)
     return JsonString(ValueText(value));
 }
 
-void WriteSites(QTextStream &out, Format format, const std::vector<QVariantList> &rows)
+qint64 WriteSites(Database &db, const Selection &selection, Format format, QTextStream &out)
 {
+    ReadTransaction snapshot(db);
     const QStringList &cols = SiteColumns();
+    qint64 count = 0;
     switch (format) {
     case Format::Table:
-        writeTable(out, rows);
+        count = writeTable(db, selection, out);
         break;
-    case Format::Csv:
-        out << cols.join(QLatin1Char(',')) << '\n';
-        for (const QVariantList &row : rows) {
-            QStringList fields;
+    case Format::Csv: {
+        // The header row comes with the first site: a search that finds none writes nothing.
+        bool header = false;
+        QStringList fields;
+        count = eachSite(db, selection, [&](const QVariantList &row) {
+            if (!header) {
+                out << cols.join(QLatin1Char(',')) << '\n';
+                header = true;
+            }
+            fields.clear();
             for (int c = 0; c < cols.size(); ++c)
                 fields << CsvField(ValueText(row.value(c)));
             out << fields.join(QLatin1Char(',')) << '\n';
-        }
+        });
         break;
+    }
     case Format::Json:
-        for (const QVariantList &row : rows) {
+        count = eachSite(db, selection, [&](const QVariantList &row) {
             QString line = QStringLiteral("{");
             for (int c = 0; c < cols.size(); ++c) {
                 if (c > 0)
@@ -219,10 +240,11 @@ void WriteSites(QTextStream &out, Format format, const std::vector<QVariantList>
                 line += JsonString(cols[c]) + QLatin1Char(':') + JsonValue(row.value(c));
             }
             out << line << "}\n";
-        }
+        });
         break;
     }
     out.flush();
+    return count;
 }
 
 } // namespace kelpo::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "notebook/record_set.h"
 #include "platform/database.h"
 
 #include <QString>
@@ -7,7 +8,6 @@
 #include <QTextStream>
 #include <QVariantList>
 
-#include <vector>
 
 namespace kelpo::cli {
 
@@ -16,10 +16,6 @@ enum class Format { Table, Csv, Json };
 // The columns every listing carries, in order, and the Records fields behind them.
 const QStringList &SiteColumns();
 const QStringList &SiteFields();
-
-// Reads the listing columns of the sites with the given IDs, in that order.
-// An ID without a site is skipped.
-std::vector<QVariantList> ReadSiteRows(Database &db, const std::vector<qint64> &ids);
 
 // A stored value as text: Null is empty, numbers in plain decimal, texts unchanged.
 QString ValueText(const QVariant &value);
@@ -30,8 +26,15 @@ QString JsonString(const QString &text);
 // A stored value as JSON: null, a number or a string.
 QString JsonValue(const QVariant &value);
 
-// Writes the rows in the format: a padded table with a header line, CSV with
-// a header row, or JSON with one object per site per line.
-void WriteSites(QTextStream &out, Format format, const std::vector<QVariantList> &rows);
+// Writes the selected sites in the selection's order as they are read, so that
+// memory stays the same however many sites are listed: a padded table with a
+// header line (read twice, first for the width of its columns; tabs and line
+// breaks show as blanks and other control characters as \u escapes), CSV with
+// a header row, or JSON with one object per site per line. Returns the number
+// of sites written; none writes nothing. Reads inside one read transaction.
+qint64 WriteSites(Database &db, const Selection &selection, Format format, QTextStream &out);
+
+// A text as the table shows it: one line, control characters visible.
+QString TableText(const QString &text);
 
 } // namespace kelpo::cli

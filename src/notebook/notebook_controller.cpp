@@ -726,9 +726,10 @@ void NotebookController::showListResult(const ListSearchResult &r)
 
 void NotebookController::runWordSearch(const QString &word, const FieldChecks &checks)
 {
-    const WordSearchResult r = RunWordSearch(book(), word, checks);
+    WordSearchResult r = RunWordSearch(book(), word, checks);
     if (r.ran) {
-        nameRows_ = r.names;
+        nameIds_ = std::move(r.ids);
+        nameIdsRead_ = true;
         emit nameListChanged();
     }
     show(r.message);
@@ -736,13 +737,25 @@ void NotebookController::runWordSearch(const QString &word, const FieldChecks &c
 
 void NotebookController::FillNameList(const Selection &selection)
 {
-    try {
-        nameRows_ = NameListRows(book(), selection);
-    } catch (const Error &e) {
-        nameRows_.clear();
-        prompt().message(e.text(), QString(), Prompt::Icon::None);
-    }
+    nameSelection_ = selection;
+    nameIds_.clear();
+    nameIds_.shrink_to_fit();
+    nameIdsRead_ = false;
     emit nameListChanged();
+}
+
+const std::vector<qint64> &NotebookController::nameIds()
+{
+    if (!nameIdsRead_) {
+        nameIdsRead_ = true;
+        try {
+            nameIds_ = NameListIds(book(), nameSelection_);
+        } catch (const Error &e) {
+            nameIds_.clear();
+            prompt().message(e.text(), QString(), Prompt::Icon::None);
+        }
+    }
+    return nameIds_;
 }
 
 void NotebookController::ShowChosenName(const QString &itemText)

@@ -111,8 +111,12 @@ public:
     void setTocSelection(const TocSelection &sel) { tocSelection_ = sel; }
     // Pages 2 and 3.
     bool &allFieldsPressed() { return allFieldsPressed_; }
+    // The name list holds the sites of a selection (every site for an empty
+    // one); their IDs are read when the list is first looked at, so that a Book
+    // of a million sites opens at once.
     void FillNameList(const Selection &selection = {});
-    const std::vector<NameRow> &nameRows() const { return nameRows_; }
+    const std::vector<qint64> &nameIds();
+    bool nameListRead() const { return nameIdsRead_; }
     // Page 4.
     void FillLetterOutline();
     const std::array<bool, 26> &letterMarkers() const { return letterMarkers_; }
@@ -225,7 +229,9 @@ private:
     bool alphaResetVisible_ = false;
     bool allFieldsPressed_ = false;
     QStringList regionItems_;
-    std::vector<NameRow> nameRows_;
+    Selection nameSelection_;
+    std::vector<qint64> nameIds_;
+    bool nameIdsRead_ = false;
     std::array<bool, 26> letterMarkers_{};
 };
 

@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -328,7 +329,7 @@ QWidget *NotebookWindow::buildToc()
     {
         auto *v = static_cast<QVBoxLayout *>(p3->layout());
         v->addWidget(label(QStringLiteral(" Click on a name from the Name listbox to display that site.  "), p3, true));
-        auto *names = new QListWidget(p3);
+        auto *names = new QListView(p3);
         names->setObjectName(QStringLiteral("lbxName"));
         v->addWidget(names, 1);
         auto *reset = button(indexed("btnCancel", 2), QStringLiteral("Reset"),

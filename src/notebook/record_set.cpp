@@ -20,9 +20,18 @@ RecordSet RecordSet::Load(Database &db, const Selection &selection)
     Statement st = db.prepare(selection.idStatement());
     st.bindAll(selection.params);
     while (st.step())
-        rs.ids_.push_back(st.value(0).toLongLong());
+        rs.ids_.push_back(SiteId(st.value(0)));
     rs.pos_ = 0;
     return rs;
+}
+
+qint64 SiteId(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::LongLong)
+        return value.toLongLong();
+    throw Error(err::TypeMismatch,
+                QStringLiteral("The Book is damaged: a site number in Records reads '%1', not a whole number.")
+                    .arg(value.isNull() ? QStringLiteral("Null") : value.toString()));
 }
 
 int RecordSet::indexOf(qint64 id) const

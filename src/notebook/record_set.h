@@ -59,6 +59,10 @@ private:
     int pos_ = 0;
 };
 
+// A site number as read from Records.ID; a value that is not a whole number
+// (a damaged Book) fails with 3464 instead of passing for site 0.
+qint64 SiteId(const QVariant &value);
+
 // One site row of Records by field name. Absent fields are Null.
 using SiteFields = QVariantMap;
 

@@ -11,6 +11,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMap>
 
 #include <algorithm>
 #include <limits>
@@ -83,40 +84,87 @@ QStringList distinctValues(Database &db, const QString &sql, const QVariantList 
 // ---- The numeric copy of the positions ----
 
 // KelpoPositions holds, per site with both texts present, the LAT and LON
-// texts as last seen and their val() readings, indexed by value. Nothing but
-// the searches needs it, and nothing stored in the Book
-// calls val(), so any SQLite tool can still read and write the Book.
-const char *kCreateCopy = "CREATE TABLE IF NOT EXISTS %1.KelpoPositions "
-                          "(ID INTEGER PRIMARY KEY, LAT, LON, LatValue REAL, LonValue REAL)";
+// texts as last seen and their val() readings, indexed by value. Triggers
+// stored in the Book note in KelpoPositionLog the ID of every site added,
+// deleted or given another position, and of every row of the copy written
+// directly, whichever tool writes the Book; the copy is read together with
+// that log, and a connection that may write folds the log into the copy. The
+// triggers call no custom function, so any SQLite tool can still read and
+// write the Book.
+struct StoredObject {
+    const char *type;
+    const char *name;
+    const char *sql; // as the Book's schema keeps it
+};
+const StoredObject kCopyTable{"table", "KelpoPositions",
+                              "CREATE TABLE KelpoPositions (ID INTEGER PRIMARY KEY, LAT, LON, LatValue REAL, LonValue REAL)"};
 // An ordinary index answers the boxes: a 20-minute box reads a few thousand
 // entries, and the index builds in about a second even for a million sites.
-const char *kCreateIndex = "CREATE INDEX IF NOT EXISTS %1.KelpoPositionValues ON KelpoPositions (LatValue, LonValue)";
+const StoredObject kCopyIndex{"index", "KelpoPositionValues",
+                              "CREATE INDEX KelpoPositionValues ON KelpoPositions (LatValue, LonValue)"};
+// The log has no unique key, so a trigger's insert can never meet a conflict
+// (which a writer's own conflict clause would otherwise decide).
+const StoredObject kLogObjects[] = {
+    {"table", "KelpoPositionLog", "CREATE TABLE KelpoPositionLog (ID)"},
+    {"index", "KelpoPositionLogID", "CREATE INDEX KelpoPositionLogID ON KelpoPositionLog (ID)"},
+    {"trigger", "KelpoLogInsert",
+     "CREATE TRIGGER KelpoLogInsert AFTER INSERT ON Records BEGIN "
+     "INSERT INTO KelpoPositionLog (ID) SELECT NEW.ID WHERE NOT EXISTS "
+     "(SELECT 1 FROM KelpoPositionLog WHERE ID = NEW.ID); END"},
+    {"trigger", "KelpoLogUpdate",
+     "CREATE TRIGGER KelpoLogUpdate AFTER UPDATE OF ID, LAT, LON ON Records BEGIN "
+     "INSERT INTO KelpoPositionLog (ID) SELECT OLD.ID WHERE NOT EXISTS "
+     "(SELECT 1 FROM KelpoPositionLog WHERE ID = OLD.ID); "
+     "INSERT INTO KelpoPositionLog (ID) SELECT NEW.ID WHERE NOT EXISTS "
+     "(SELECT 1 FROM KelpoPositionLog WHERE ID = NEW.ID); END"},
+    {"trigger", "KelpoLogDelete",
+     "CREATE TRIGGER KelpoLogDelete AFTER DELETE ON Records BEGIN "
+     "INSERT INTO KelpoPositionLog (ID) SELECT OLD.ID WHERE NOT EXISTS "
+     "(SELECT 1 FROM KelpoPositionLog WHERE ID = OLD.ID); END"},
+    // A row of the copy written by anyone else is not trusted either.
+    {"trigger", "KelpoLogCopyInsert",
+     "CREATE TRIGGER KelpoLogCopyInsert AFTER INSERT ON KelpoPositions BEGIN "
+     "INSERT INTO KelpoPositionLog (ID) SELECT NEW.ID WHERE NOT EXISTS "
+     "(SELECT 1 FROM KelpoPositionLog WHERE ID = NEW.ID); END"},
+    {"trigger", "KelpoLogCopyUpdate",
+     "CREATE TRIGGER KelpoLogCopyUpdate AFTER UPDATE ON KelpoPositions BEGIN "
+     "INSERT INTO KelpoPositionLog (ID) SELECT OLD.ID WHERE NOT EXISTS "
+     "(SELECT 1 FROM KelpoPositionLog WHERE ID = OLD.ID); "
+     "INSERT INTO KelpoPositionLog (ID) SELECT NEW.ID WHERE NOT EXISTS "
+     "(SELECT 1 FROM KelpoPositionLog WHERE ID = NEW.ID); END"},
+    {"trigger", "KelpoLogCopyDelete",
+     "CREATE TRIGGER KelpoLogCopyDelete AFTER DELETE ON KelpoPositions BEGIN "
+     "INSERT INTO KelpoPositionLog (ID) SELECT OLD.ID WHERE NOT EXISTS "
+     "(SELECT 1 FROM KelpoPositionLog WHERE ID = OLD.ID); END"},
+};
 
-// This connection's triggers keep the copy in step with its own writes.
-const char *kTriggers =
-    "CREATE TEMP TRIGGER IF NOT EXISTS KelpoPositionsInsert AFTER INSERT ON main.Records BEGIN "
-    "  DELETE FROM KelpoPositions WHERE ID = NEW.ID; "
-    "  INSERT INTO KelpoPositions SELECT NEW.ID, NEW.LAT, NEW.LON, val(NEW.LAT), val(NEW.LON) "
-    "    WHERE NEW.LAT IS NOT NULL AND NEW.LON IS NOT NULL; "
-    "END;"
-    "CREATE TEMP TRIGGER IF NOT EXISTS KelpoPositionsUpdate AFTER UPDATE OF ID, LAT, LON ON main.Records BEGIN "
-    "  DELETE FROM KelpoPositions WHERE ID IN (OLD.ID, NEW.ID); "
-    "  INSERT INTO KelpoPositions SELECT NEW.ID, NEW.LAT, NEW.LON, val(NEW.LAT), val(NEW.LON) "
-    "    WHERE NEW.LAT IS NOT NULL AND NEW.LON IS NOT NULL; "
-    "END;"
-    "CREATE TEMP TRIGGER IF NOT EXISTS KelpoPositionsDelete AFTER DELETE ON main.Records BEGIN "
-    "  DELETE FROM KelpoPositions WHERE ID = OLD.ID; "
-    "END;";
-
-bool tableIn(Database &db, const QString &schema, const QString &name)
+// The schema text of each stored object of the copy, by name; absent ones are missing.
+QMap<QString, QString> storedObjects(Database &db)
 {
-    return db.scalar(QStringLiteral("SELECT 1 FROM %1.sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE")
-                         .arg(schema),
-                     {name})
-        .isValid();
+    QMap<QString, QString> out;
+    Statement st = db.prepare(QStringLiteral(
+        "SELECT type, name, sql FROM main.sqlite_schema WHERE name IN ('KelpoPositions', 'KelpoPositionValues', "
+        "'KelpoPositionLog', 'KelpoPositionLogID', 'KelpoLogInsert', 'KelpoLogUpdate', 'KelpoLogDelete', "
+        "'KelpoLogCopyInsert', 'KelpoLogCopyUpdate', 'KelpoLogCopyDelete')"));
+    while (st.step())
+        out.insert(st.value(1).toString(), st.value(0).toString() + QLatin1Char(' ') + st.value(2).toString());
+    return out;
 }
 
-qint64 dataVersion(Database &db) { return db.scalar(QStringLiteral("PRAGMA data_version")).toLongLong(); }
+bool isStored(const QMap<QString, QString> &stored, const StoredObject &o)
+{
+    return stored.value(QLatin1String(o.name)) == QLatin1String(o.type) + QLatin1Char(' ') + QLatin1String(o.sql);
+}
+
+// The copy, its index, the log and the triggers are all there as this program made them.
+bool copyIntact(Database &db)
+{
+    const QMap<QString, QString> stored = storedObjects(db);
+    if (!isStored(stored, kCopyTable) || !isStored(stored, kCopyIndex))
+        return false;
+    return std::all_of(std::begin(kLogObjects), std::end(kLogObjects),
+                       [&](const StoredObject &o) { return isStored(stored, o); });
+}
 
 // The IDs whose texts differ between Records and the copy: sites that are new,
 // changed or gone since the copy last saw them. Both are walked once in ID order
@@ -125,7 +173,7 @@ std::vector<qint64> changedPositions(Database &db)
 {
     Statement book = db.prepare(QStringLiteral(
         "SELECT ID, LAT, LON FROM main.Records WHERE LAT IS NOT NULL AND LON IS NOT NULL ORDER BY ID"));
-    Statement copy = db.prepare(QStringLiteral("SELECT ID, LAT, LON FROM KelpoPositions ORDER BY ID"));
+    Statement copy = db.prepare(QStringLiteral("SELECT ID, LAT, LON FROM main.KelpoPositions ORDER BY ID"));
     auto same = [](const QVariant &a, const QVariant &b) { return a.typeId() == b.typeId() && a == b; };
     std::vector<qint64> changed;
     bool inBook = book.step(), inCopy = copy.step();
@@ -148,62 +196,141 @@ std::vector<qint64> changedPositions(Database &db)
     return changed;
 }
 
-// Brings the copy up to date with the texts: the rows whose texts changed, are
-// new or are gone since the copy last saw them are written again. An empty copy
-// is filled in one pass with its index built afterwards.
-void refreshPositions(Database &db)
+// Runs the steps inside a savepoint: all of them or none.
+template <typename F> void atomically(Database &db, const char *name, F &&steps)
 {
-    const QString schema = tableIn(db, QStringLiteral("temp"), QStringLiteral("KelpoPositions")) ? QStringLiteral("temp")
-                                                                                              : QStringLiteral("main");
-    db.execute(QStringLiteral("SAVEPOINT KelpoPositionRefresh"));
+    db.execute(QStringLiteral("SAVEPOINT %1").arg(QLatin1String(name)));
     try {
-        if (!db.scalar(QStringLiteral("SELECT 1 FROM KelpoPositions LIMIT 1")).isValid()) {
-            db.execute(QStringLiteral("DROP INDEX IF EXISTS %1.KelpoPositionValues").arg(schema));
-            db.execute(QStringLiteral("INSERT INTO KelpoPositions SELECT ID, LAT, LON, val(LAT), val(LON) FROM main.Records "
-                                      "WHERE LAT IS NOT NULL AND LON IS NOT NULL"));
-            db.execute(QString::fromLatin1(kCreateIndex).arg(schema));
-        } else {
-            const std::vector<qint64> changed = changedPositions(db);
-            if (!changed.empty()) {
-                Statement drop = db.prepare(QStringLiteral("DELETE FROM KelpoPositions WHERE ID = ?"));
-                Statement add = db.prepare(QStringLiteral(
-                    "INSERT INTO KelpoPositions SELECT ID, LAT, LON, val(LAT), val(LON) FROM main.Records "
-                    "WHERE ID = ? AND LAT IS NOT NULL AND LON IS NOT NULL"));
-                for (qint64 id : changed) {
-                    drop.reset();
-                    drop.bind(1, id).run();
-                    add.reset();
-                    add.bind(1, id).run();
-                }
-            }
-        }
-        db.execute(QStringLiteral("DELETE FROM temp.KelpoPositionState"));
-        db.execute(QStringLiteral("INSERT INTO temp.KelpoPositionState VALUES (?)"), {dataVersion(db)});
-        db.execute(QStringLiteral("RELEASE KelpoPositionRefresh"));
+        steps();
+        db.execute(QStringLiteral("RELEASE %1").arg(QLatin1String(name)));
     } catch (...) {
-        db.execute(QStringLiteral("ROLLBACK TO KelpoPositionRefresh"));
-        db.execute(QStringLiteral("RELEASE KelpoPositionRefresh"));
+        db.execute(QStringLiteral("ROLLBACK TO %1").arg(QLatin1String(name)));
+        db.execute(QStringLiteral("RELEASE %1").arg(QLatin1String(name)));
         throw;
     }
 }
 
+const char *kCopyRows = "INSERT OR REPLACE INTO main.KelpoPositions SELECT ID, LAT, LON, val(LAT), val(LON) FROM main.Records "
+                        "WHERE ID IS NOT NULL AND LAT IS NOT NULL AND LON IS NOT NULL";
+
+// Makes the copy right and installs the log and its triggers, in one step: a
+// copy the Book already holds (made by an earlier version, or left without its
+// triggers) is compared with the texts; a missing or altered one is made anew.
+void rebuildCopy(Database &db)
+{
+    atomically(db, "KelpoPositionRebuild", [&db] {
+        for (const StoredObject &o : kLogObjects)
+            if (QLatin1String(o.type) == QLatin1String("trigger"))
+                db.execute(QStringLiteral("DROP TRIGGER IF EXISTS main.%1").arg(QLatin1String(o.name)));
+        db.execute(QStringLiteral("DROP TABLE IF EXISTS main.KelpoPositionLog"));
+        const QMap<QString, QString> stored = storedObjects(db);
+        if (isStored(stored, kCopyTable) && db.scalar(QStringLiteral("SELECT 1 FROM main.KelpoPositions LIMIT 1")).isValid()) {
+            if (!isStored(stored, kCopyIndex)) {
+                db.execute(QStringLiteral("DROP INDEX IF EXISTS main.KelpoPositionValues"));
+                db.execute(QString::fromLatin1(kCopyIndex.sql));
+            }
+            const std::vector<qint64> changed = changedPositions(db);
+            Statement drop = db.prepare(QStringLiteral("DELETE FROM main.KelpoPositions WHERE ID = ?"));
+            Statement add = db.prepare(QString::fromLatin1(kCopyRows) + QStringLiteral(" AND ID = ?"));
+            for (qint64 id : changed) {
+                drop.reset();
+                drop.bind(1, id).run();
+                add.reset();
+                add.bind(1, id).run();
+            }
+        } else {
+            // Filled in one pass with its index built afterwards.
+            db.execute(QStringLiteral("DROP TABLE IF EXISTS main.KelpoPositions"));
+            db.execute(QString::fromLatin1(kCopyTable.sql));
+            db.execute(QString::fromLatin1(kCopyRows));
+            db.execute(QString::fromLatin1(kCopyIndex.sql));
+        }
+        for (const StoredObject &o : kLogObjects)
+            db.execute(QString::fromLatin1(o.sql));
+    });
+}
+
+// Writes the sites the log names into the copy again and empties the log.
+void foldLog(Database &db)
+{
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM main.KelpoPositionLog LIMIT 1")).isValid())
+        return;
+    atomically(db, "KelpoPositionFold", [&db] {
+        db.execute(QStringLiteral("DELETE FROM main.KelpoPositions WHERE ID IN (SELECT ID FROM main.KelpoPositionLog)"));
+        db.execute(QString::fromLatin1(kCopyRows) + QStringLiteral(" AND ID IN (SELECT ID FROM main.KelpoPositionLog)"));
+        db.execute(QStringLiteral("DELETE FROM main.KelpoPositionLog"));
+    });
+}
+
+qint64 schemaVersion(Database &db) { return db.scalar(QStringLiteral("PRAGMA main.schema_version")).toLongLong(); }
+
+// Whether the copy can answer, checked again whenever the Book's schema
+// changed (another tool may have dropped or altered the copy meanwhile). A
+// connection that may write makes the copy when it is missing or was altered
+// and folds the log in; one that may not answers from the texts themselves.
+bool positionCopyReady(Database &db, bool mayWrite, bool recheck = false)
+{
+    db.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS KelpoPositionState (schema INTEGER, intact INTEGER)"));
+    auto remember = [&db](bool intact) {
+        db.execute(QStringLiteral("DELETE FROM temp.KelpoPositionState"));
+        db.execute(QStringLiteral("INSERT INTO temp.KelpoPositionState VALUES (?, ?)"), {schemaVersion(db), intact ? 1 : 0});
+    };
+    std::optional<bool> known;
+    if (!recheck) {
+        Statement st = db.prepare(QStringLiteral("SELECT schema, intact FROM temp.KelpoPositionState"));
+        if (st.step() && st.value(0).toLongLong() == schemaVersion(db))
+            known = st.value(1).toBool();
+    }
+    bool intact = known.value_or(false);
+    if (!known) {
+        intact = copyIntact(db);
+        remember(intact);
+    }
+    if (!intact && mayWrite) {
+        rebuildCopy(db);
+        intact = true;
+        remember(true);
+    }
+    if (intact && mayWrite)
+        foldLog(db);
+    return intact;
+}
+
 // The sites whose val(LAT) and val(LON) lie in the box, bounds inclusive and in
-// either order, read from the indexed copy of the values.
+// either order: read from the indexed copy, with the sites its log names read
+// from their texts; or, without a copy, from the texts of every site.
 struct ValueBox {
     double lat1, lat2, lon1, lon2;
 };
 
 struct BoxQuery {
-    QString where; // on the copy, named p
+    QString positions; // ID, LatValue, LonValue of the sites in the box
     QVariantList params;
-    QString ids() const { return QStringLiteral("SELECT p.ID FROM KelpoPositions p WHERE ") + where; }
+    QString ids() const { return QStringLiteral("SELECT ID FROM (") + positions + QLatin1Char(')'); }
 };
 
-BoxQuery boxQuery(const ValueBox &b)
+// Reads only: a copy found missing or altered here is answered from the texts.
+BoxQuery boxQuery(Database &db, const ValueBox &b)
 {
     const double latLo = std::min(b.lat1, b.lat2), latHi = std::max(b.lat1, b.lat2);
     const double lonLo = std::min(b.lon1, b.lon2), lonHi = std::max(b.lon1, b.lon2);
-    return {QStringLiteral("p.LatValue BETWEEN ?1 AND ?2 AND p.LonValue BETWEEN ?3 AND ?4"), {latLo, latHi, lonLo, lonHi}};
+    const QString fromTexts =
+        QStringLiteral("SELECT r.ID AS ID, val(r.LAT) AS LatValue, val(r.LON) AS LonValue FROM main.Records r "
+                       "WHERE %1 r.LAT IS NOT NULL AND r.LON IS NOT NULL "
+                       "AND val(r.LAT) BETWEEN ?1 AND ?2 AND val(r.LON) BETWEEN ?3 AND ?4");
+    BoxQuery q;
+    q.params = {latLo, latHi, lonLo, lonHi};
+    if (positionCopyReady(db, false)) {
+        q.positions = QStringLiteral("SELECT p.ID AS ID, p.LatValue AS LatValue, p.LonValue AS LonValue "
+                                     "FROM main.KelpoPositions p "
+                                     "WHERE p.LatValue BETWEEN ?1 AND ?2 AND p.LonValue BETWEEN ?3 AND ?4 "
+                                     "AND NOT EXISTS (SELECT 1 FROM main.KelpoPositionLog l WHERE l.ID = p.ID) "
+                                     "UNION ALL ") +
+                      fromTexts.arg(QStringLiteral("r.ID IN (SELECT l.ID FROM main.KelpoPositionLog l) AND"));
+    } else {
+        q.positions = fromTexts.arg(QString());
+    }
+    return q;
 }
 
 Selection boxSelection(const BoxQuery &q)
@@ -248,12 +375,12 @@ struct Candidate {
 
 std::vector<Candidate> candidatesOf(Database &db, const BoxQuery &q)
 {
-    Statement st = db.prepare(QStringLiteral("SELECT p.ID, p.LatValue, p.LonValue FROM KelpoPositions p WHERE ") + q.where +
-                              QStringLiteral(" ORDER BY p.ID"));
+    Statement st = db.prepare(QStringLiteral("SELECT ID, LatValue, LonValue FROM (") + q.positions +
+                              QStringLiteral(") ORDER BY ID"));
     st.bindAll(q.params);
     std::vector<Candidate> out;
     while (st.step())
-        out.push_back({st.value(0).toLongLong(), geo::NumberText(geo::WholeMinutePosition(st.value(1).toDouble())),
+        out.push_back({SiteId(st.value(0)), geo::NumberText(geo::WholeMinutePosition(st.value(1).toDouble())),
                        geo::NumberText(geo::WholeMinutePosition(st.value(2).toDouble()))});
     return out;
 }
@@ -530,20 +657,61 @@ qint64 NameItemId(const QString &itemText)
     return qint64(std::llround(geo::NumericValue(QStringView(itemText).mid(tab + 1))));
 }
 
+Selection NameListSelection(const Selection &selection)
+{
+    Selection sel = selection;
+    // A search reads the table once and sorts what it found; the whole list reads
+    // the names in order from their index.
+    sel.orderBy = selection.where.isEmpty() ? QStringLiteral("Records.Name") : QStringLiteral("+Records.Name");
+    return sel;
+}
+
 std::vector<NameRow> NameListRows(Database &db, const Selection &selection)
 {
     std::vector<NameRow> rows;
+    const Selection sel = NameListSelection(selection);
     QString sql = QStringLiteral("SELECT Records.Name, Records.ID FROM Records");
-    if (!selection.where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + selection.where;
-    // A search reads the table once and sorts what it found; the whole list reads
-    // the names in order from their index.
-    sql += selection.where.isEmpty() ? QStringLiteral(" ORDER BY Records.Name") : QStringLiteral(" ORDER BY +Records.Name");
+    if (!sel.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + sel.where;
+    sql += QStringLiteral(" ORDER BY ") + sel.orderBy;
     Statement st = db.prepare(sql);
-    st.bindAll(selection.params);
+    st.bindAll(sel.params);
     while (st.step())
         rows.push_back({st.value(0).toString(), st.value(1).toLongLong()});
     return rows;
+}
+
+std::vector<qint64> NameListIds(Database &db, const Selection &selection)
+{
+    std::vector<qint64> ids;
+    const Selection sel = NameListSelection(selection);
+    Statement st = db.prepare(sel.idStatement());
+    st.bindAll(sel.params);
+    while (st.step())
+        ids.push_back(SiteId(st.value(0)));
+    return ids;
+}
+
+QStringList SiteNames(Database &db, const std::vector<qint64> &ids, size_t first, size_t count)
+{
+    QStringList names;
+    Statement st = db.prepare(QStringLiteral("SELECT Records.Name FROM Records WHERE Records.ID = ?"));
+    for (size_t i = first; i < first + count && i < ids.size(); ++i) {
+        st.reset();
+        st.bind(1, ids[i]);
+        names << (st.step() ? st.value(0).toString() : QString());
+    }
+    return names;
+}
+
+QSet<qint64> SitesNamedLike(Database &db, const QString &pattern)
+{
+    QSet<qint64> ids;
+    Statement st = db.prepare(QStringLiteral("SELECT Records.ID FROM Records WHERE Records.Name LIKE ?"));
+    st.bind(1, pattern);
+    while (st.step())
+        ids.insert(st.value(0).toLongLong());
+    return ids;
 }
 
 WordSearchResult RunWordSearch(Database &db, const QString &word, const FieldChecks &checks)
@@ -555,9 +723,9 @@ WordSearchResult RunWordSearch(Database &db, const QString &word, const FieldChe
         return r;
     }
     r.ran = true;
-    r.names = NameListRows(db, c.selection);
-    if (!r.names.empty())
-        r.message = plain(lines({QString::number(r.names.size()) + QStringLiteral(" Sites found and loaded to"),
+    r.ids = NameListIds(db, c.selection);
+    if (!r.ids.empty())
+        r.message = plain(lines({QString::number(r.ids.size()) + QStringLiteral(" Sites found and loaded to"),
                                  QStringLiteral("Name box below on Page 3")}));
     else
         r.message = plain(QStringLiteral("No matching records found."));
@@ -604,10 +772,13 @@ RangeSearchResult AreaSearch(Database &db, const QString &north, const QString &
                              const QString &east)
 {
     EnsurePositionIndex(db);
-    return finishBox(db, boxQuery({geo::PositionValue(north), geo::PositionValue(south), geo::PositionValue(west),
-                                   geo::PositionValue(east)}));
+    ReadTransaction snapshot(db);
+    return finishBox(db, boxQuery(db, {geo::PositionValue(north), geo::PositionValue(south), geo::PositionValue(west),
+                                       geo::PositionValue(east)}));
 }
 
+// Only the arithmetic of the heading and radius searches ends in the
+// "Error in calculations" message; a Book that cannot be read fails the search.
 RangeSearchResult RadiusSearch(Database &db, const QString &lat, const QString &lon, const QString &range)
 {
     if (geo::PositionValue(range) == 0) {
@@ -615,15 +786,16 @@ RangeSearchResult RadiusSearch(Database &db, const QString &lat, const QString &
         r.message = incompleteFields();
         return r;
     }
+    geo::Box box;
     try {
-        const std::int16_t n = geo::RangeMinutes(range);
-        const geo::Box box = geo::PointBox(lat, lon, n);
+        box = geo::PointBox(lat, lon, geo::RangeMinutes(range));
         requireBounds(box);
-        EnsurePositionIndex(db);
-        return finishBox(db, boxQuery({*box.lowLat, *box.highLat, *box.lowLon, *box.highLon}));
     } catch (const Error &e) {
         return calculationError(e);
     }
+    EnsurePositionIndex(db);
+    ReadTransaction snapshot(db);
+    return finishBox(db, boxQuery(db, {*box.lowLat, *box.highLat, *box.lowLon, *box.highLon}));
 }
 
 RangeSearchResult HeadingSearch(Database &db, const QString &startLat, const QString &startLon, const QString &endLat,
@@ -634,40 +806,48 @@ RangeSearchResult HeadingSearch(Database &db, const QString &startLat, const QSt
         r.message = incompleteFields();
         return r;
     }
+    std::int16_t n = 0;
+    geo::Box box;
     try {
-        const std::int16_t n = geo::RangeMinutes(range);
-        const geo::Box box = geo::TrackBox(startLat, startLon, endLat, endLon, n);
+        n = geo::RangeMinutes(range);
+        box = geo::TrackBox(startLat, startLon, endLat, endLon, n);
         requireBounds(box);
-        EnsurePositionIndex(db);
-        // The sites of the track box with their whole-minute positions, then the
-        // corridor test on each.
-        const BoxQuery inBox = boxQuery({*box.highLat, *box.lowLat, *box.highLon, *box.lowLon});
-        const std::vector<Candidate> candidates = candidatesOf(db, inBox);
-        if (candidates.empty()) {
-            RangeSearchResult r;
-            r.message = plain(kNoSitesInBox);
-            return r;
-        }
-        const geo::Corridor corridor = geo::MakeCorridor(startLat, startLon, endLat, endLon, n);
-        QJsonArray ids;
-        for (const Candidate &c : candidates)
-            if (geo::InCorridor(corridor, c.lat, c.lon))
-                ids.append(c.id);
-        RangeSearchResult r;
-        if (ids.isEmpty()) {
-            r.message = plain(kNoSitesInBox);
-            return r;
-        }
-        // The sites found, as a fixed list of IDs.
-        r.selection.where = QStringLiteral("Records.ID IN (SELECT value FROM json_each(?))");
-        r.selection.params = {QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact))};
-        r.selection.orderBy = QStringLiteral("Records.ID");
-        r.count = ids.size();
-        r.found = true;
-        return r;
     } catch (const Error &e) {
         return calculationError(e);
     }
+    // The sites of the track box with their whole-minute positions, then the
+    // corridor test on each.
+    EnsurePositionIndex(db);
+    std::vector<Candidate> candidates;
+    {
+        ReadTransaction snapshot(db);
+        candidates = candidatesOf(db, boxQuery(db, {*box.highLat, *box.lowLat, *box.highLon, *box.lowLon}));
+    }
+    RangeSearchResult r;
+    if (candidates.empty()) {
+        r.message = plain(kNoSitesInBox);
+        return r;
+    }
+    QJsonArray ids;
+    try {
+        const geo::Corridor corridor = geo::MakeCorridor(startLat, startLon, endLat, endLon, n);
+        for (const Candidate &c : candidates)
+            if (geo::InCorridor(corridor, c.lat, c.lon))
+                ids.append(c.id);
+    } catch (const Error &e) {
+        return calculationError(e);
+    }
+    if (ids.isEmpty()) {
+        r.message = plain(kNoSitesInBox);
+        return r;
+    }
+    // The sites found, as a fixed list of IDs.
+    r.selection.where = QStringLiteral("Records.ID IN (SELECT value FROM json_each(?))");
+    r.selection.params = {QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact))};
+    r.selection.orderBy = QStringLiteral("Records.ID");
+    r.count = ids.size();
+    r.found = true;
+    return r;
 }
 
 RangeSearchResult SymbolSearch(Database &db, const SymbolInclusion &symbols)
@@ -689,29 +869,13 @@ RangeSearchResult SymbolSearch(Database &db, const SymbolInclusion &symbols)
 
 void PreparePositionIndex(Database &db)
 {
-    // A Book open for reading only keeps its copy with this connection.
-    const QString schema = db.readOnly() ? QStringLiteral("temp") : QStringLiteral("main");
-    db.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS KelpoPositionState (version INTEGER)"));
-    db.execute(QString::fromLatin1(kCreateCopy).arg(schema));
-    db.execute(QString::fromLatin1(kCreateIndex).arg(schema));
+    positionCopyReady(db, !db.readOnly(), true);
     // The page-1 lists and counts narrow by the four groupings in turn.
-    if (schema == QLatin1String("main"))
+    if (!db.readOnly())
         db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS KelpoGroupings ON Records (Area COLLATE NOCASE, "
                                   "Category COLLATE NOCASE, SubCat COLLATE NOCASE, SiteType COLLATE NOCASE)"));
-    db.execScript(QString::fromLatin1(kTriggers));
-    refreshPositions(db);
 }
 
-void EnsurePositionIndex(Database &db)
-{
-    if (!tableIn(db, QStringLiteral("temp"), QStringLiteral("KelpoPositionState")) ||
-        !db.scalar(QStringLiteral("SELECT 1 FROM temp.sqlite_schema WHERE type = 'trigger' AND name = 'KelpoPositionsInsert'")).isValid()) {
-        PreparePositionIndex(db);
-        return;
-    }
-    const QVariant seen = db.scalar(QStringLiteral("SELECT version FROM temp.KelpoPositionState"));
-    if (!seen.isValid() || seen.toLongLong() != dataVersion(db))
-        refreshPositions(db);
-}
+void EnsurePositionIndex(Database &db) { positionCopyReady(db, !db.readOnly(), false); }
 
 } // namespace kelpo

@@ -4,6 +4,7 @@
 #include "platform/database.h"
 #include "platform/prompt.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -127,12 +128,23 @@ struct NameRow {
 // The site ID in a name-list item's text: the number after its first tab.
 qint64 NameItemId(const QString &itemText);
 
-// The names of the selected sites ordered by name (every site for an empty selection).
+// The selected sites (every site for an empty selection) in the name list's order.
+Selection NameListSelection(const Selection &selection);
+// The names of the selected sites in the name list's order.
 std::vector<NameRow> NameListRows(Database &db, const Selection &selection = {});
+// Only their IDs, in the same order: what the name list holds while it shows
+// the names of the rows in view.
+std::vector<qint64> NameListIds(Database &db, const Selection &selection = {});
+
+// The names of ids[first] to ids[first + count - 1], in that order; a site
+// that is gone has an empty name.
+QStringList SiteNames(Database &db, const std::vector<qint64> &ids, size_t first, size_t count);
+// The IDs of the sites whose name is Like the pattern.
+QSet<qint64> SitesNamedLike(Database &db, const QString &pattern);
 
 struct WordSearchResult {
-    bool ran = false;            // criteria were built and run; names replaces the name list
-    std::vector<NameRow> names;
+    bool ran = false;            // criteria were built and run; ids replaces the name list
+    std::vector<qint64> ids;     // the sites found, in the name list's order
     SearchMessage message;       // "n Sites found and loaded to ..." or "No matching records found." or why not
 };
 WordSearchResult RunWordSearch(Database &db, const QString &word, const FieldChecks &checks);

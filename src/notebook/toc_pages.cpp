@@ -1,6 +1,7 @@
 #include "notebook/toc_pages.h"
 
 #include "geo/entry_keys.h"
+#include "notebook/name_list_model.h"
 #include "notebook/symbol_box.h"
 #include "platform/prompt.h"
 
@@ -11,7 +12,10 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -30,6 +34,40 @@ void fillList(QListWidget *list, const QStringList &items)
     list->clear();
     list->addItems(items);
 }
+
+// The name list's two columns: the name on the left, the site number lined up
+// on the right in a column as wide as the largest number needs.
+class NameItemDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QRect all = opt.rect;
+        const int gap = opt.fontMetrics.horizontalAdvance(QLatin1Char('M'));
+        const int numberWidth = opt.fontMetrics.horizontalAdvance(widest(index)) + gap;
+        // The row's background and selection over the whole width, the name elided before the number column.
+        opt.text.clear();
+        opt.widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+        const QRect nameRect = all.adjusted(gap / 2, 0, -(numberWidth + gap), 0);
+        const QRect numberRect(all.right() - numberWidth - gap / 2, all.top(), numberWidth, all.height());
+        painter->save();
+        painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
+                          opt.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, nameRect.width()));
+        painter->drawText(numberRect, Qt::AlignRight | Qt::AlignVCenter, index.data(NameListModel::IdTextRole).toString());
+        painter->restore();
+    }
+
+private:
+    static QString widest(const QModelIndex &index)
+    {
+        const auto *model = qobject_cast<const NameListModel *>(index.model());
+        return model ? model->widestIdText() : QString();
+    }
+};
 
 } // namespace
 
@@ -89,16 +127,23 @@ TocPages::TocPages(QWidget *notebook, NotebookController &controller)
                 word_->setText(QStringLiteral("*"));
         });
 
-    // Page 3: the name list.
-    names_ = child<QListWidget>(notebook, QStringLiteral("lbxName"));
+    // Page 3: the name list, a model that reads the names of the rows in view.
+    names_ = child<QListView>(notebook, QStringLiteral("lbxName"));
     if (names_) {
+        nameModel_ = new NameListModel(nb_, this);
+        names_->setModel(nameModel_);
+        names_->setItemDelegate(new NameItemDelegate(names_));
+        names_->setUniformItemSizes(true);
+        names_->setSelectionMode(QAbstractItemView::SingleSelection);
+        names_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         names_->installEventFilter(this);
-        connect(names_, &QListWidget::itemClicked, this, [this] {
+        connect(names_, &QListView::clicked, this, [this] {
             nb_.setActiveSearch(NC::NameList);
             runBolt();
         });
+        if (names_->isVisible())
+            nameModel_->setShown(true);
     }
-    connect(&nb_, &NC::nameListChanged, this, &TocPages::fillNameList);
     if (auto *reset = child<QAbstractButton>(notebook, indexed("btnCancel", 2)))
         connect(reset, &QAbstractButton::clicked, this, [this] {
             prompt().setBusy(true);
@@ -170,8 +215,9 @@ NotebookController::TocInputs TocPages::inputs() const
         in.word = word_->text();
     for (size_t i = 0; i < 19; ++i)
         in.checks[i] = checks_[i] && checks_[i]->isChecked();
-    if (names_ && names_->currentItem() && names_->currentItem()->isSelected())
-        in.nameItem = names_->currentItem()->text();
+    if (names_ && nameModel_ && names_->currentIndex().isValid() &&
+        names_->selectionModel()->isSelected(names_->currentIndex()))
+        in.nameItem = nameModel_->itemText(names_->currentIndex().row());
     for (size_t i = 0; i < 10; ++i)
         if (coords_[i])
             in.coords[i] = coords_[i]->text();
@@ -236,18 +282,6 @@ void TocPages::fieldBoxChanged(int box, bool checked)
     }
 }
 
-void TocPages::fillNameList()
-{
-    if (!names_)
-        return;
-    const QSignalBlocker block(names_);
-    names_->clear();
-    for (const NameRow &row : nb_.nameRows()) {
-        auto *item = new QListWidgetItem(row.itemText(), names_);
-        item->setData(Qt::UserRole, row.id);
-    }
-}
-
 void TocPages::fillLetterOutline()
 {
     if (!outline_)
@@ -292,6 +326,13 @@ bool TocPages::eventFilter(QObject *watched, QEvent *event)
             return NC::WordSearch;
         return -1;
     };
+
+    // The name list reads its sites when it first comes into view.
+    if (watched == names_ && nameModel_ && (type == QEvent::Show || type == QEvent::Hide)) {
+        prompt().setBusy(type == QEvent::Show);
+        nameModel_->setShown(type == QEvent::Show);
+        prompt().setBusy(false);
+    }
 
     if (type == QEvent::FocusIn || type == QEvent::MouseButtonPress) {
         const int search = searchOf(watched);

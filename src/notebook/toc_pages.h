@@ -8,12 +8,14 @@
 
 class QCheckBox;
 class QLineEdit;
+class QListView;
 class QListWidget;
 class QTreeWidget;
 class QAbstractButton;
 
 namespace kelpo {
 
+class NameListModel;
 class SymbolBox;
 
 // The search pages 1 to 8 of the table of contents: binds their controls (found
@@ -35,7 +37,6 @@ protected:
 
 private:
     void fillRegionList();
-    void fillNameList();
     void fillLetterOutline();
     void chooseList(int k);
     void fieldBoxChanged(int box, bool checked);
@@ -49,7 +50,8 @@ private:
     bool listChanged_ = false;
     QLineEdit *word_ = nullptr;
     std::array<QCheckBox *, 19> checks_{};
-    QListWidget *names_ = nullptr;
+    QListView *names_ = nullptr;
+    NameListModel *nameModel_ = nullptr;
     QTreeWidget *outline_ = nullptr;
     QAbstractButton *alphaReset_ = nullptr;
     std::array<SymbolBox *, 5> include_{};

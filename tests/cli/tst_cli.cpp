@@ -2,6 +2,7 @@
 // output formats, the exit statuses, and bad input of every kind.
 #include "book/book_file.h"
 #include "cli/cli.h"
+#include "notebook/searches.h"
 #include "cli/site_output.h"
 #include "platform/database.h"
 #include "platform/folders.h"
@@ -14,7 +15,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryFile>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kelpo;
 using kelpo::test::TempProgramFolder;
@@ -74,10 +80,53 @@ QStringList idsOf(const Run &r)
     return ids;
 }
 
+// Every column of Records, for rebuilding the table in odd shapes.
+const char *const kRecordColumns =
+    "Name, Area, Category, SubCat, SiteType, TD1, TD2, GRI, TDCalc, LAT, LON, Calc, Depth, DepthType, Distance, "
+    "DistanceType, \"From\", Description, Chart, Source, Notes, Fresh, Verified, Center, NeedData, Flex1, Sym1, Sym2, "
+    "Symbol1, Symbol2, Page, L1, L2";
+
+// The page number at which an object's b-tree starts, and the file's page size.
+std::pair<qint64, qint64> rootPage(const QString &path, const QString &object)
+{
+    auto db = Database::open(path, Database::Mode::ReadOnly);
+    return {db->scalar(QStringLiteral("SELECT rootpage FROM sqlite_schema WHERE name = ?"), {object}).toLongLong(),
+            db->scalar(QStringLiteral("PRAGMA page_size")).toLongLong()};
+}
+
+// Overwrites one page of the file with bytes that no b-tree page holds.
+void spoilPage(const QString &path, const QString &object)
+{
+    const auto [page, size] = rootPage(path, object);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek((page - 1) * size));
+    f.write(QByteArray(int(size), '\x7f'));
+}
+
+// Damages the fixture Book the way a tool or a disk fault can.
+void damage(const QString &path, const QString &how)
+{
+    if (how == QLatin1String("no LAT column"))
+        test::PlainSql(path, "ALTER TABLE Records DROP COLUMN LAT");
+    else if (how == QLatin1String("no LON column"))
+        test::PlainSql(path, "ALTER TABLE Records DROP COLUMN LON");
+    else if (how == QLatin1String("no Records table in an older Book"))
+        test::PlainSql(path, "UPDATE Version SET Ver = '1/1/97'; DROP TABLE Records");
+    else if (how == QLatin1String("text IDs"))
+        test::PlainSql(path, QByteArray("ALTER TABLE Records RENAME TO Old; CREATE TABLE Records AS SELECT 'site ' || ID "
+                                        "AS ID, ") + kRecordColumns + " FROM Old; DROP TABLE Old;");
+    else if (how == QLatin1String("corrupted page"))
+        spoilPage(path, QStringLiteral("Records"));
+    else if (how == QLatin1String("corrupted index"))
+        spoilPage(path, QStringLiteral("RecordsArea"));
+}
+
 } // namespace
 
 class TestCli : public QObject {
     Q_OBJECT
+    QByteArray lastOut;
 
   private slots:
     // ---- help and usage ---------------------------------------------------------
@@ -686,6 +735,228 @@ class TestCli : public QObject {
         }
         QCOMPARE(test::FolderFingerprint(folder.path()), before);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    // ---- damaged Books, odd files and concurrency --------------------------------
+
+    // A Book that cannot be read is never answered as "none found".
+    void damagedBook_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("says");
+        const QStringList radius{"search", "radius", "--lat", "2501", "--lon", "8023", "--range", "2"};
+        const QStringList heading{"search",    "heading", "--start-lat", "2450", "--start-lon", "8000",
+                                  "--end-lat", "2550",    "--end-lon",   "8050", "--range",     "5"};
+        const QStringList area{"search", "area", "--north", "2400", "--south", "2600", "--west", "8000", "--east", "8100"};
+        const QStringList region{"sites", "--region", "Keys"};
+        const QStringList letter{"sites", "--letter", "B"};
+        const struct {
+            const char *how;
+            const char *says;
+        } damages[] = {
+            {"no LAT column", "no such column: "},
+            {"no LON column", "no such column: "},
+            {"no Records table in an older Book", "no such table: "},
+            {"text IDs", "a site number in Records reads 'site 1', not a whole number"},
+            {"corrupted page", "(error 3049)"},
+        };
+        for (const auto &d : damages)
+            for (const auto &[name, args] : {std::pair{"radius", radius}, std::pair{"heading", heading},
+                                             std::pair{"area", area}, std::pair{"sites --region", region},
+                                             std::pair{"sites --letter", letter}})
+                QTest::addRow("%s: %s", d.how, name) << d.how << args << d.says;
+        QTest::newRow("corrupted index: sites --region") << "corrupted index" << region << "(error 3049)";
+    }
+    void damagedBook()
+    {
+        QFETCH(QString, how);
+        QFETCH(QStringList, args);
+        QFETCH(QString, says);
+        TempProgramFolder folder;
+        const QString path = makeFixture(folder);
+        damage(path, how);
+        QStringList words = args;
+        words.insert(1, path);
+        const Run r = run(words);
+        QCOMPARE(r.code, int(cli::kFailed));
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(r.errLines().size(), 1);
+        QVERIFY2(r.err.startsWith(QLatin1String("kelpo-cli: ")) && r.err.contains(says), qPrintable(r.err));
+    }
+
+    // Paths that are no readable Book file say what they are, and never wait.
+    void oddPath_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("FIFO") << "fifo" << " is a FIFO (named pipe), not a Book file";
+        QTest::newRow("path of 505 bytes")
+            << "long" << ": the path is too long (505 bytes; a Book's path may have at most 504)";
+        QTest::newRow("symbolic link loop") << "loop" << ": the symbolic links of this path lead round in a loop";
+        QTest::newRow("link to nothing") << "dangling"
+                                         << ": no such file (a symbolic link to a file that does not exist)";
+        QTest::newRow("missing folder") << "nofolder" << ": no such file (its folder does not exist)";
+        QTest::newRow("folder without permission")
+            << "noaccess" << ": permission denied (a folder on the way may not be entered)";
+        QTest::newRow("unreadable file") << "unreadable" << ": permission denied (the file may not be read)";
+    }
+    void oddPath()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, says);
+        if ((kind == QLatin1String("noaccess") || kind == QLatin1String("unreadable")) && ::geteuid() == 0)
+            QSKIP("permissions do not hold back the superuser");
+        TempProgramFolder folder;
+        QString path = folder.file(QStringLiteral("X.MDB"));
+        const QByteArray native = QFile::encodeName(path);
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        } else if (kind == QLatin1String("long")) {
+            // Folders nested until the Book's name makes the path 505 bytes long.
+            QString dir = folder.path();
+            while (dir.size() + 1 + 100 + 6 < 505)
+                dir += QLatin1Char('/') + QString(100, QLatin1Char('d'));
+            QVERIFY(QDir().mkpath(dir));
+            path = dir + QLatin1Char('/') + QString(505 - dir.size() - 1 - 4, QLatin1Char('b')) + QStringLiteral(".MDB");
+            QCOMPARE(path.size(), 505);
+            makeFixture(folder);
+            QVERIFY(QFile::copy(folder.file(QStringLiteral("FIXTURE.MDB")), path));
+        } else if (kind == QLatin1String("loop")) {
+            QCOMPARE(::symlink("X.MDB", native.constData()), 0);
+        } else if (kind == QLatin1String("dangling")) {
+            QCOMPARE(::symlink("NOWHERE.MDB", native.constData()), 0);
+        } else if (kind == QLatin1String("nofolder")) {
+            path = folder.file(QStringLiteral("none/X.MDB"));
+        } else if (kind == QLatin1String("noaccess")) {
+            QVERIFY(QDir().mkpath(folder.file(QStringLiteral("locked"))));
+            makeFixture(folder, QStringLiteral("locked/X.MDB"));
+            path = folder.file(QStringLiteral("locked/X.MDB"));
+            QVERIFY(QFile::setPermissions(folder.file(QStringLiteral("locked")), QFile::WriteOwner));
+        } else if (kind == QLatin1String("unreadable")) {
+            makeFixture(folder, QStringLiteral("X.MDB"));
+            QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+        }
+        for (const QStringList &args : {QStringList{"info", path}, QStringList{"sites", path, "--region", "Keys"},
+                                        QStringList{"search", path, "radius", "--lat", "2501", "--lon", "8023", "--range", "2"}}) {
+            const Run r = run(args);
+            QCOMPARE(r.code, int(cli::kFailed));
+            QVERIFY(r.out.isEmpty());
+            QCOMPARE(r.errLines(), QStringList{QStringLiteral("kelpo-cli: ") + path + says});
+        }
+        QFile::setPermissions(folder.file(QStringLiteral("locked")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // The words reach the file system and the search byte for byte: a name that
+    // is not UTF-8 opens its file, a typed leading U+FEFF stays part of the word.
+    void wordsAsGivenOnTheCommandLine()
+    {
+        TempProgramFolder folder;
+        const QString fixture = makeFixture(folder);
+        test::PlainSql(fixture, "UPDATE Records SET Name = char(65279) || 'Reef' WHERE ID = 2;"
+                                "UPDATE Records SET Name = 'Reef' WHERE ID = 4;");
+        const QByteArray latin1Name = QFile::encodeName(folder.path()) + "/R\xe9" "cif.MDB";
+        QVERIFY(QFile::copy(fixture, folder.file(QStringLiteral("tmp.MDB"))));
+        QCOMPARE(::rename(QFile::encodeName(folder.file(QStringLiteral("tmp.MDB"))).constData(), latin1Name.constData()), 0);
+
+        const QString exe = inFolder(QStringLiteral(KELPO_PROGRAM_DIR), QStringLiteral("kelpo-cli"));
+        auto spawn = [&](const QList<QByteArray> &words) {
+            QTemporaryFile out;
+            QVERIFY(out.open());
+            std::vector<QByteArray> all{QFile::encodeName(exe)};
+            all.insert(all.end(), words.begin(), words.end());
+            std::vector<char *> argv;
+            for (QByteArray &w : all)
+                argv.push_back(w.data());
+            argv.push_back(nullptr);
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::dup2(out.handle(), 1);
+                ::execv(argv[0], argv.data());
+                ::_exit(127);
+            }
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            QCOMPARE(WEXITSTATUS(status), 0);
+            out.seek(0);
+            lastOut = out.readAll();
+        };
+        spawn({"search", latin1Name, "word", "--word", "\xef\xbb\xbfReef", "--fields", "Name", "--format", "csv"});
+        QCOMPARE(lastOut.split('\n').value(1), QByteArray("2,Keys,Upper,,Wreck,\xef\xbb\xbfReef,2501.000,N,08023.000,W,,,"));
+        QCOMPARE(lastOut.count('\n'), 2);
+        spawn({"search", latin1Name, "word", "--word", "Reef", "--fields", "Name", "--format", "json"});
+        QVERIFY2(lastOut.startsWith("{\"ID\":4,"), lastOut.constData());
+        QCOMPARE(lastOut.count('\n'), 1);
+        ::unlink(latin1Name.constData());
+    }
+
+    // The table shows control characters as escapes; CSV and JSON keep them.
+    void controlCharacters()
+    {
+        TempProgramFolder folder;
+        const QString path = makeFixture(folder);
+        test::PlainSql(path, "UPDATE Records SET Name = 'A' || char(27) || '[2J' || char(7) || 'B' || char(0) || 'C' || "
+                             "char(8232) || 'D' WHERE ID = 3");
+        const QString stored = QStringLiteral("A\x1b[2J\aB") + QChar(0) + QStringLiteral("C\u2028D");
+        const Run table = run({"sites", path, "--region", "Gulf"});
+        QCOMPARE(table.code, int(cli::kListed));
+        QVERIFY2(table.outLines().value(1).contains(QLatin1String("A\\u001b[2J\\u0007B\\u0000C\\u2028D")), qPrintable(table.out));
+        for (QChar c : table.out)
+            QVERIFY(c == QLatin1Char('\n') || (c.category() != QChar::Other_Control && c.category() != QChar::Separator_Line));
+        const Run csv = run({"sites", path, "--region", "Gulf", "--format", "csv"});
+        QVERIFY(csv.outLines().value(1).contains(stored));
+        const Run json = run({"sites", path, "--region", "Gulf", "--format", "json"});
+        QCOMPARE(QJsonDocument::fromJson(json.out.toUtf8()).object().value(QStringLiteral("Name")).toString(), stored);
+        QVERIFY(json.out.contains(QLatin1String("A\\u001b[2J\\u0007B\\u0000C")));
+    }
+
+    // A Book the program has opened keeps its position copy; whatever another
+    // tool writes afterwards is still followed by a search that may not write.
+    void searchFollowsAPlainWriter()
+    {
+        TempProgramFolder folder;
+        const QString path = makeFixture(folder);
+        PreparePositionIndex(*Database::open(path));
+        test::PlainSql(path, "UPDATE Records SET LAT = '2600.000' WHERE ID = 2;"
+                             "INSERT INTO Records (ID, Name, Area, LAT, LON) VALUES (9, 'New', 'Keys', '2501.5', '08023.5');"
+                             "DELETE FROM Records WHERE ID = 1;");
+        const QByteArray before = test::FolderFingerprint(folder.path());
+        const Run near = run({"search", path, "radius", "--lat", "2501", "--lon", "8023", "--range", "2", "--format", "json"});
+        QCOMPARE(idsOf(near), (QStringList{"4", "9"}));
+        const Run moved = run({"search", path, "area", "--north", "2559", "--south", "2601", "--west", "8022", "--east",
+                               "8024", "--format", "json"});
+        QCOMPARE(idsOf(moved), QStringList{"2"});
+        QCOMPARE(test::FolderFingerprint(folder.path()), before);
+    }
+
+    // A Book left with a hot journal (its writer killed in the middle of a
+    // change) is rolled back to its last committed state, and the user is told.
+    void unfinishedChangeIsRolledBack()
+    {
+        TempProgramFolder folder;
+        const QString path = makeFixture(folder);
+        const QString copy = folder.file(QStringLiteral("LEFT.MDB"));
+        {
+            // A change in the middle of being written: the Book and its journal
+            // copied as they stand, as a killed writer leaves them.
+            auto writer = Database::open(path);
+            writer->execute(QStringLiteral("PRAGMA cache_size = 1"));
+            writer->execute(QStringLiteral("BEGIN"));
+            writer->execute(QStringLiteral("UPDATE Records SET Notes = zeroblob(20000), Area = 'Moved'"));
+            QVERIFY(QFile::copy(path, copy));
+            QVERIFY(QFile::copy(path + QStringLiteral("-journal"), copy + QStringLiteral("-journal")));
+            writer->execute(QStringLiteral("ROLLBACK"));
+        }
+        const Run r = run({"sites", copy, "--region", "Keys", "--format", "json"});
+        QCOMPARE(r.code, int(cli::kListed));
+        QCOMPARE(idsOf(r), (QStringList{"1", "2", "4"}));
+        QCOMPARE(r.errLines(), QStringList{QStringLiteral("kelpo-cli: %1 was left with an unfinished change (its "
+                                                          "writer stopped in the middle); the change was rolled back "
+                                                          "and the Book is at its last committed state")
+                                               .arg(copy)});
+        QVERIFY(!QFile::exists(copy + QStringLiteral("-journal")) ||
+                QFileInfo(copy + QStringLiteral("-journal")).size() == 0);
+        QCOMPARE(run({"sites", copy, "--region", "Keys"}).err, QString());
     }
 
     // ---- the executable ----------------------------------------------------------

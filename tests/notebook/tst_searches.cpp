@@ -44,17 +44,7 @@ Ids valScan(Database &db, double lat1, double lat2, double lon1, double lon2)
 }
 
 // A second writer that knows nothing of val(): plain SQL through SQLite itself.
-void plainSql(const QString &path, const char *sql)
-{
-    sqlite3 *db = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    char *error = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
-    const QString text = error ? QString::fromUtf8(error) : QString();
-    sqlite3_free(error);
-    sqlite3_close(db);
-    QVERIFY2(rc == SQLITE_OK, qPrintable(text));
-}
+void plainSql(const QString &path, const char *sql) { test::PlainSql(path, sql); }
 
 SymbolInclusion symbolsIn(std::initializer_list<std::pair<int, int>> slotSymbol)
 {
@@ -152,13 +142,146 @@ private slots:
         QVERIFY(!db->scalar("SELECT 1 FROM sqlite_schema WHERE sql LIKE '%val(%'").isValid());
     }
 
+    // Opening a Book the program left unchanged checks the copy and writes
+    // nothing; one changed by another tool folds just those sites in.
+    void unchangedBookOpensWithoutWriting()
+    {
+        at("2630", "8210");
+        QCOMPARE(AreaSearch(*db, "2640", "2620", "8220", "8200").count, qint64(1));
+        db.reset();
+        const QByteArray before = test::FolderFingerprint(folder->path());
+        db = Database::open(path);
+        PreparePositionIndex(*db);
+        QCOMPARE(AreaSearch(*db, "2640", "2620", "8220", "8200").count, qint64(1));
+        db.reset();
+        QCOMPARE(test::FolderFingerprint(folder->path()), before);
+
+        plainSql(path, "UPDATE Records SET LAT = '2631'");
+        QCOMPARE(Database::open(path)->scalar("SELECT count(*) FROM KelpoPositionLog").toInt(), 1);
+        db = Database::open(path);
+        PreparePositionIndex(*db);
+        QCOMPARE(db->scalar("SELECT count(*) FROM KelpoPositionLog").toInt(), 0);
+        QCOMPARE(db->scalar("SELECT LatValue FROM KelpoPositions").toDouble(), 2631.0);
+    }
+
+    // A connection that may not write (kelpo-cli) answers from the copy the
+    // program left and reads the sites changed since from their texts; without
+    // a copy it reads every site's texts. Either way the file stays as it was.
+    void readOnlyBookIsSearched_data()
+    {
+        QTest::addColumn<bool>("copy");
+        QTest::newRow("copy left by the program, changed since") << true;
+        QTest::newRow("Book the program never opened") << false;
+    }
     void readOnlyBookIsSearched()
+    {
+        QFETCH(bool, copy);
+        const qint64 moved = at("2630", "8210");
+        const qint64 gone = at("2631", "8211");
+        at("2632", "8212");
+        db.reset();
+        if (!copy)
+            plainSql(path, "DROP TRIGGER KelpoLogInsert; DROP TRIGGER KelpoLogUpdate; DROP TRIGGER KelpoLogDelete; "
+                           "DROP TABLE KelpoPositionLog; DROP TABLE KelpoPositions;");
+        plainSql(path, qPrintable(QStringLiteral("UPDATE Records SET LAT = '2700' WHERE ID = %1; DELETE FROM Records "
+                                                 "WHERE ID = %2; INSERT INTO Records (Area, LAT, LON) VALUES ('Gulf', "
+                                                 "'2629', '8209');")
+                                      .arg(moved)
+                                      .arg(gone)));
+        const QByteArray before = test::FolderFingerprint(folder->path());
+        db = Database::open(path, Database::Mode::ReadOnly);
+        for (const auto &b : {std::array<double, 4>{2640, 2620, 8220, 8200}, std::array<double, 4>{2710, 2690, 8220, 8200}}) {
+            const RangeSearchResult r = AreaSearch(*db, geo_text(b[0]), geo_text(b[1]), geo_text(b[2]), geo_text(b[3]));
+            QCOMPARE(idsOf(*db, r.selection), valScan(*db, b[0], b[1], b[2], b[3]));
+        }
+        QCOMPARE(RadiusSearch(*db, "2629", "8209", "1").count, qint64(1));
+        db.reset();
+        QCOMPARE(test::FolderFingerprint(folder->path()), before);
+    }
+
+    // What the program keeps for speed is made again whenever another tool
+    // dropped or altered a part of it, with the Book open or closed.
+    void copyRemadeWhenBroken_data()
+    {
+        QTest::addColumn<QByteArray>("damage");
+        QTest::newRow("copy dropped") << QByteArray("DROP TABLE KelpoPositions;");
+        QTest::newRow("index dropped") << QByteArray("DROP INDEX KelpoPositionValues;");
+        QTest::newRow("log dropped with its triggers")
+            << QByteArray("DROP TRIGGER KelpoLogInsert; DROP TRIGGER KelpoLogUpdate; DROP TRIGGER KelpoLogDelete; "
+                          "DROP TABLE KelpoPositionLog;");
+        QTest::newRow("a trigger dropped") << QByteArray("DROP TRIGGER KelpoLogUpdate;");
+        QTest::newRow("a trigger changed")
+            << QByteArray("DROP TRIGGER KelpoLogUpdate; CREATE TRIGGER KelpoLogUpdate AFTER UPDATE OF Name ON Records "
+                          "BEGIN SELECT 1; END;");
+        QTest::newRow("copy emptied") << QByteArray("DELETE FROM KelpoPositions;");
+        QTest::newRow("copy rows changed") << QByteArray("UPDATE KelpoPositions SET LatValue = 0;"
+                                                         "INSERT INTO KelpoPositions VALUES (99, '2650', '8250', 2650, 8250);");
+    }
+    void copyRemadeWhenBroken()
+    {
+        QFETCH(QByteArray, damage);
+        for (int i = 0; i < 6; ++i)
+            at(QString::number(2630 + i), QString::number(8210 + i));
+        const double box[4] = {2600, 2700, 8200, 8300};
+        auto agrees = [&] {
+            const RangeSearchResult r = AreaSearch(*db, geo_text(box[0]), geo_text(box[1]), geo_text(box[2]), geo_text(box[3]));
+            QCOMPARE(idsOf(*db, r.selection), valScan(*db, box[0], box[1], box[2], box[3]));
+            QCOMPARE(RadiusSearch(*db, "2631", "8211", "1").count, qint64(valScan(*db, 2630, 2632, 8210, 8212).size()));
+        };
+        // While the Book is open in the program, and then while it is closed.
+        plainSql(path, damage + "UPDATE Records SET LAT = '2699' WHERE ID = 3;");
+        agrees();
+        db.reset();
+        plainSql(path, damage + "UPDATE Records SET LAT = '2698' WHERE ID = 4;");
+        db = Database::open(path);
+        PreparePositionIndex(*db);
+        agrees();
+        QCOMPARE(db->scalar("SELECT count(*) FROM sqlite_schema WHERE type = 'trigger' AND name IN ('KelpoLogInsert', "
+                            "'KelpoLogUpdate', 'KelpoLogDelete')").toInt(), 3);
+        QCOMPARE(db->scalar("SELECT count(*) FROM KelpoPositionLog").toInt(), 0);
+    }
+
+    // A search and the list of its sites are read under one snapshot: a writer
+    // that moves a site out of the box in between is not seen by either.
+    void searchReadsOneSnapshot()
+    {
+        for (int i = 0; i < 4; ++i)
+            at("2630", QString::number(8210 + i));
+        db.reset();
+        plainSql(path, "PRAGMA journal_mode = WAL;"); // lets the writer commit while the reader reads
+        db = Database::open(path, Database::Mode::ReadOnly);
+        ReadTransaction snapshot(*db);
+        const RangeSearchResult r = AreaSearch(*db, "2640", "2620", "8220", "8200");
+        plainSql(path, "UPDATE Records SET LAT = '2500' WHERE ID IN (1, 2);");
+        QCOMPARE(r.count, qint64(4));
+        QCOMPARE(idsOf(*db, r.selection), (Ids{1, 2, 3, 4}));
+        snapshot.end();
+        QCOMPARE(idsOf(*db, r.selection), (Ids{3, 4}));
+        db.reset();
+        plainSql(path, "PRAGMA journal_mode = DELETE;");
+    }
+
+    // A Book that cannot be read fails the search; only the arithmetic of the
+    // heading and radius searches ends in their "Error in calculations" message.
+    void unreadableBookFailsTheSearch()
     {
         at("2630", "8210");
         db.reset();
-        db = Database::open(path, Database::Mode::ReadOnly);
-        const RangeSearchResult r = AreaSearch(*db, "2640", "2620", "8220", "8200");
-        QCOMPARE(r.count, qint64(1));
+        plainSql(path, "ALTER TABLE Records RENAME TO Gone;");
+        db = Database::open(path);
+        auto fails = [](auto &&search) {
+            try {
+                search();
+            } catch (const Error &e) {
+                return e.number();
+            }
+            return 0;
+        };
+        QCOMPARE(fails([&] { AreaSearch(*db, "2640", "2620", "8220", "8200"); }), err::TableNotFound);
+        QCOMPARE(fails([&] { RadiusSearch(*db, "2630", "8210", "2"); }), err::TableNotFound);
+        QCOMPARE(fails([&] { HeadingSearch(*db, "2620", "8200", "2640", "8220", "2"); }), err::TableNotFound);
+        const RangeSearchResult flat = RadiusSearch(*db, "0", "8210", "2");
+        QVERIFY(flat.calculationError.text.startsWith("Error in calculations: "));
     }
 
     // ---- area, radius and heading ----
@@ -486,9 +609,7 @@ private slots:
         all[0] = true;
         WordSearchResult r = RunWordSearch(*db, "*reef*", all);
         QVERIFY(r.ran);
-        Ids found;
-        for (const NameRow &n : r.names)
-            found << n.id;
+        const Ids found(r.ids.begin(), r.ids.end());
         // The numeric fields compare with the word's value 0: the site at depth 0 comes too.
         QCOMPARE(found, (Ids{apostrophe, zeroDepth, reef}));
         QCOMPARE(r.message.text, QString("3 Sites found and loaded to\nName box below on Page 3"));
@@ -496,7 +617,7 @@ private slots:
         FieldChecks name{};
         name[11] = true;
         r = RunWordSearch(*db, "*Bob's [[]old]*", name);
-        QCOMPARE(r.names.size(), size_t(1));
+        QCOMPARE(r.ids.size(), size_t(1));
         r = RunWordSearch(*db, "*[old*", name);
         QVERIFY(!r.ran);
         QCOMPARE(r.message.title, QString("Invalid Pattern"));

@@ -194,14 +194,13 @@ private slots:
         nb->DropIncludeSymbol(0, 3);
         bolt(NC::WordSearch);
         QVERIFY(!nb->symbols().included);
-        QCOMPARE(nb->nameRows().size(), size_t(3));
+        QCOMPARE(nb->nameIds().size(), size_t(3));
         QCOMPARE(prompt->last().text, QString("3 Sites found and loaded to\nName box below on Page 3"));
         QVERIFY(!nb->onSitePage());
 
         // Choosing a name shows the site at its place in its Region's tab.
-        const NameRow sombrero = *std::find_if(nb->nameRows().begin(), nb->nameRows().end(),
-                                               [](const NameRow &r) { return r.id == 12; });
-        in.nameItem = sombrero.itemText();
+        QVERIFY(std::count(nb->nameIds().begin(), nb->nameIds().end(), 12));
+        in.nameItem = NameRow{QStringLiteral("Sombrero Reef"), 12}.itemText();
         bolt(NC::NameList);
         QCOMPARE(nb->selectedTabCaption(), QString("Florida Keys"));
         QCOMPARE(nb->records().currentId(), qint64(12));

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -58,11 +59,11 @@ private slots:
         QVERIFY(!allFields->isChecked());
         word->setText("*wreck*");
         QTest::keyClick(word, Qt::Key_Return);
-        auto *names = window.findChild<QListWidget *>("lbxName");
-        QCOMPARE(names->count(), 2);
+        auto *names = window.findChild<QListView *>("lbxName");
+        QCOMPARE(names->model()->rowCount(), 2);
         QCOMPARE(prompt.last().text, QString("2 Sites found and loaded to\nName box below on Page 3"));
-        names->setCurrentRow(0);
-        QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, names->visualItemRect(names->item(0)).center());
+        const QModelIndex first = names->model()->index(0, 0);
+        QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, names->visualRect(first).center());
         QVERIFY(nb.onSitePage());
         nb.ReturnToToc();
         window.findChild<QPushButton *>("btnCancel(1)")->click();
