@@ -774,13 +774,22 @@ void NotebookController::ShowChosenName(const QString &itemText)
 
 void NotebookController::FillLetterOutline()
 {
-    try {
-        letterMarkers_ = LetterMarkers(book());
-    } catch (const Error &e) {
-        letterMarkers_.fill(false);
-        prompt().message(e.text(), QString(), Prompt::Icon::None);
-    }
+    letterMarkersRead_ = false;
     emit letterOutlineChanged();
+}
+
+const std::array<bool, 26> &NotebookController::letterMarkers()
+{
+    if (!letterMarkersRead_) {
+        letterMarkersRead_ = true;
+        try {
+            letterMarkers_ = LetterMarkers(book());
+        } catch (const Error &e) {
+            letterMarkers_.fill(false);
+            prompt().message(e.text(), QString(), Prompt::Icon::None);
+        }
+    }
+    return letterMarkers_;
 }
 
 void NotebookController::ClickLetter(const QString &text)

@@ -118,8 +118,9 @@ public:
     const std::vector<qint64> &nameIds();
     bool nameListRead() const { return nameIdsRead_; }
     // Page 4.
+    // The + markers are read when the outline is first looked at.
     void FillLetterOutline();
-    const std::array<bool, 26> &letterMarkers() const { return letterMarkers_; }
+    const std::array<bool, 26> &letterMarkers();
     // The + marker of a letter used: the letter to show.
     void ExpandLetter(const QString &letter) { alphaLetter_ = letter; }
     // A click on a letter item (a blank text for the item under a + marker).
@@ -233,6 +234,7 @@ private:
     std::vector<qint64> nameIds_;
     bool nameIdsRead_ = false;
     std::array<bool, 26> letterMarkers_{};
+    bool letterMarkersRead_ = false;
 };
 
 // The sites of a notebook tab: a Region's sites, or in alphabetical mode the

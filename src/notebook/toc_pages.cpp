@@ -154,6 +154,7 @@ TocPages::TocPages(QWidget *notebook, NotebookController &controller)
     // Page 4: the letter outline and "Reset".
     outline_ = child<QTreeWidget>(notebook, QStringLiteral("Outline1"));
     if (outline_) {
+        outline_->installEventFilter(this);
         // The + marker of a letter shows its sites; the letter stays collapsed.
         connect(outline_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
             const QSignalBlocker block(outline_);
@@ -282,17 +283,19 @@ void TocPages::fieldBoxChanged(int box, bool checked)
     }
 }
 
+// The letters are written at once; their + markers need a look at every site
+// name, which waits until the outline is in view.
 void TocPages::fillLetterOutline()
 {
     if (!outline_)
         return;
+    outlineStale_ = !outline_->isVisible();
     const QSignalBlocker block(outline_);
     outline_->clear();
-    const auto &marks = nb_.letterMarkers();
     for (int i = 0; i < 26; ++i) {
         auto *letter = new QTreeWidgetItem(QStringList(QString(QChar('A' + i))));
         outline_->addTopLevelItem(letter);
-        if (marks[size_t(i)])
+        if (!outlineStale_ && nb_.letterMarkers()[size_t(i)])
             letter->addChild(new QTreeWidgetItem(QStringList(QStringLiteral(" "))));
     }
 }
@@ -327,6 +330,8 @@ bool TocPages::eventFilter(QObject *watched, QEvent *event)
         return -1;
     };
 
+    if (watched == outline_ && type == QEvent::Show && outlineStale_)
+        fillLetterOutline();
     // The name list reads its sites when it first comes into view.
     if (watched == names_ && nameModel_ && (type == QEvent::Show || type == QEvent::Hide)) {
         prompt().setBusy(type == QEvent::Show);

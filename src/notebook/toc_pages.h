@@ -53,6 +53,7 @@ private:
     QListView *names_ = nullptr;
     NameListModel *nameModel_ = nullptr;
     QTreeWidget *outline_ = nullptr;
+    bool outlineStale_ = true;
     QAbstractButton *alphaReset_ = nullptr;
     std::array<SymbolBox *, 5> include_{};
     std::array<QLineEdit *, 10> coords_{};

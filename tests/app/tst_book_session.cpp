@@ -12,6 +12,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace kelpo;
 
 namespace {
@@ -260,6 +263,54 @@ private slots:
         QVERIFY(!session.isOpen());
         QVERIFY(state().currentBookPath.isEmpty());
         QVERIFY(!QFile::exists(folder->file("MYBOOK.MDB")));
+    }
+
+    // File > Open shares the checks of the Book's path: anything but a regular
+    // file is refused at once (a FIFO would block the open for ever) and says what it is.
+    void openSaysWhatAnOddPathIs_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("FIFO") << "fifo" << " is a FIFO (named pipe), not a Book file";
+        QTest::newRow("symbolic link loop") << "loop" << ": the symbolic links of this path lead round in a loop";
+    }
+    void openSaysWhatAnOddPathIs()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, says);
+        const QString path = folder->file("ODD.MDB");
+        const QByteArray native = QFile::encodeName(path);
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        else
+            QCOMPARE(::symlink("ODD.MDB", native.constData()), 0);
+        BookSession session;
+        prompt->files << path;
+        session.FileOpen();
+        QVERIFY(!session.isOpen());
+        QCOMPARE(prompt->last().text, path + says);
+        QCOMPARE(prompt->last().title, QString("Error Code3044"));
+    }
+
+    // A Book whose writer was killed in the middle of a change opens at its last committed state.
+    void openRollsBackAnUnfinishedChange()
+    {
+        const QString path = folder->copyShipped(book::kSampleBook, "SITES.MDB");
+        const QString left = folder->file("LEFT.MDB");
+        {
+            auto writer = Database::open(path);
+            writer->execute("PRAGMA cache_size = 1");
+            writer->execute("BEGIN");
+            writer->execute("UPDATE Records SET Notes = zeroblob(20000), Area = 'Moved'");
+            QVERIFY(QFile::copy(path, left));
+            QVERIFY(QFile::copy(path + "-journal", left + "-journal"));
+            writer->execute("ROLLBACK");
+        }
+        BookSession session;
+        state().currentBookPath = left;
+        QVERIFY(session.OpenBook(left));
+        QCOMPARE(state().database->scalar("SELECT count(*) FROM Records WHERE Area = 'Moved'").toInt(), 0);
+        QCOMPARE(state().database->scalar("SELECT count(*) FROM Records").toInt(), 20);
     }
 
     void openRefusesOtherExtension()

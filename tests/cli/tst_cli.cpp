@@ -18,6 +18,7 @@
 #include <QTemporaryFile>
 #include <QtTest>
 
+#include <random>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -957,6 +958,40 @@ class TestCli : public QObject {
         QVERIFY(!QFile::exists(copy + QStringLiteral("-journal")) ||
                 QFileInfo(copy + QStringLiteral("-journal")).size() == 0);
         QCOMPARE(run({"sites", copy, "--region", "Keys"}).err, QString());
+    }
+
+    // Damaged bytes anywhere in a Book: every command ends with one of its exit
+    // statuses, and a failure always says why.
+    void damagedBytesNeverCrash()
+    {
+        TempProgramFolder folder;
+        const QString path = makeFixture(folder);
+        PreparePositionIndex(*Database::open(path));
+        const QByteArray book = test::ReadFile(path);
+        const QString mutant = folder.file(QStringLiteral("MUTANT.MDB"));
+        std::mt19937 rng(20240611);
+        const QList<QStringList> commands{
+            {"info", mutant},
+            {"sites", mutant, "--region", "Keys"},
+            {"search", mutant, "radius", "--lat", "2501", "--lon", "8023", "--range", "2"},
+            {"search", mutant, "heading", "--start-lat", "2450", "--start-lon", "8000", "--end-lat", "2550",
+             "--end-lon", "8050", "--range", "5"},
+            {"search", mutant, "word", "--word", "*e*"},
+        };
+        for (int i = 0; i < 60; ++i) {
+            QByteArray bytes = book;
+            const int changes = 1 + int(rng() % 8);
+            for (int c = 0; c < changes; ++c)
+                bytes[qsizetype(rng() % quint32(bytes.size()))] = char(rng() % 256);
+            test::WriteFile(mutant, bytes);
+            for (const QStringList &args : commands) {
+                const Run r = run(args);
+                QVERIFY2(r.code >= int(cli::kListed) && r.code <= int(cli::kFailed), qPrintable(args.join(' ')));
+                if (r.code == int(cli::kFailed))
+                    QVERIFY2(!r.err.isEmpty(), qPrintable(args.join(' ')));
+            }
+            QFile::remove(mutant + QStringLiteral("-journal"));
+        }
     }
 
     // ---- the executable ----------------------------------------------------------

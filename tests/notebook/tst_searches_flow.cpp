@@ -187,6 +187,31 @@ private slots:
         QCOMPARE(nb->captions()[0], QString("Atlantic - Palm Beach"));
     }
 
+    // A Book that cannot be read is reported as such, never as a search without sites.
+    void readFailureIsNoEmptyResult()
+    {
+        state().database->execute("ALTER TABLE Records DROP COLUMN LON");
+        in.coords[8] = "2620";
+        in.coords[9] = "8156";
+        in.ranges[1] = "2";
+        bolt(NC::RadiusSearch);
+        QCOMPARE(prompt->last().title, QString("Error Code: 3265"));
+        QVERIFY2(prompt->last().text.startsWith("no such column: "), qPrintable(prompt->last().text));
+        for (const auto &shown : prompt->shown)
+            QVERIFY(!shown.text.contains("No sites fall within your coordinates."));
+        QVERIFY(!nb->onSitePage());
+    }
+
+    // The name list reads its sites only when it is looked at; a word search hands it the sites it found.
+    void nameListIsReadWhenLookedAt()
+    {
+        QVERIFY(!nb->nameListRead());
+        QCOMPARE(nb->nameIds().size(), size_t(20));
+        QVERIFY(nb->nameListRead());
+        nb->FillNameList();
+        QVERIFY(!nb->nameListRead());
+    }
+
     void wordSearchAndNames()
     {
         in.word = "*reef*";

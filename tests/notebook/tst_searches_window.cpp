@@ -66,12 +66,30 @@ private slots:
         QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, names->visualRect(first).center());
         QVERIFY(nb.onSitePage());
         nb.ReturnToToc();
+
+        // Page 3 in view: the list of every name reads its sites; letters typed
+        // jump to a name, Enter shows it; the site number lines up on the right.
+        window.findChild<QPushButton *>("btnCancel(2)")->click();
+        nb.ShowTocSpread(1);
+        QCOMPARE(names->model()->rowCount(), 20);
+        QCOMPARE(names->model()->index(0, 0).data().toString(), QString("Boynton Ledge"));
+        names->setFocus();
+        QTest::keyClicks(names, "som");
+        QCOMPARE(names->currentIndex().data().toString(), QString("Sombrero Reef"));
+        const QRect row = names->visualRect(names->currentIndex());
+        QVERIFY(row.width() > 0);
+        QTest::keyClick(names, Qt::Key_Return);
+        QVERIFY(nb.onSitePage());
+        QCOMPARE(nb.records().currentId(), qint64(12));
+        nb.ReturnToToc();
         window.findChild<QPushButton *>("btnCancel(1)")->click();
         QVERIFY(allFields->isChecked());
         QCOMPARE(word->text(), QString("*"));
 
-        // Page 4: the letters with sites carry a + marker.
+        // Page 4: the letters with sites carry a + marker (read when the page is in view).
         auto *outline = window.findChild<QTreeWidget *>("Outline1");
+        QCOMPARE(outline->topLevelItem('C' - 'A')->childCount(), 0);
+        nb.ShowTocSpread(2);
         QCOMPARE(outline->topLevelItem('C' - 'A')->childCount(), 1);
         QCOMPARE(outline->topLevelItem('Q' - 'A')->childCount(), 0);
 
