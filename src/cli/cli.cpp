@@ -172,7 +172,8 @@ const char *const kMainHelp = "Usage: kelpo-cli COMMAND ... [--help]\n"
                               "Listings take --format table|csv|json (default table); the columns are\n"
                               "ID, Region, Area, Rating, SiteType, Name, LAT, L1, LON, L2, TD1, TD2, Depth.\n"
                               "Messages go to standard error. Exit status: 0 sites listed (or done),\n"
-                              "1 none found, 2 bad usage, a missing file or a file that is not a Book.\n"
+                              "1 none found, 2 bad usage, a missing file, a file that is not a Book or\n"
+                              "a Book that cannot be read.\n"
                               "\n"
                               "Every command but new opens the Book read-only and never changes it.\n"
                               "Run kelpo-cli COMMAND --help for the options of a command.\n";
@@ -189,7 +190,7 @@ const char *const kInfoHelp = "Usage: kelpo-cli info BOOK\n"
                               "Checks whether the file is a Kelpo Book (without upgrading or changing it)\n"
                               "and prints the figures of Utilities > Notebook Statistics: file size, the\n"
                               "numbers of Regions, Areas, Ratings, Site Types and sites, and the dates.\n"
-                              "Exit status 0 for a Book, 2 otherwise.\n";
+                              "Exit status 0 for a Book, 2 otherwise (also when a figure cannot be read).\n";
 
 const char *const kSitesHelp = "Usage: kelpo-cli sites BOOK (--region R | --letter L) [--format table|csv|json]\n"
                                "\n"
@@ -391,9 +392,15 @@ int commandInfo(const QStringList &words, QTextStream &out, QTextStream &err)
     out << "Kelpo Book: " << path << '\n';
     if (check.older)
         out << "Older version (Ver " << check.ver << "): the program offers to upgrade it when it opens it\n";
-    for (const QString &line : NotebookStatisticsLines(GatherNotebookStatistics(*db, path)))
+    const NotebookStatistics stats = GatherNotebookStatistics(*db, path);
+    for (const QString &line : NotebookStatisticsLines(stats))
         out << line << '\n';
     out.flush();
+    // A figure the Book would not give is a failure, not an empty line.
+    if (!stats.readFailure.isEmpty()) {
+        say(err, QStringLiteral("%1: %2").arg(path, stats.readFailure));
+        return kFailed;
+    }
     return kListed;
 }
 

@@ -141,6 +141,8 @@ TocPages::TocPages(QWidget *notebook, NotebookController &controller)
             nb_.setActiveSearch(NC::NameList);
             runBolt();
         });
+        // A new list starts at its first name.
+        connect(nameModel_, &QAbstractItemModel::modelReset, names_, &QAbstractItemView::scrollToTop);
         if (names_->isVisible())
             nameModel_->setShown(true);
     }

@@ -6,7 +6,7 @@
 namespace kelpo {
 namespace {
 
-std::optional<qint64> rowCount(Database &db, const char *table)
+std::optional<qint64> rowCount(Database &db, const char *table, QString &failure)
 {
     try {
         // The table names are fixed program text.
@@ -14,7 +14,9 @@ std::optional<qint64> rowCount(Database &db, const char *table)
         if (n.isNull())
             return std::nullopt;
         return n.toLongLong();
-    } catch (const Error &) {
+    } catch (const Error &e) {
+        if (failure.isEmpty())
+            failure = QStringLiteral("%1 (error %2)").arg(e.text()).arg(e.number());
         return std::nullopt;
     }
 }
@@ -32,16 +34,18 @@ NotebookStatistics GatherNotebookStatistics(Database &db, const QString &bookPat
         s.created = file.birthTime();
         s.lastRedesigned = file.lastModified();
     }
-    s.regions = rowCount(db, "Area");
-    s.areas = rowCount(db, "Categories");
-    s.ratings = rowCount(db, "SubCat");
-    s.siteTypes = rowCount(db, "SiteTypes");
-    s.sites = rowCount(db, "Records");
+    s.regions = rowCount(db, "Area", s.readFailure);
+    s.areas = rowCount(db, "Categories", s.readFailure);
+    s.ratings = rowCount(db, "SubCat", s.readFailure);
+    s.siteTypes = rowCount(db, "SiteTypes", s.readFailure);
+    s.sites = rowCount(db, "Records", s.readFailure);
     try {
         Statement st = db.prepare(QStringLiteral("SELECT Ver FROM Version"));
         if (st.step())
             s.versionDate = st.value(0).toString();
-    } catch (const Error &) {
+    } catch (const Error &e) {
+        if (s.readFailure.isEmpty())
+            s.readFailure = QStringLiteral("%1 (error %2)").arg(e.text()).arg(e.number());
     }
     return s;
 }

@@ -25,6 +25,8 @@ struct NotebookStatistics {
     QDateTime created;
     QDateTime lastRedesigned;
     std::optional<QString> versionDate; // Version.Ver of the first row, as stored
+    // Why the first figure that could not be read was not, with its error number.
+    QString readFailure;
 };
 
 // The title of the statistics message box.

@@ -121,6 +121,8 @@ void damage(const QString &path, const QString &how)
         spoilPage(path, QStringLiteral("Records"));
     else if (how == QLatin1String("corrupted index"))
         spoilPage(path, QStringLiteral("RecordsArea"));
+    else if (how == QLatin1String("corrupted Regions"))
+        spoilPage(path, QStringLiteral("Area"));
 }
 
 } // namespace
@@ -784,6 +786,20 @@ class TestCli : public QObject {
         QVERIFY(r.out.isEmpty());
         QCOMPARE(r.errLines().size(), 1);
         QVERIFY2(r.err.startsWith(QLatin1String("kelpo-cli: ")) && r.err.contains(says), qPrintable(r.err));
+    }
+
+    // info prints what it could read and fails with the reason of what it could not.
+    void infoOnADamagedBookFails()
+    {
+        TempProgramFolder folder;
+        const QString path = makeFixture(folder);
+        damage(path, QStringLiteral("corrupted Regions"));
+        const Run r = run({"info", path});
+        QCOMPARE(r.code, int(cli::kFailed));
+        QVERIFY(r.out.contains(QLatin1String("Number of Region Items: \n")));
+        QVERIFY(r.out.contains(QLatin1String("Number of Site Records: 4\n")));
+        QCOMPARE(r.errLines().size(), 1);
+        QVERIFY2(r.err.contains(QLatin1String("(error 3049)")), qPrintable(r.err));
     }
 
     // Paths that are no readable Book file say what they are, and never wait.
