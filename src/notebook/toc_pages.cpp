@@ -134,6 +134,8 @@ TocPages::TocPages(QWidget *notebook, NotebookController &controller)
         names_->setModel(nameModel_);
         names_->setItemDelegate(new NameItemDelegate(names_));
         names_->setUniformItemSizes(true);
+        // Stripes lead the eye from a name to its number across a wide page.
+        names_->setAlternatingRowColors(true);
         names_->setSelectionMode(QAbstractItemView::SingleSelection);
         names_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         names_->installEventFilter(this);
