@@ -39,6 +39,8 @@ public:
 
     // First activation: fills the tabs and lists.
     void activate();
+    // The notebook font (Options > Set Fonts, Reset Options) for the site page fields.
+    void setFieldFont(const QFont &font);
 
 signals:
     void mainCaptionChanged(const QString &caption);
