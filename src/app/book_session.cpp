@@ -373,6 +373,42 @@ bool BookSession::StartupChooseBook()
     return true;
 }
 
+bool BookSession::StartupFailed(int number, const QString &text)
+{
+    state().lastErrorNumber = number;
+    state().lastErrorText = text;
+    switch (number) {
+    case err::PathNotFound:
+    case err::DeviceUnavailable:
+    case err::ObjectNotSet:
+    case 3279: break;
+    case err::ObjectNotFound:
+        prompt().beep();
+        prompt().message(text + QStringLiteral("-This does not appear to be a Kelpo Book."),
+                         QStringLiteral("Error:") + str(number), Prompt::Icon::Warning);
+        break;
+    case err::ObjectNoLongerSet:
+        prompt().beep();
+        prompt().message(QStringLiteral("An error occured while opening the database file.") + kLineBreak +
+                             QStringLiteral("Try running Utility-Repair on this file."),
+                         QStringLiteral("Error Code:") + str(number), Prompt::Icon::Warning);
+        break;
+    default:
+        prompt().beep();
+        prompt().message(text, QStringLiteral("Error in Main Startup - ") + QString::number(number),
+                         Prompt::Icon::Critical);
+        return false;
+    }
+    // The program goes on without a Book.
+    wait().close();
+    emit unloadNotebook();
+    state().database.reset();
+    state().currentBookPath.clear();
+    emit menusChanged(false);
+    busy(false);
+    return true;
+}
+
 void BookSession::OfferTutorial()
 {
     if (settings().tutorialDontAsk || !QFile::exists(inFolder(programFolder(), kTutorialFile)))

@@ -40,6 +40,10 @@ public:
     // True when the wait window is the active child, which New and Open respect.
     void setWaitActive(bool active) { waitActive_ = active; }
 
+    // Start-up failures that reach the start-up itself: shows what the error
+    // calls for and leaves the program without a Book. False when the program must end.
+    bool StartupFailed(int number, const QString &text);
+
 signals:
     void loadNotebook();
     void unloadNotebook();

@@ -318,6 +318,59 @@ private slots:
         QVERIFY(prompt->shown.isEmpty());
     }
 
+    // Failures that reach the start-up itself: the program goes on without a
+    // Book after the message the error calls for, or ends.
+    void startupFailures_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("goesOn");
+        QTest::newRow("3011 not a Book") << 3011 << "Couldn't find object." << "Error: 3011"
+                                         << "Couldn't find object.-This does not appear to be a Kelpo Book." << true;
+        QTest::newRow("3420 object gone")
+            << 3420 << "Object invalid or no longer set." << "Error Code: 3420"
+            << "An error occured while opening the database file.\nTry running Utility-Repair on this file." << true;
+        QTest::newRow("76 path not found, quietly") << 76 << "Path not found" << QString() << QString() << true;
+        QTest::newRow("other ends the program")
+            << 3078 << "no such table: Area" << "Error in Main Startup - 3078" << "no such table: Area" << false;
+    }
+    void startupFailures()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        QFETCH(bool, goesOn);
+        folder->copyShipped(book::kSampleBook);
+        QCOMPARE(ReadSettings(), SettingsResult::Ok);
+        BookSession session;
+        QVERIFY(session.StartupChooseBook());
+        QVERIFY(session.isOpen());
+        QSignalSpy menus(&session, &BookSession::menusChanged);
+        QSignalSpy unload(&session, &BookSession::unloadNotebook);
+        waitWindow->visible = true;
+
+        QCOMPARE(session.StartupFailed(number, text), goesOn);
+        QCOMPARE(state().lastErrorNumber, number);
+        if (title.isNull()) {
+            QVERIFY(prompt->shown.isEmpty());
+        } else {
+            QCOMPARE(prompt->shown.size(), 1);
+            QCOMPARE(prompt->last().title, title);
+            QCOMPARE(prompt->last().text, message);
+            QCOMPARE(prompt->beeps, 1);
+        }
+        if (!goesOn)
+            return;
+        QVERIFY(!session.isOpen());
+        QVERIFY(state().currentBookPath.isEmpty());
+        QCOMPARE(unload.count(), 1);
+        QCOMPARE(menus.last().at(0).toBool(), false);
+        QVERIFY(!waitWindow->visible);
+    }
+
     void tutorialOfferedOnlyWhenFileExistsAndAllowed()
     {
         const QString path = folder->copyShipped(book::kSampleBook);
