@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace kelpo {
 namespace {
@@ -183,9 +184,18 @@ bool BookSession::upgrade(const QString &displayName)
     }
     wait().showText(QStringLiteral("Upgrading Your Database.  Please Wait, This may take a While..."));
     wait().setCancel(true, QStringLiteral("Cancel"));
-    const QString newPath = oldPath.left(oldPath.size() - 3) + QStringLiteral("xxx");
     bool committed = false;
+    QString newPath;
     try {
+        // The new Book is built under a name of its own beside the old one, so no
+        // file of the user's is replaced, and the last rename stays in one folder.
+        const QFileInfo old(oldPath);
+        QTemporaryFile work(old.dir().filePath(old.completeBaseName() + QStringLiteral(".XXXXXX.upgrade")));
+        work.setAutoRemove(false);
+        if (!work.open())
+            throw Error(err::PermissionDenied, QStringLiteral("%1: %2").arg(work.fileTemplate(), work.errorString()));
+        newPath = work.fileName();
+        work.close();
         book::CopyFileWhole(inFolder(programFolder(), book::kTemplateFile), newPath);
         {
             auto source = Database::open(oldPath, Database::Mode::ReadOnly);
@@ -200,7 +210,8 @@ bool BookSession::upgrade(const QString &displayName)
             QFile::remove(newPath);
         state().database = Database::open(oldPath);
     } catch (const Error &e) {
-        QFile::remove(newPath);
+        if (!newPath.isEmpty())
+            QFile::remove(newPath);
         wait().close();
         reportOpenFailure(e.number(), e.text(), displayName);
         return false;

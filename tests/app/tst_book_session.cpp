@@ -37,6 +37,9 @@ QString makeOlderBook(const test::TempProgramFolder &folder, const QString &name
     return path;
 }
 
+// A file of the user's that carries the name "<book>.xxx" beside an older Book.
+const QByteArray kUsersNotes = "my own notes, not a Book";
+
 } // namespace
 
 class TestBookSession : public QObject {
@@ -44,6 +47,13 @@ class TestBookSession : public QObject {
     std::unique_ptr<test::TempProgramFolder> folder;
     std::unique_ptr<test::ScriptedPrompt> prompt;
     std::unique_ptr<test::ScriptedWait> waitWindow;
+
+    // The user's OLD.xxx is untouched and the upgrade left no work file of its own.
+    void checkOnlyTheUsersFilesRemain()
+    {
+        QCOMPARE(test::ReadFile(folder->file("OLD.xxx")), kUsersNotes);
+        QCOMPARE(QDir(folder->path()).entryList({"OLD*"}, QDir::Files), QStringList({"OLD.MDB", "OLD.xxx"}));
+    }
 
 private slots:
     void init()
@@ -156,6 +166,7 @@ private slots:
     void upgradeKeepsEveryRowAndBacksUp()
     {
         const QString path = makeOlderBook(*folder, "OLD.MDB");
+        test::WriteFile(folder->file("OLD.xxx"), kUsersNotes);
         const QByteArray before = hashOf(path);
         int sites = 0, logs = 0;
         {
@@ -169,7 +180,7 @@ private slots:
         QVERIFY(session.OpenBook(path));
         QVERIFY(prompt->sawTitle("Comfirm Load"));
         QCOMPARE(hashOf(inFolder(folder->path(), "back/OLD.MDB")), before);
-        QVERIFY(!QFile::exists(folder->file("OLD.xxx")));
+        checkOnlyTheUsersFilesRemain();
 
         Database &db = *state().database;
         QCOMPARE(db.scalar("SELECT Ver FROM Version").toString(), QString("4/12/98"));
@@ -186,6 +197,7 @@ private slots:
     void cancellingTheUpgradeLoadKeepsTheOldBook()
     {
         const QString path = makeOlderBook(*folder, "OLD.MDB");
+        test::WriteFile(folder->file("OLD.xxx"), kUsersNotes);
         const QByteArray before = hashOf(path);
         BookSession session;
         state().currentBookPath = path;
@@ -194,12 +206,13 @@ private slots:
         QCOMPARE(state().database->scalar("SELECT Ver FROM Version").toString(), QString("4/11/98"));
         state().database.reset();
         QCOMPARE(hashOf(path), before);
-        QVERIFY(!QFile::exists(folder->file("OLD.xxx")));
+        checkOnlyTheUsersFilesRemain();
     }
 
     void failedUpgradeLeavesTheOldBookWhole()
     {
         const QString path = makeOlderBook(*folder, "OLD.MDB");
+        test::WriteFile(folder->file("OLD.xxx"), kUsersNotes);
         const QByteArray before = hashOf(path);
         QFile::remove(folder->file(book::kTemplateFile));
         BookSession session;
@@ -208,7 +221,7 @@ private slots:
         QVERIFY(!session.OpenBook(path));
         QCOMPARE(hashOf(path), before);
         QCOMPARE(hashOf(inFolder(folder->path(), "back/OLD.MDB")), before);
-        QVERIFY(!QFile::exists(folder->file("OLD.xxx")));
+        checkOnlyTheUsersFilesRemain();
     }
 
     void newBookNames_data()
