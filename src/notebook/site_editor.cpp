@@ -581,7 +581,7 @@ bool SiteEditor::RegisterGroupings(Database &db, const QString &region, const QS
                 *refused = true;
             return false;
         }
-        // Any other failure ends the registration quietly with what it added so far.
+        throw;
     }
     return added;
 }

@@ -153,7 +153,8 @@ public:
     // RegisterGroupings: adds missing items to the grouping tables; true when
     // something was added. A new Region sets the status text "Tab". When the Book
     // refuses an Area because it exists under another Region, the "Save Action
-    // Cancelled" message is shown and `refused` is set.
+    // Cancelled" message is shown and `refused` is set. Any other failure is
+    // thrown to the caller, whose transaction then keeps nothing of the save.
     static bool RegisterGroupings(Database &db, const QString &region, const QString &area, const QString &rating,
                                   const QString &siteType, bool *refused = nullptr);
 

@@ -332,6 +332,26 @@ private slots:
         QVERIFY(prompt->sawTitle(QStringLiteral("Update Record Message")));
     }
 
+    // A grouping item the Book cannot store for a reason other than a duplicate
+    // Area: the error report says so and nothing of the save is written, not
+    // even the Region registered before it.
+    void save_groupingRegistrationFailureWritesNothing()
+    {
+        db().execute(QStringLiteral("CREATE TRIGGER broken BEFORE INSERT ON SubCat BEGIN SELECT nosuchfunction(1); END"));
+        addSite({{E::Name, QStringLiteral("Bimini Wall")}});
+        editor->setPickerText(0, QStringLiteral("Bahamas"));
+        editor->setPickerText(2, QStringLiteral("Five Stars"));
+        QVERIFY(!editor->save());
+        QCOMPARE(prompt->last().title, QStringLiteral("Site File Error  3075"));
+        QVERIFY(prompt->last().text.contains(QStringLiteral("nosuchfunction")));
+        QVERIFY(state().addMode);
+        QVERIFY(editor->pending());
+        QVERIFY(state().statusText.isEmpty());
+        QCOMPARE(count(db(), "SELECT COUNT(*) FROM Area WHERE Area = 'Bahamas'"), 0);
+        QCOMPARE(siteCount(), 20);
+        QCOMPARE(host->groupingChanges, 0);
+    }
+
     void save_failedEditStaysDirty()
     {
         db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Records BEGIN "
