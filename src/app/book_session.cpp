@@ -258,6 +258,8 @@ void BookSession::FileNew()
                              Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
             return;
     }
+    if (!leaving())
+        return;
     state().currentBookPath = path;
 
     emit unloadNotebook();
@@ -328,6 +330,8 @@ void BookSession::FileOpen()
 
 void BookSession::FileClose()
 {
+    if (!leaving())
+        return;
     busy(true);
     emit unloadNotebook();
     emit menusChanged(false);

@@ -160,6 +160,7 @@ MainWindow::MainWindow(BookSession &session, QWidget *parent) : QMainWindow(pare
     connect(&session_, &BookSession::menusChanged, this, &MainWindow::setMenusForBook);
     connect(&session_, &BookSession::recentBookChanged, this, &MainWindow::setRecentBook);
     connect(&session_, &BookSession::captionChanged, this, &QWidget::setWindowTitle);
+    session_.setLeaveNotebook([this] { return leaveNotebook(); });
 }
 
 QAction *MainWindow::item(const QString &name) const { return items_.value(name); }
@@ -454,6 +455,9 @@ void MainWindow::loadNotebook()
     auto *book = new NotebookWindow;
     connect(book, &NotebookWindow::mainCaptionChanged, this, &QWidget::setWindowTitle);
     connect(book, &NotebookWindow::endProgram, this, &QWidget::close);
+    // The door is clicked inside the notebook: the window closes (and deletes the
+    // notebook) only after the click has returned.
+    connect(book, &NotebookWindow::exitRequested, this, &QWidget::close, Qt::QueuedConnection);
     connect(book, &NotebookWindow::openSymbolToolbox, this, [this] { SymbolToolbox::show(this); });
     connect(&book->controller(), &NotebookController::closeSymbolToolbox, this, [] { SymbolToolbox::closeToolbox(); });
     book->controller().setFlipSpeed(flipSpeedValue());
@@ -494,8 +498,19 @@ void MainWindow::bringToFront()
     activateWindow();
 }
 
+bool MainWindow::leaveNotebook()
+{
+    NotebookWindow *book = notebook();
+    return !book || book->controller().LeavePage();
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (!leaveNotebook()) {
+        prompt().setBusy(false);
+        event->ignore();
+        return;
+    }
     // Shutdown: the notebook window goes, then the Book is closed.
     unloadNotebook();
     session_.CloseDatabase();

@@ -55,6 +55,10 @@ private:
     void notYetAvailable();
     void notOnSitePage(const QString &what);
     bool notebookActive() const;
+    // A pending site page is saved, discarded or kept before the notebook goes;
+    // false when the user stays on it.
+    bool leaveNotebook();
+
     void saveOptions();
     int flipSpeedValue() const;
 
