@@ -454,9 +454,9 @@ void MainWindow::loadNotebook()
     unloadNotebook();
     auto *book = new NotebookWindow;
     connect(book, &NotebookWindow::mainCaptionChanged, this, &QWidget::setWindowTitle);
-    connect(book, &NotebookWindow::endProgram, this, &QWidget::close);
-    // The door is clicked inside the notebook: the window closes (and deletes the
-    // notebook) only after the click has returned.
+    // Both arrive while the notebook's own code is still running: the window
+    // closes (and deletes the notebook) only after that code has returned.
+    connect(book, &NotebookWindow::endProgram, this, &MainWindow::endProgram, Qt::QueuedConnection);
     connect(book, &NotebookWindow::exitRequested, this, &QWidget::close, Qt::QueuedConnection);
     connect(book, &NotebookWindow::openSymbolToolbox, this, [this] { SymbolToolbox::show(this); });
     connect(&book->controller(), &NotebookController::closeSymbolToolbox, this, [] { SymbolToolbox::closeToolbox(); });
@@ -504,9 +504,15 @@ bool MainWindow::leaveNotebook()
     return !book || book->controller().LeavePage();
 }
 
+void MainWindow::endProgram()
+{
+    ending_ = true;
+    close();
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!leaveNotebook()) {
+    if (!ending_ && !leaveNotebook()) {
         prompt().setBusy(false);
         event->ignore();
         return;

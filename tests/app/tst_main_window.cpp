@@ -246,6 +246,31 @@ private slots:
         QCOMPARE(p.storedName(18), answer == int(Answer::Yes) && !duplicate ? QString("PapooseX") : QString("Papoose"));
         QCOMPARE(Database::open(p.book)->scalar("SELECT count(*) FROM Records WHERE Name = 'Copy'").toInt(), 0);
     }
+
+    // An error the report answers with "end the program" while the notebook's
+    // own code is running (here the save of a changed page on a tab click):
+    // the program ends after that code has returned, without asking again.
+    // Under the sanitizers an earlier close shows as a use after free.
+    void errorThatEndsTheProgramWaitsForTheCommand()
+    {
+        Program p;
+        p.editPapoose();
+        state().database->execute(
+            "CREATE TRIGGER broken BEFORE UPDATE ON Records BEGIN SELECT count(*) FROM NoSuchTable; END");
+        p.prompt.clear();
+        p.prompt.answers << Answer::Yes;
+        p.notebook()->controller().SelectTab(2);
+        QVERIFY(p.prompt.last().title.endsWith(" 3078"));
+        QVERIFY(p.prompt.last().text.startsWith("An unusual error has occurred."));
+        QVERIFY(p.window->isVisible());
+        QTRY_VERIFY(!p.window->isVisible());
+        int questions = 0;
+        for (const auto &m : p.prompt.shown)
+            questions += m.title == QLatin1String("Save Record?");
+        QCOMPARE(questions, 1);
+        QVERIFY(!state().database);
+        QCOMPARE(p.storedName(18), QString("Papoose"));
+    }
 };
 
 QTEST_MAIN(TestMainWindow)
