@@ -190,13 +190,8 @@ void NotebookController::SelectTab(int k)
     const bool rangeStrip = captions_[0] == kRange;
     const bool emptyCaption = k >= 0 && k < kTabs && captions_[size_t(k)].isEmpty();
 
-    if (!rangeStrip && !emptyCaption && state().addMode && k != kToc) {
-        if (hooks_.leaveGroupingEdit)
-            hooks_.leaveGroupingEdit();
-    }
-
     // An empty tab cannot be chosen.
-    if (k >= 0 && k < kTabs && captions_[size_t(k)].isEmpty()) {
+    if (emptyCaption) {
         prompt().beep();
         prompt().message(lines({QStringLiteral("Can't select an empty Tab. See"), QStringLiteral("TOC Page 9 to create new Tabs.")}),
                          QStringLiteral("Unassigned Tab"), Prompt::Icon::Information);
@@ -209,6 +204,8 @@ void NotebookController::SelectTab(int k)
     // the strip are reached through the strip's arrows (ScrollTabs).
     if (k == kToc) {
         if (!savePending()) {
+            selectedTab_ = shownBefore;
+            emit tabsChanged();
             prompt().setBusy(false);
             return;
         }
@@ -217,9 +214,11 @@ void NotebookController::SelectTab(int k)
         return;
     }
 
-    // A pending new site or change is saved before another tab is shown.
+    // A pending new site or change is asked about before another tab is shown;
+    // staying on it keeps the page and the strip as they are.
     if (shownBefore != kToc && !savePending()) {
         selectedTab_ = shownBefore;
+        emit tabsChanged();
         prompt().setBusy(false);
         return;
     }
@@ -532,6 +531,8 @@ bool NotebookController::ShowSite(qint64 id)
     }
     if (region.isEmpty())
         return false;
+    if (onSitePage() && !savePending())
+        return true;
     if (!ShowRegion(region))
         return false;
     const int i = records_.indexOf(id);

@@ -35,11 +35,8 @@ class TestNotebookController : public QObject {
         SiteEditor editor{nb};
         Notebook()
         {
-            nb.setEditorHooks({[this] { return editor.pending() ? editor.save() : true; },
-                               [this] { editor.add(); },
-                               [this] { editor.leaveGroupingEdit(); },
-                               [this] { editor.loadCurrent(); },
-                               {}});
+            nb.setEditorHooks(
+                {[this] { return editor.leavePage(); }, [this] { editor.add(); }, [this] { editor.loadCurrent(); }, {}});
             nb.Activate();
         }
     };
