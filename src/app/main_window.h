@@ -58,6 +58,12 @@ private:
     void notOnSitePage(const QString &what);
     void showSymbolToolbox();
     bool notebookActive() const;
+    // A pending site page is saved, discarded or kept before the notebook goes;
+    // false when the user stays on it.
+    bool leaveNotebook();
+    // The common error report ended the program: it ends once the command that
+    // failed has returned, without asking about the page again.
+    void endProgram();
     void saveOptions();
     int flipSpeedValue() const;
 
@@ -67,6 +73,7 @@ private:
     QHash<QString, QAction *> items_;
     QActionGroup *flipGroup_ = nullptr;
     NoBookHint *hint_ = nullptr;
+    bool ending_ = false;
 };
 
 } // namespace kelpo

@@ -180,6 +180,8 @@ private slots:
         QTest::newRow("next site, many Regions")
             << QStringList{"Abaco", "Andros", "Berry Islands"} << 4 << "Bimini" << "next" << "Carolinas"
             << "Loran and GPS Kelpo  5 of  5";
+        QTest::newRow("another tab chosen") << QStringList() << 1 << "Bahamas" << "tab 2" << "Florida Keys"
+                                            << "Loran and GPS Kelpo  1 of  4";
         QTest::newRow("back to the contents") << QStringList() << 1 << "Bahamas" << "toc" << "" << QString();
     }
     void newRegionTabAtOnce()
@@ -222,6 +224,8 @@ private slots:
             window.findChild<QPushButton *>("btnAdd(0)")->click();
         else if (leaveBy == "next")
             nb.NextSite();
+        else if (leaveBy.startsWith("tab "))
+            nb.SelectTab(leaveBy.mid(4).toInt());
         else
             nb.LightningBolt();
         QApplication::processEvents();
@@ -235,7 +239,7 @@ private slots:
         QCOMPARE(nb.selectedTabCaption(), shown);
         if (!caption.isNull())
             QCOMPARE(mainCaption, caption);
-        if (leaveBy != "toc")
+        if (leaveBy == "save" || leaveBy == "next")
             QCOMPARE(name->text(), QString("Blue Hole"));
         // The strip and the page agree: the tab's neighbours are one click away.
         const int at = nb.shownTab();
