@@ -169,6 +169,7 @@ public:
     void returnToToc() override { ReturnToToc(); }
     void selectFirstTab() override;
     void groupingsChanged() override;
+    void regionCreated(qint64 siteId) override;
     bool allowDuplicates() const override;
 
 signals:
@@ -210,6 +211,8 @@ private:
     // the source's rows in order (a "Range" tab, Regions limited by symbols).
     int stripStart() const;
     bool showRow(int r);
+    void placeOnStrip(int r);
+    void rereadRegionsKeepingTab();
     int rowMatching(const QString &pattern) const;
     void showListResult(const ListSearchResult &result);
     void showRangeResult(const RangeSearchResult &result);
@@ -228,6 +231,8 @@ private:
     int activeSearch_ = ListSearch;
     bool alphaMode_ = false;
     bool activated_ = false;
+    // A pending site is being saved before a move, tab choice or command goes on.
+    bool savingBeforeMove_ = false;
     int flipSpeed_ = 10;
     Selection searchSql_;
     RecordSet records_;
