@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace kelpo {
 namespace {
@@ -21,18 +22,19 @@ namespace {
 using book::BookCheck;
 
 const QString kLoading = QStringLiteral(" Loading Notebook, please wait... ");
-const QString kSupportLine = QStringLiteral("Kelpo support (see the README),");
 const QString kTutorialFile = QStringLiteral("KELPOHT.HLP");
 
 QString str(int n) { return geo::SignedNumberText(n); }
 
 void busy(bool on) { prompt().setBusy(on); }
 
-QString notABookMessage(const QString &displayName, const char *brand)
+// The fixed lines around the support line read as one sentence: "... See the
+// User Manual for additional help; the README's Books section has more details."
+QString notABookMessage(const QString &displayName)
 {
-    return lines({QStringLiteral("The file ") + displayName,
-                  QStringLiteral("is not a %1 Book file. See").arg(QLatin1String(brand)),
-                  QStringLiteral("the User Manual for additional"), kSupportLine, QStringLiteral("more details.")});
+    return lines({QStringLiteral("The file ") + displayName, QStringLiteral("is not a Kelpo Book file. See"),
+                  QStringLiteral("the User Manual for additional"),
+                  QStringLiteral("help; the README's Books section has"), QStringLiteral("more details.")});
 }
 
 } // namespace
@@ -62,10 +64,11 @@ void BookSession::reportOpenFailure(int number, const QString &text, const QStri
     prompt().beep();
     switch (number) {
     case 3028:
-        prompt().message(lines({QStringLiteral("Access to database denied."), QStringLiteral("Security files are damaged"),
-                                QStringLiteral("or missing. Try reloading the  "), QStringLiteral("software or call Technical"),
-                                kSupportLine, QStringLiteral("else fails.")}),
-                         QStringLiteral("Access to Data File Denied"), Prompt::Icon::Critical);
+        prompt().message(
+            lines({QStringLiteral("Access to database denied."), QStringLiteral("Security files are damaged"),
+                   QStringLiteral("or missing. Try reloading the  "), QStringLiteral("software or call Technical"),
+                   QStringLiteral("Support if all"), QStringLiteral("else fails.")}),
+            QStringLiteral("Access to Data File Denied"), Prompt::Icon::Critical);
         break;
     case 3033:
         prompt().message(QStringLiteral("Error on Startup. Error =") + text, QStringLiteral("Error Code:") + str(number),
@@ -75,8 +78,7 @@ void BookSession::reportOpenFailure(int number, const QString &text, const QStri
         prompt().message(text, QStringLiteral("Error Code") + QString::number(number), Prompt::Icon::Warning);
         break;
     default:
-        prompt().message(notABookMessage(displayName, "Brinel"), QStringLiteral("Invalid File Format"),
-                         Prompt::Icon::Warning);
+        prompt().message(notABookMessage(displayName), QStringLiteral("Invalid File Format"), Prompt::Icon::Warning);
         break;
     }
     state().statusText.clear();
@@ -117,7 +119,7 @@ bool BookSession::OpenBook(const QString &displayName)
             return false;
         }
         prompt().beep();
-        prompt().message(notABookMessage(displayName, "Kelpo"), QStringLiteral("Invalid File Format"),
+        prompt().message(notABookMessage(displayName), QStringLiteral("Invalid File Format"),
                          Prompt::Icon::Information);
         busy(false);
         return false;
@@ -190,9 +192,18 @@ bool BookSession::upgrade(const QString &displayName)
     }
     wait().showText(QStringLiteral("Upgrading Your Database.  Please Wait, This may take a While..."));
     wait().setCancel(true, QStringLiteral("Cancel"));
-    const QString newPath = oldPath.left(oldPath.size() - 3) + QStringLiteral("xxx");
     bool committed = false;
+    QString newPath;
     try {
+        // The new Book is built under a name of its own beside the old one, so no
+        // file of the user's is replaced, and the last rename stays in one folder.
+        const QFileInfo old(oldPath);
+        QTemporaryFile work(old.dir().filePath(old.completeBaseName() + QStringLiteral(".XXXXXX.upgrade")));
+        work.setAutoRemove(false);
+        if (!work.open())
+            throw Error(err::PermissionDenied, QStringLiteral("%1: %2").arg(work.fileTemplate(), work.errorString()));
+        newPath = work.fileName();
+        work.close();
         book::CopyFileWhole(inFolder(programFolder(), book::kTemplateFile), newPath);
         {
             auto source = Database::open(oldPath, Database::Mode::ReadOnly);
@@ -207,7 +218,8 @@ bool BookSession::upgrade(const QString &displayName)
             QFile::remove(newPath);
         state().database = Database::open(oldPath);
     } catch (const Error &e) {
-        QFile::remove(newPath);
+        if (!newPath.isEmpty())
+            QFile::remove(newPath);
         wait().close();
         reportOpenFailure(e.number(), e.text(), displayName);
         return false;
@@ -254,6 +266,8 @@ void BookSession::FileNew()
                              Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
             return;
     }
+    if (!leaving())
+        return;
     state().currentBookPath = path;
 
     emit unloadNotebook();
@@ -300,6 +314,18 @@ void BookSession::FileOpen()
     const QString path = prompt().openFile(title, filter, folder);
     if (path.isEmpty())
         return;
+    openChosen(path);
+}
+
+void BookSession::FileOpenPath(const QString &path)
+{
+    if (waitActive_ || isOpen() || path.isEmpty())
+        return;
+    openChosen(path);
+}
+
+void BookSession::openChosen(const QString &path)
+{
     state().currentBookPath = path;
 
     if (path.right(3).toUpper() != QLatin1String("MDB")) {
@@ -324,6 +350,8 @@ void BookSession::FileOpen()
 
 void BookSession::FileClose()
 {
+    if (!leaving())
+        return;
     busy(true);
     emit unloadNotebook();
     emit menusChanged(false);
@@ -377,6 +405,42 @@ bool BookSession::StartupChooseBook()
         emit menusChanged(false);
     }
     wait().close();
+    return true;
+}
+
+bool BookSession::StartupFailed(int number, const QString &text)
+{
+    state().lastErrorNumber = number;
+    state().lastErrorText = text;
+    switch (number) {
+    case err::PathNotFound:
+    case err::DeviceUnavailable:
+    case err::ObjectNotSet:
+    case 3279: break;
+    case err::ObjectNotFound:
+        prompt().beep();
+        prompt().message(text + QStringLiteral("-This does not appear to be a Kelpo Book."),
+                         QStringLiteral("Error:") + str(number), Prompt::Icon::Warning);
+        break;
+    case err::ObjectNoLongerSet:
+        prompt().beep();
+        prompt().message(QStringLiteral("An error occured while opening the database file.") + kLineBreak +
+                             QStringLiteral("Try running Utility-Repair on this file."),
+                         QStringLiteral("Error Code:") + str(number), Prompt::Icon::Warning);
+        break;
+    default:
+        prompt().beep();
+        prompt().message(text, QStringLiteral("Error in Main Startup - ") + QString::number(number),
+                         Prompt::Icon::Critical);
+        return false;
+    }
+    // The program goes on without a Book.
+    wait().close();
+    emit unloadNotebook();
+    state().database.reset();
+    state().currentBookPath.clear();
+    emit menusChanged(false);
+    busy(false);
     return true;
 }
 

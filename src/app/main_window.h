@@ -13,6 +13,7 @@ class QMenu;
 namespace kelpo {
 
 class BookSession;
+class NoBookHint;
 class NotebookWindow;
 
 // frmMDI: the main window. An MDI frame holding the notebook window of the open
@@ -29,9 +30,12 @@ public:
     void setMenusForBook(bool bookOpen);
     // Applies the settings to the check marks of the Options, Utilities and View menus.
     void applySettings();
+    void applyNotebookFont();
     // Brings the window to the front (a second start of the program asks for it).
     void bringToFront();
     QMdiArea *mdiArea() const { return mdi_; }
+    // The note shown while no Book is open.
+    NoBookHint *noBookHint() const { return hint_; }
     // The notebook window of the open Book, or null.
     NotebookWindow *notebook() const;
 
@@ -52,9 +56,15 @@ private:
     void loadNotebook();
     void unloadNotebook();
     void setRecentBook(const QString &path);
-    void notYetAvailable();
     void notOnSitePage(const QString &what);
+    void showSymbolToolbox();
     bool notebookActive() const;
+    // A pending site page is saved, discarded or kept before the notebook goes;
+    // false when the user stays on it.
+    bool leaveNotebook();
+    // The common error report ended the program: it ends once the command that
+    // failed has returned, without asking about the page again.
+    void endProgram();
     void saveOptions();
     int flipSpeedValue() const;
 
@@ -63,6 +73,8 @@ private:
     QPointer<QMdiSubWindow> notebook_;
     QHash<QString, QAction *> items_;
     QActionGroup *flipGroup_ = nullptr;
+    NoBookHint *hint_ = nullptr;
+    bool ending_ = false;
 };
 
 } // namespace kelpo

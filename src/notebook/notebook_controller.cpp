@@ -9,6 +9,8 @@
 #include "platform/prompt.h"
 #include "platform/wait.h"
 
+#include <QTimer>
+
 namespace kelpo {
 namespace {
 
@@ -71,13 +73,28 @@ void NotebookController::setMainCaption(const QString &caption)
     emit mainCaptionChanged(caption);
 }
 
-bool NotebookController::savePending() { return hooks_.savePending ? hooks_.savePending() : true; }
+bool NotebookController::savePending()
+{
+    if (!hooks_.savePending)
+        return true;
+    const bool outer = savingBeforeMove_;
+    savingBeforeMove_ = true;
+    const bool saved = hooks_.savePending();
+    savingBeforeMove_ = outer;
+    return saved;
+}
 
 void NotebookController::readRegions()
 {
     regions_.clear();
     if (!state().database)
         return;
+    // The tabs' source follows the mode: the first letters of the names in
+    // alphabetical mode, else the Regions.
+    if (alphaMode_) {
+        regions_ = FirstLetters(book());
+        return;
+    }
     Statement st = book().prepare(QStringLiteral("SELECT DISTINCT Area.Area From Area ORDER BY Area.Area"));
     while (st.step()) {
         const QVariant v = st.value(0);
@@ -184,48 +201,8 @@ void NotebookController::SelectTab(int k)
     const bool rangeStrip = captions_[0] == kRange;
     const bool emptyCaption = k >= 0 && k < kTabs && captions_[size_t(k)].isEmpty();
 
-    if (!rangeStrip && !emptyCaption) {
-        if (k == kToc && shownBefore == 0 && previousTab_ == 0) {
-            if (status() == kShowEmpty) {
-                if (!savePending()) {
-                    prompt().setBusy(false);
-                    return;
-                }
-                showTocNow();
-                prompt().setBusy(false);
-                return;
-            }
-            // Turning back from the first page of tab 0 scrolls the strip back one Region.
-            if (row_ - 1 >= 0) {
-                if (!savePending()) {
-                    prompt().setBusy(false);
-                    return;
-                }
-                --row_;
-                const int bookmark = row_;
-                status().clear();
-                FillTabStrip();
-                row_ = bookmark;
-                k = status() == kLastRecord ? selectedTab_ : 0;
-                selectedTab_ = k;
-                shownTab_ = k;
-                previousTab_ = k;
-                status().clear();
-                LoadTabPages();
-                if (viewCount_ == 0 && hooks_.startNewSite)
-                    hooks_.startNewSite();
-                ShowSitePage();
-                prompt().setBusy(false);
-                return;
-            }
-        } else if (state().addMode && k != kToc) {
-            if (hooks_.leaveGroupingEdit)
-                hooks_.leaveGroupingEdit();
-        }
-    }
-
     // An empty tab cannot be chosen.
-    if (k >= 0 && k < kTabs && captions_[size_t(k)].isEmpty()) {
+    if (emptyCaption) {
         prompt().beep();
         prompt().message(lines({QStringLiteral("Can't select an empty Tab. See"), QStringLiteral("TOC Page 9 to create new Tabs.")}),
                          QStringLiteral("Unassigned Tab"), Prompt::Icon::Information);
@@ -234,8 +211,12 @@ void NotebookController::SelectTab(int k)
         return;
     }
 
+    // The Contents tab always shows the table of contents; the Regions before
+    // the strip are reached through the strip's arrows (ScrollTabs).
     if (k == kToc) {
         if (!savePending()) {
+            selectedTab_ = shownBefore;
+            emit tabsChanged();
             prompt().setBusy(false);
             return;
         }
@@ -244,9 +225,11 @@ void NotebookController::SelectTab(int k)
         return;
     }
 
-    // A pending new site or change is saved before another tab is shown.
+    // A pending new site or change is asked about before another tab is shown;
+    // staying on it keeps the page and the strip as they are.
     if (shownBefore != kToc && !savePending()) {
         selectedTab_ = shownBefore;
+        emit tabsChanged();
         prompt().setBusy(false);
         return;
     }
@@ -255,6 +238,9 @@ void NotebookController::SelectTab(int k)
     previousTab_ = k;
 
     if (status() != kLastRecord) {
+        // The row of the tab's Region: read from the strip itself where it shows
+        // Regions in their order, so that no earlier move can leave it astray.
+        const int start = stripStart();
         if (k <= 4) {
             if (k == 0 && rangeStrip) {
                 LoadTabPages();
@@ -262,9 +248,9 @@ void NotebookController::SelectTab(int k)
                 prompt().setBusy(false);
                 return;
             }
-            row_ += k - p;
+            row_ = start >= 0 ? start + k : row_ + k - p;
         } else {
-            row_ += k - p + 1;
+            row_ = (start >= 0 ? start + k : row_ + k - p) + 1;
             if (row_ >= 0 && row_ < regions_.size()) {
                 // A Region follows the clicked one: scroll the strip so that the
                 // clicked Region sits on tab 4 and the next one on tab 5.
@@ -283,9 +269,63 @@ void NotebookController::SelectTab(int k)
     }
     status().clear();
     LoadTabPages();
+    showTabPages();
+    prompt().setBusy(false);
+}
+
+// Shows the first site of the tab just loaded; a tab without sites opens the
+// page of a new site for its Region instead. The page is shown first, so that
+// the new site is not replaced by the (empty) current row.
+void NotebookController::showTabPages()
+{
+    ShowSitePage();
     if (viewCount_ == 0 && hooks_.startNewSite)
         hooks_.startNewSite();
-    ShowSitePage();
+}
+
+int NotebookController::stripStart() const
+{
+    if (captions_[0].isEmpty() || (captions_[0] == kRange && captions_[1].isEmpty()))
+        return -1;
+    const int start = int(regions_.indexOf(captions_[0]));
+    if (start < 0)
+        return -1;
+    for (int t = 1; t < kTabs; ++t) {
+        const QString expected = start + t < regions_.size() ? regions_[start + t] : QString();
+        if (captions_[size_t(t)] != expected)
+            return -1;
+    }
+    return start;
+}
+
+int NotebookController::regionsBefore() const { return std::max(stripStart(), 0); }
+
+int NotebookController::regionsAfter() const
+{
+    const int start = stripStart();
+    return start < 0 ? 0 : std::max(int(regions_.size()) - start - kTabs, 0);
+}
+
+void NotebookController::ScrollTabs(int direction)
+{
+    const int start = stripStart();
+    if (start < 0 || direction == 0)
+        return;
+    const int target = direction < 0 ? start - 1 : start + kTabs;
+    if (target < 0 || target >= regions_.size())
+        return;
+    if (onSitePage() && !savePending())
+        return;
+    prompt().setBusy(true);
+    emit closeSymbolToolbox();
+    const int first = direction < 0 ? target : start + 1;
+    for (int t = 0; t < kTabs; ++t)
+        captions_[size_t(t)] = regions_[first + t];
+    row_ = target;
+    shownTab_ = previousTab_ = selectedTab_ = target - first;
+    status().clear();
+    LoadTabPages();
+    showTabPages();
     prompt().setBusy(false);
 }
 
@@ -466,6 +506,16 @@ bool NotebookController::showRow(int r)
         return false;
     if (onSitePage() && !savePending())
         return false;
+    placeOnStrip(r);
+    LoadTabPages();
+    showTabPages();
+    return true;
+}
+
+// Puts the Region of row r on the tab strip and makes its tab the one shown,
+// without loading its sites.
+void NotebookController::placeOnStrip(int r)
+{
     status().clear();
     if (regions_.size() > kTabs) {
         row_ = r;
@@ -476,21 +526,67 @@ bool NotebookController::showRow(int r)
         previousTab_ = tab;
         selectedTab_ = tab;
     } else {
-        row_ = r;
         // Every Region fits on the strip: show it from the first Region.
-        const int keep = r;
         row_ = 0;
         FillTabStrip();
-        row_ = keep;
-        shownTab_ = keep;
-        previousTab_ = keep;
-        selectedTab_ = keep;
+        row_ = r;
+        shownTab_ = r;
+        previousTab_ = r;
+        selectedTab_ = r;
     }
-    LoadTabPages();
-    if (viewCount_ == 0 && hooks_.startNewSite)
-        hooks_.startNewSite();
-    ShowSitePage();
-    return true;
+}
+
+void NotebookController::regionCreated(qint64 siteId)
+{
+    // Letter tabs stay as they are; the Regions are read again when they return.
+    if (alphaMode_ || !state().database)
+        return;
+    if (savingBeforeMove_) {
+        // The move or command that asked for the save decides what is shown
+        // next; the strip takes the new Region once that is done.
+        QTimer::singleShot(0, this, &NotebookController::rereadRegionsKeepingTab);
+        return;
+    }
+    readRegions();
+    // A search's "Range" tab stays until the strip returns to the Regions.
+    if (captions_[0] == kRange)
+        return;
+    // The saved site is shown on its Region's new tab.
+    ShowSite(siteId);
+}
+
+// The Regions read again while the notebook shows what it shows: the tab shown
+// keeps its Region, and the strip holds the new Region where it falls.
+void NotebookController::rereadRegionsKeepingTab()
+{
+    if (alphaMode_ || !state().database)
+        return;
+    const QString shown = selectedTabCaption();
+    readRegions();
+    if (captions_[0] == kRange)
+        return;
+    const int r = shownTab_ == kToc ? -1 : rowOf(shown);
+    if (r < 0) {
+        row_ = 0;
+        status().clear();
+        FillTabStrip();
+        status().clear();
+        return;
+    }
+    // The strip keeps its first Region when the shown one still fits beside it.
+    const int first = rowOf(captions_[0]);
+    const int count = int(regions_.size());
+    if (count > kTabs && first >= 0 && r >= first && r - first < kTabs && first + kTabs <= count) {
+        for (int i = 0; i < kTabs; ++i)
+            captions_[size_t(i)] = regions_[first + i];
+        row_ = r;
+        shownTab_ = r - first;
+        previousTab_ = shownTab_;
+        selectedTab_ = shownTab_;
+    } else {
+        placeOnStrip(r);
+    }
+    emit tabsChanged();
 }
 
 bool NotebookController::ShowSite(qint64 id)
@@ -504,6 +600,8 @@ bool NotebookController::ShowSite(qint64 id)
     }
     if (region.isEmpty())
         return false;
+    if (onSitePage() && !savePending())
+        return true;
     if (!ShowRegion(region))
         return false;
     const int i = records_.indexOf(id);
@@ -527,11 +625,29 @@ void NotebookController::GotoSite()
     }
     const qint64 id = qint64(value);
     prompt().setBusy(true);
-    if (!ShowSite(id)) {
+    auto notFound = [&] {
         prompt().setBusy(false);
         prompt().beep();
         prompt().message(QStringLiteral("Site ") + QString::number(id) + QStringLiteral(" not found."), QString(),
                          Prompt::Icon::None);
+    };
+    // A number that names no site leaves the notebook as it is.
+    if (!book().scalar(QStringLiteral("SELECT 1 FROM Records WHERE Records.ID = ?"), {id}).isValid()) {
+        notFound();
+        return;
+    }
+    if (onSitePage() && !savePending()) {
+        prompt().setBusy(false);
+        return;
+    }
+    // The site is shown on its Region's tab, with every site of the Region.
+    if (alphaMode_)
+        RestoreRegionTabs();
+    if (symbols_.included)
+        ClearSymbols();
+    prompt().setBusy(true);
+    if (!ShowSite(id)) {
+        notFound();
         return;
     }
     prompt().setBusy(false);
@@ -556,7 +672,12 @@ void NotebookController::setFlipSpeed(int speed) { flipSpeed_ = speed; }
 
 void NotebookController::selectFirstTab()
 {
-    shownTab_ = kToc;
+    // The new site of a tab without sites was cancelled. When that tab is the
+    // first one the contents are shown, so that no new site starts there again.
+    if (shownTab_ == 0 || captions_[0].isEmpty()) {
+        showTocNow();
+        return;
+    }
     SelectTab(0);
 }
 
@@ -817,8 +938,8 @@ void NotebookController::EnterAlphaMode()
 {
     if (onSitePage() && !savePending())
         return;
-    regions_ = FirstLetters(book());
     alphaMode_ = true;
+    readRegions();
     int r = rowMatching(alphaLetter_);
     if (r < 0)
         r = 0;
@@ -827,10 +948,10 @@ void NotebookController::EnterAlphaMode()
 
 void NotebookController::RestoreRegionTabs()
 {
+    alphaMode_ = false;
     readRegions();
     for (QString &c : captions_)
         c.clear();
-    alphaMode_ = false;
     row_ = 0;
     FillTabStrip();
     prompt().setBusy(false);
@@ -868,7 +989,9 @@ void NotebookController::ClearTocPage(int page)
 {
     searchSql_ = Selection();
     status().clear();
-    if (page == 6) {
+    // The search's "Range" tab has no statement left: the Region tabs come back
+    // (for pages 7 and 8 too, whose search may have made that tab).
+    if (page >= 6 && page <= 8) {
         row_ = 0;
         FillTabStrip();
     }

@@ -38,14 +38,13 @@ public:
 
     explicit NotebookController(QObject *parent = nullptr);
 
-    // What the site page editor does for the notebook: save a pending new site
-    // or change (false when the save was refused and the page stays pending),
-    // start a new site on an empty tab, leave a grouping edit when a tab is
-    // chosen, and show the current site's fields.
+    // What the site page editor does for the notebook: leave the page, asking
+    // about a pending new site or change (false when the user stays on it: Cancel
+    // or a refused save), start a new site on an empty tab, and show the current
+    // site's fields.
     struct EditorHooks {
         std::function<bool()> savePending;
         std::function<void()> startNewSite;
-        std::function<void()> leaveGroupingEdit;
         std::function<void()> loadPage;
         // "No Matching Records" answered Yes: the site page's grouping pickers
         // take the Region, Area, Rating and Site Type of the search.
@@ -78,6 +77,9 @@ public:
     void FirstSite();
     void LastSite();
     void ReturnToToc();
+    // Before the Book or the program closes: a pending site page is saved,
+    // discarded or kept as the user answers; false when the user stays.
+    bool LeavePage() { return savePending(); }
     // The lightning bolt: on a site page back to the TOC; on the TOC the search of ActiveSearch.
     void LightningBolt();
     // A TOC dog-ear (0 to 9) or a View menu "See TOC" command (spread 0 to 5).
@@ -86,9 +88,19 @@ public:
     // View > Goto Site #: asks for the number.
     void GotoSite();
     // Shows the site with the ID on its Region's tab; false when there is none.
+    // A pending page is asked about first; when the user stays on it, nothing
+    // moves and the answer is still true.
     bool ShowSite(qint64 id);
     // Shows the tab of a Region (the page-1 Region list).
     bool ShowRegion(const QString &region);
+    // The arrows of the tab strip: the Region just before (direction -1) or just
+    // after (+1) the six tabs comes onto the strip, which moves by one, and its
+    // sites are shown (a new site when it has none).
+    void ScrollTabs(int direction);
+    // How many Regions (letters in alphabetical mode) lie before and after the
+    // six tabs; 0 when the strip shows a search's tab.
+    int regionsBefore() const;
+    int regionsAfter() const;
     // View > Flip Speed: 3, 10 or 30.
     void setFlipSpeed(int speed);
     int flipSpeed() const { return flipSpeed_; }
@@ -162,6 +174,7 @@ public:
     void returnToToc() override { ReturnToToc(); }
     void selectFirstTab() override;
     void groupingsChanged() override;
+    void regionCreated(qint64 siteId) override;
     bool allowDuplicates() const override;
 
 signals:
@@ -198,7 +211,13 @@ private:
     void setMainCaption(const QString &caption);
     bool savePending();
     void showTocNow();
+    void showTabPages();
+    // The row of the tab source shown on tab 0; -1 when the strip does not show
+    // the source's rows in order (a "Range" tab, Regions limited by symbols).
+    int stripStart() const;
     bool showRow(int r);
+    void placeOnStrip(int r);
+    void rereadRegionsKeepingTab();
     int rowMatching(const QString &pattern) const;
     void showListResult(const ListSearchResult &result);
     void showRangeResult(const RangeSearchResult &result);
@@ -217,6 +236,8 @@ private:
     int activeSearch_ = ListSearch;
     bool alphaMode_ = false;
     bool activated_ = false;
+    // A pending site is being saved before a move, tab choice or command goes on.
+    bool savingBeforeMove_ = false;
     int flipSpeed_ = 10;
     Selection searchSql_;
     RecordSet records_;

@@ -39,10 +39,18 @@ public:
 
     // First activation: fills the tabs and lists.
     void activate();
+    // The notebook font (Options > Set Fonts, Reset Options) for the site page fields.
+    void setFieldFont(const QFont &font);
+    // Where the symbol toolbox serves, in screen coordinates: the site page's
+    // symbol boxes, the Include boxes of TOC page 5, or else the pages.
+    QRect symbolTargets() const;
 
 signals:
     void mainCaptionChanged(const QString &caption);
+    // The common error report asked to end the program.
     void endProgram();
+    // The door button ("End program"): the program ends as File > Exit does.
+    void exitRequested();
     void openSymbolToolbox();
 
 protected:
@@ -54,6 +62,7 @@ private:
     QWidget *buildToc();
     QWidget *buildSiteSpread();
     QWidget *buildPage(int number, const QString &title);
+    QWidget *blankPage();
     void fillPage1(QWidget *page);
     void showToc(int spread);
     void showSite();

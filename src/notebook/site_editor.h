@@ -92,6 +92,9 @@ public:
     // Sym1/Sym2 (Null when unset) and the stored symbol pictures (PNG or BMP bytes).
     QVariant symbolNumber(int box) const { return syms_.at(size_t(box)); }
     QByteArray symbolPicture(int box) const { return symbols_.at(size_t(box)); }
+    // What symbol box Lead1(box) shows: the stored picture, or, when the Book
+    // holds none, the shipped picture of the symbol's number.
+    QImage symbolImage(int box) const;
     // The sketch picture (Page).
     QByteArray sketch() const { return sketch_; }
 
@@ -103,6 +106,9 @@ public:
     // The grouping pickers are shown in place of fields 0 to 3.
     bool groupingEdit() const { return groupingEdit_; }
     bool deleteVisible() const { return !addMode(); }
+    // The page holds something a save would store: a typed value, a pick, a
+    // tick or a symbol. A new site nobody has typed into holds nothing.
+    bool hasChanges() const;
     qint64 savedBookmark() const { return savedBookmark_; }
     int savedPosition() const { return savedPosition_; }
 
@@ -130,7 +136,13 @@ public:
     // A click in field 0 to 3.
     void clickGroupingField(int field);
     // Leaving a field with the given text; false when the focus must go back.
+    // LAT and LON must start with a number and hold one period at most; TD1,
+    // TD2, Depth and Distance must be numbers their columns can hold. A refused
+    // text is kept as typed and its message shown; a save refuses it too.
     bool leaveField(int field, const QString &text);
+    // The focus entered a field: a text refused on leaving before is news again
+    // to the next save.
+    void enterField(int field);
     // A symbol from the symbol toolbox was dropped on Lead1(box).
     void dropSymbol(int box, int number, const QImage &picture);
 
@@ -143,6 +155,17 @@ public:
     bool save();
     // btnCancel(0).
     void cancel();
+    // Leaving the page (another tab, a move, the table of contents, a search,
+    // closing the Book or the program): a page holding changes asks "Save
+    // changes before closing?". Yes saves, No discards, Cancel stays. True when
+    // the page may be left: nothing was pending, it was saved or discarded.
+    bool leavePage();
+    // Drops what is pending and shows the site shown before, as Cancel does,
+    // without choosing another tab.
+    void discard();
+    // The values a new site starts with are the ones now on the page (after the
+    // notebook preset its groupings): leaving it untouched loses nothing.
+    void keepStartingValues();
     // btnDel(0).
     void deleteSite();
     // Starts a grouping edit of the site shown (after the grouping question).
@@ -153,7 +176,8 @@ public:
     // RegisterGroupings: adds missing items to the grouping tables; true when
     // something was added. A new Region sets the status text "Tab". When the Book
     // refuses an Area because it exists under another Region, the "Save Action
-    // Cancelled" message is shown and `refused` is set.
+    // Cancelled" message is shown and `refused` is set. Any other failure is
+    // thrown to the caller, whose transaction then keeps nothing of the save.
     static bool RegisterGroupings(Database &db, const QString &region, const QString &area, const QString &rating,
                                   const QString &siteType, bool *refused = nullptr);
 
@@ -182,6 +206,8 @@ private:
     Outcome storeOnce(bool &added);
     SiteFields pageValues(bool changedOnly) const;
     bool duplicateExists();
+    bool refuseFieldText(int field, const QString &text);
+    bool valuesRefused();
     void showIncomplete();
     void finishSaved(bool added);
     void copyUnits();
@@ -205,6 +231,15 @@ private:
     bool groupingEdit_ = false;
     qint64 savedBookmark_ = 0;
     int savedPosition_ = 0;
+    // The text last refused on leaving its field: a save that follows before the
+    // focus is back in a field (the click that left the field) does not show the
+    // same message again.
+    int refusedField_ = -1;
+    QString refusedText_;
+    // What a new site started with, to tell whether anything was typed since.
+    std::array<QString, kFieldCount> startFields_;
+    std::array<QString, kPickerCount> startPickers_;
+    std::array<QString, 2> startUnits_;
 };
 
 } // namespace kelpo

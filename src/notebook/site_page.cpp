@@ -320,6 +320,11 @@ void SitePage::buildForm()
     auto *sketch = button(QStringLiteral("btnSketch"), QStringLiteral("Sketch"), QString());
     auto *plot = button(QStringLiteral("btnPlot"), QStringLiteral("Plot"), QString());
     outer->addLayout(buttons);
+    // Add turns into Save and Delete hides while a site is pending; the row
+    // keeps its places so that a click lands on the button it landed on before.
+    QSizePolicy keep = delete_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    delete_->setSizePolicy(keep);
 
     connect(add_, &QPushButton::clicked, &editor_, &SiteEditor::addOrSave);
     connect(delete_, &QPushButton::clicked, &editor_, &SiteEditor::deleteSite);
@@ -331,6 +336,14 @@ void SitePage::buildForm()
 
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void SitePage::setFieldFont(const QFont &font)
+{
+    for (QWidget *w : fields_)
+        w->setFont(font);
+    for (QComboBox *c : pickers_)
+        c->setFont(font);
 }
 
 int SitePage::fieldIndex(QObject *o) const
@@ -360,7 +373,7 @@ void SitePage::refreshFields()
     for (int u = 0; u < 2; ++u)
         units_[size_t(u)]->setCurrentIndex(units_[size_t(u)]->findText(editor_.unitText(u)));
     for (int b = 0; b < 2; ++b)
-        symbols_[size_t(b)]->setPictureData(editor_.symbolPicture(b));
+        symbols_[size_t(b)]->setPicture(editor_.symbolImage(b));
     static_cast<SketchBox *>(sketch_)->setPictureData(editor_.sketch());
     refreshing_ = false;
 }
@@ -373,6 +386,14 @@ void SitePage::refreshState()
     if (grouping)
         refreshFields(); // the pickers show the values they start from
     const bool save = editor_.pending();
+    // The wider of its two faces, so that the buttons beside it never move.
+    int width = 0;
+    for (bool face : {false, true}) {
+        add_->setText(face ? QStringLiteral("&Save") : QStringLiteral("&Add"));
+        add_->setIcon(style()->standardIcon(face ? QStyle::SP_DialogSaveButton : QStyle::SP_FileDialogNewFolder));
+        width = std::max(width, add_->sizeHint().width());
+    }
+    add_->setMinimumWidth(width);
     add_->setText(save ? QStringLiteral("&Save") : QStringLiteral("&Add"));
     add_->setIcon(style()->standardIcon(save ? QStyle::SP_DialogSaveButton : QStyle::SP_FileDialogNewFolder));
     delete_->setVisible(editor_.deleteVisible());
@@ -442,6 +463,7 @@ bool SitePage::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     case QEvent::FocusIn:
+        editor_.enterField(index);
         if (index != E::SiteType) {
             if (auto *le = qobject_cast<QLineEdit *>(w))
                 QTimer::singleShot(0, le, &QLineEdit::selectAll);
@@ -453,6 +475,10 @@ bool SitePage::eventFilter(QObject *watched, QEvent *event)
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         // Leaving for another window (the message box itself) is no leaving of the field.
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        // Save checks the fields itself; Cancel and Delete drop what was typed.
+        const QWidget *next = QApplication::focusWidget();
+        if (next && (next == add_ || next == cancel_ || next == delete_))
             return false;
         if (auto *le = qobject_cast<QLineEdit *>(w); le && !editor_.leaveField(index, le->text()))
             QTimer::singleShot(0, le, [le] { le->setFocus(Qt::OtherFocusReason); });

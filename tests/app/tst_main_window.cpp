@@ -7,13 +7,82 @@
 #include "support/scripted_prompt.h"
 #include "support/temp_book.h"
 
+#include "app/no_book_hint.h"
+#include "notebook/notebook_controller.h"
+#include "notebook/notebook_window.h"
+#include "notebook/notebook_widgets.h"
+#include "notebook/site_editor.h"
+#include "notebook/site_page.h"
+#include "notebook/symbol_toolbox.h"
+#include "platform/prompt.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
+#include <QScreen>
+#include <QStackedWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWindow>
 #include <QtTest>
 
+#include <memory>
+
 using namespace kelpo;
+using Answer = Prompt::Answer;
+
+namespace {
+
+// The program on a copy of the sample Book, its main window shown.
+struct Program {
+    test::TempProgramFolder folder;
+    test::ScriptedPrompt prompt;
+    test::ScriptedWait wait;
+    BookSession session;
+    std::unique_ptr<MainWindow> window;
+    QString book;
+
+    Program()
+    {
+        folder.copyShipped(book::kTemplateFile);
+        book = folder.copyShipped(book::kSampleBook);
+        settings() = Settings{};
+        ReadSettings();
+        window = std::make_unique<MainWindow>(session);
+        session.StartupChooseBook();
+        window->show();
+    }
+    ~Program()
+    {
+        window.reset();
+        state().database.reset();
+        state().currentBookPath.clear();
+    }
+    NotebookWindow *notebook() const { return window->notebook(); }
+    QLineEdit *field(int f) const { return qobject_cast<QLineEdit *>(notebook()->sitePage()->field(f)); }
+    // Page 2 of the Carolinas (Papoose, site 18) with "X" typed after its name.
+    void editPapoose() const
+    {
+        notebook()->controller().SelectTab(1);
+        notebook()->findChild<QAbstractButton *>("BtnFL(2)")->click();
+        field(SiteEditor::Name)->setFocus();
+        QTest::keyClick(field(SiteEditor::Name), Qt::Key_End);
+        QTest::keyClicks(field(SiteEditor::Name), "X");
+    }
+    // What the Book file holds, read with a connection of its own.
+    QString storedName(qint64 id) const
+    {
+        return Database::open(book)->scalar("SELECT Name FROM Records WHERE ID = ?", {id}).toString();
+    }
+};
+
+} // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -26,7 +95,248 @@ class TestMainWindow : public QObject {
         return out;
     }
 
+    // The program folder, settings and session of one main window on the sample Book.
+    struct Shell {
+        test::TempProgramFolder folder;
+        test::ScriptedPrompt prompt;
+        test::ScriptedWait wait;
+        std::unique_ptr<BookSession> session;
+        std::unique_ptr<MainWindow> window;
+        Shell()
+        {
+            folder.copyShipped(book::kTemplateFile);
+            folder.copyShipped(book::kSampleBook);
+            settings() = Settings{};
+            ReadSettings();
+            session = std::make_unique<BookSession>();
+            window = std::make_unique<MainWindow>(*session);
+            session->StartupChooseBook();
+            window->resize(1024, 768);
+            window->show();
+        }
+        ~Shell()
+        {
+            window.reset();
+            session.reset();
+            state().database.reset();
+            state().currentBookPath.clear();
+        }
+        NotebookWindow *notebook() const { return window->notebook(); }
+        void settle() const
+        {
+            QApplication::processEvents();
+            QApplication::processEvents();
+        }
+    };
+
+    static QRect inWindow(const QWidget *w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
+
+    // Every control shown in `area` lies inside the window and inside its sheet
+    // of paper (`sheet` returns it), and has at least the room it needs to read.
+    static void checkFits(const QWidget *area, const std::function<const QWidget *(const QWidget *)> &sheet,
+                          const QString &where)
+    {
+        const QRect window = area->window()->rect();
+        const auto controls = area->findChildren<QWidget *>();
+        int checked = 0;
+        for (const QWidget *w : controls) {
+            const bool control = qobject_cast<const QLabel *>(w) || qobject_cast<const QAbstractButton *>(w) ||
+                                 qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w) ||
+                                 qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QGroupBox *>(w);
+            if (!control || !w->isVisibleTo(area->window()) ||
+                w->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored)
+                continue;
+            if (qobject_cast<const QAbstractItemView *>(w->parentWidget()) ||
+                qobject_cast<const QComboBox *>(w->parentWidget()))
+                continue; // parts of a list or box
+            const auto *text = qobject_cast<const QLabel *>(w);
+            const QString name = where + ": " + w->metaObject()->className() + " " + w->objectName() + " " +
+                                 (text ? text->text().left(30) : QString());
+            const QRect r = inWindow(w);
+            QVERIFY2(window.contains(r), qPrintable(name + " leaves the window"));
+            if (const QWidget *paper = sheet(w))
+                QVERIFY2(inWindow(paper).contains(r), qPrintable(name + " leaves its page"));
+            const QSize need = w->minimumSizeHint().boundedTo(w->maximumSize()); // a deliberate limit wins
+            QVERIFY2(w->width() >= need.width() && w->height() >= need.height(), qPrintable(name + " is squeezed"));
+            ++checked;
+        }
+        QVERIFY2(checked > 0, qPrintable(where));
+    }
+
 private slots:
+    // At 1024x768 every table-of-contents spread and the site page fit and read:
+    // nothing leaves its page or the window, nothing is squeezed, the page-1
+    // lists show their names whole, and the rings stay in one place.
+    void everyPageFitsAt1024x768()
+    {
+        Shell shell;
+        NotebookWindow *book = shell.notebook();
+        QVERIFY(book);
+        QVERIFY(QTest::qWaitForWindowExposed(shell.window.get()));
+        QCOMPARE(shell.window->size(), QSize(1024, 768));
+        NotebookController &nb = book->controller();
+        auto sheetOf = [](const QWidget *w) -> const QWidget * {
+            for (const QWidget *p = w; p; p = p->parentWidget())
+                if (qobject_cast<const PaperPage *>(p) || p->objectName() == "SitePage")
+                    return p;
+            return nullptr;
+        };
+
+        // Page 1 with a Region chosen, so that its Area list holds names too.
+        auto *regions = book->findChild<QListWidget *>("lstContents(0)");
+        QVERIFY(regions && regions->count() > 0);
+        regions->setCurrentRow(0);
+        emit regions->itemClicked(regions->item(0));
+        shell.settle();
+
+        int spine = -1;
+        for (int spread = 0; spread <= 5; ++spread) {
+            nb.ShowTocSpread(spread);
+            shell.settle();
+            const QWidget *page = book->tocPage(QList<int>{1, 2, 4, 6, 7, 9}[spread]);
+            const QWidget *shown = page->parentWidget();
+            QVERIFY(shown->isVisible());
+            checkFits(shown, sheetOf, QString("spread %1").arg(spread));
+            const auto *rings = shown->findChild<RingBinding *>();
+            QVERIFY(rings);
+            if (spine < 0)
+                spine = inWindow(rings).x();
+            QCOMPARE(inWindow(rings).x(), spine);
+            // Both pages are half the book.
+            const int left = inWindow(rings).x() - inWindow(shown).x();
+            const int right = inWindow(shown).right() - inWindow(rings).right();
+            QVERIFY2(qAbs(left - right) <= 1, qPrintable(QString("%1 / %2").arg(left).arg(right)));
+        }
+        for (int i = 0; i < 2; ++i) {
+            auto *list = book->findChild<QListWidget *>(QString("lstContents(%1)").arg(i));
+            QVERIFY(list->count() > 0);
+            QVERIFY2(list->sizeHintForColumn(0) <= list->viewport()->width(), qPrintable(list->objectName()));
+        }
+
+        nb.SelectTab(1);
+        shell.settle();
+        checkFits(book->sitePage()->parentWidget()->parentWidget(), sheetOf, "site page");
+    }
+
+    // Commands and buttons of features still to come say so in a message box.
+    void unbuiltFeatureSaysSo_data()
+    {
+        QTest::addColumn<QString>("control"); // a menu item or a button of the notebook
+        QTest::addColumn<QString>("feature");
+        QTest::newRow("Save As") << "mnu_File_SaveAs" << "Save As";
+        QTest::newRow("print a tab") << "mnu_Print_Tab" << "Printing";
+        QTest::newRow("printer setup") << "mnu_File_PrinterSetup" << "Printer Setup";
+        QTest::newRow("system resources") << "mnu_Utilities_System" << "System Resources";
+        QTest::newRow("sketch pad") << "mnu_Tools_Sketch" << "The Sketch Pad";
+        QTest::newRow("fish/dive log") << "mnu_Tools_Log" << "The Fish/Dive Log";
+        QTest::newRow("waypoint export") << "mnu_Tools_EGarWay" << "Waypoint export";
+        QTest::newRow("route import") << "mnu_Tools_IGarRoute" << "Waypoint import";
+        QTest::newRow("coastline files") << "mnu_options_coast" << "Coastline Files";
+        QTest::newRow("help contents") << "mnu_Help_Contents" << "Help";
+        QTest::newRow("tutorial") << "mnu_Help_Tutorial" << "The tutorial";
+        QTest::newRow("help button") << "btnBar(1)" << "Help";
+        QTest::newRow("structure button") << "btnSite" << "Site Details";
+        QTest::newRow("source button") << "btnSource" << "Source Details";
+        QTest::newRow("log button") << "btnLog" << "The Fish/Dive Log";
+        QTest::newRow("sketch button") << "btnSketch" << "The Sketch Pad";
+        QTest::newRow("plot button") << "btnPlot" << "The Plotting Tool";
+    }
+    void unbuiltFeatureSaysSo()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, feature);
+        Shell shell;
+        shell.notebook()->controller().SelectTab(1); // the site page's buttons show
+        shell.settle();
+        shell.prompt.clear();
+        if (QAction *a = shell.window->item(control)) {
+            a->trigger();
+        } else {
+            auto *button = shell.window->findChild<QAbstractButton *>(control);
+            QVERIFY(button && button->isVisible());
+            button->click();
+        }
+        QCOMPARE(shell.prompt.shown.size(), 1);
+        QCOMPARE(shell.prompt.last().text, feature + " is not available in this version of Kelpo yet.");
+        QCOMPARE(shell.prompt.last().title, QString("Not Available Yet"));
+        QCOMPARE(shell.prompt.last().icon, Prompt::Icon::Information);
+    }
+
+    // After File > Close the window says how to go on: New, Open, or the Book just closed.
+    void hintWhileNoBook()
+    {
+        Shell shell;
+        NoBookHint *hint = shell.window->noBookHint();
+        QVERIFY(hint);
+        QVERIFY(!hint->isVisible());
+        const QString book = state().currentBookPath;
+        shell.window->item("mnu_Tools_Symbols")->trigger();
+        QVERIFY(SymbolToolbox::isOpen());
+        shell.window->item("mnu_File_Close")->trigger();
+        shell.settle();
+        QVERIFY(hint->isVisible());
+        QVERIFY(!SymbolToolbox::isOpen()); // its drop boxes went with the notebook
+        const QRect area(QPoint(0, 0), shell.window->mdiArea()->viewport()->size());
+        QVERIFY(area.contains(hint->geometry()));
+        QCOMPARE(hint->geometry().center(), area.center());
+        for (const char *name : {"btnHintNew", "btnHintOpen", "btnHintReopen"})
+            QVERIFY2(hint->findChild<QAbstractButton *>(name)->isVisible(), name);
+        QCOMPARE(hint->findChild<QAbstractButton *>("btnHintReopen")->text(), QString("Reopen SAMPLE.MDB"));
+
+        // Open asks for a file as File > Open does; cancelled, nothing changes.
+        hint->findChild<QAbstractButton *>("btnHintOpen")->click();
+        QCOMPARE(shell.prompt.dialogTitles.size(), 1);
+        QVERIFY(hint->isVisible());
+
+        // Reopen opens the Book closed last, and the notebook takes the window again.
+        hint->findChild<QAbstractButton *>("btnHintReopen")->click();
+        shell.settle();
+        QCOMPARE(state().currentBookPath, book);
+        QVERIFY(shell.notebook());
+        QVERIFY(!hint->isVisible());
+    }
+
+    // The symbol toolbox opens beside the boxes it serves, on the screen and off the menu.
+    void symbolToolboxBesideTheNotebook_data()
+    {
+        QTest::addColumn<int>("tab");    // -1: the contents, page 5
+        QTest::addColumn<bool>("byMenu"); // Tools > Symbol Toolbox, else a click on a box
+        QTest::newRow("page 5 Include box") << -1 << false;
+        QTest::newRow("page 5, menu") << -1 << true;
+        QTest::newRow("site page symbol box") << 1 << false;
+        QTest::newRow("site page, menu") << 1 << true;
+    }
+    void symbolToolboxBesideTheNotebook()
+    {
+        QFETCH(int, tab);
+        QFETCH(bool, byMenu);
+        Shell shell;
+        // The whole screen, as a maximised window has it.
+        shell.window->setGeometry(shell.window->screen()->availableGeometry());
+        QVERIFY(QTest::qWaitForWindowExposed(shell.window.get()));
+        NotebookController &nb = shell.notebook()->controller();
+        if (tab < 0)
+            nb.ShowTocSpread(2);
+        else
+            nb.SelectTab(tab);
+        shell.settle();
+        QWidget *box = shell.window->findChild<QWidget *>(tab < 0 ? "TOCImgIn(0)" : "Lead1(0)");
+        QVERIFY(box && box->isVisible());
+        if (byMenu)
+            shell.window->item("mnu_Tools_Symbols")->trigger();
+        else
+            QTest::mouseClick(box, Qt::LeftButton);
+        QTRY_VERIFY(SymbolToolbox::isOpen());
+        const QWidget *toolbox = SymbolToolbox::instance();
+        const QRect placed = toolbox->frameGeometry();
+        QVERIFY2(placed.topLeft() != QPoint(0, 0), "at the corner of the screen");
+        QVERIFY(shell.window->screen()->availableGeometry().contains(placed));
+        auto global = [](const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+        QVERIFY(!placed.intersects(global(shell.window->menuBar())));
+        QVERIFY(!placed.intersects(global(box)));
+        SymbolToolbox::closeToolbox();
+    }
+
     void menuTreeAndStates()
     {
         test::TempProgramFolder folder;
@@ -116,6 +426,137 @@ private slots:
         QCOMPARE(settings().flipSpeed, FlipSpeed::Fast);
         QVERIFY(settings().lastDBPresent);
         QVERIFY(settings().lastDB.isEmpty());
+        window.close();
+        state().database.reset();
+        state().currentBookPath.clear();
+    }
+
+    // Closing the Book or the program with a changed site page asks first:
+    // Yes saves, No discards, Cancel keeps the user where they were; a save the
+    // user declines (a duplicate) also keeps them there.
+    void closingWithAChangedPage_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("duplicate"); // a new site with another site's TDs, declined as duplicate
+        const int yes = int(Answer::Yes), no = int(Answer::No), cancel = int(Answer::Cancel);
+        QTest::newRow("File > Close, Yes") << "close" << yes << false;
+        QTest::newRow("File > Close, No") << "close" << no << false;
+        QTest::newRow("File > Close, Cancel") << "close" << cancel << false;
+        QTest::newRow("File > Close, Yes, duplicate declined") << "close" << yes << true;
+        QTest::newRow("File > Exit, Yes") << "exit" << yes << false;
+        QTest::newRow("File > Exit, Cancel") << "exit" << cancel << false;
+        QTest::newRow("door button, No") << "door" << no << false;
+        QTest::newRow("door button, Cancel") << "door" << cancel << false;
+        QTest::newRow("door button, Yes, duplicate declined") << "door" << yes << true;
+        QTest::newRow("window closed, Yes") << "window" << yes << false;
+        QTest::newRow("window closed, Cancel") << "window" << cancel << false;
+    }
+    void closingWithAChangedPage()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, answer);
+        QFETCH(bool, duplicate);
+        Program p;
+        QVERIFY(p.notebook());
+        if (duplicate) {
+            p.notebook()->controller().SelectTab(1);
+            p.notebook()->findChild<QAbstractButton *>("btnAdd(0)")->click();
+            const std::pair<int, const char *> typed[] = {
+                {SiteEditor::Name, "Copy"}, {SiteEditor::TD1, "26998.4"}, {SiteEditor::TD2, "39390.8"}};
+            for (const auto &[f, text] : typed) {
+                p.field(f)->setFocus();
+                QTest::keyClicks(p.field(f), text);
+            }
+        } else {
+            p.editPapoose();
+        }
+        QVERIFY(p.notebook()->editor()->pending());
+        p.prompt.clear();
+        p.prompt.answers << Answer(answer) << Answer::No; // the second answers "Save Duplicate Site?"
+
+        if (command == "close")
+            p.window->item("mnu_File_Close")->trigger();
+        else if (command == "exit")
+            p.window->item("mnu_File_exit")->trigger();
+        else if (command == "door")
+            p.notebook()->findChild<QAbstractButton *>("btnBar(2)")->click();
+        else
+            p.window->windowHandle()->close();
+        QCoreApplication::processEvents();
+
+        QCOMPARE(p.prompt.shown.value(0).title, QString("Save Record?"));
+        QCOMPARE(p.prompt.shown.value(0).text, QString("Save changes before closing?"));
+        QCOMPARE(p.prompt.shown.value(0).buttons, Prompt::Buttons::YesNoCancel);
+        const bool stays = answer == int(Answer::Cancel) || duplicate;
+        const bool done = command == "close" ? !p.session.isOpen() : !p.window->isVisible();
+        QCOMPARE(done, !stays);
+        if (stays) {
+            QVERIFY(p.notebook()->editor()->pending());
+            QCOMPARE(p.field(SiteEditor::Name)->text(), duplicate ? QString("Copy") : QString("PapooseX"));
+            QVERIFY(p.window->isVisible());
+        }
+        QCOMPARE(p.storedName(18), answer == int(Answer::Yes) && !duplicate ? QString("PapooseX") : QString("Papoose"));
+        QCOMPARE(Database::open(p.book)->scalar("SELECT count(*) FROM Records WHERE Name = 'Copy'").toInt(), 0);
+    }
+
+    // An error the report answers with "end the program" while the notebook's
+    // own code is running (here the save of a changed page on a tab click):
+    // the program ends after that code has returned, without asking again.
+    // Under the sanitizers an earlier close shows as a use after free.
+    void errorThatEndsTheProgramWaitsForTheCommand()
+    {
+        Program p;
+        p.editPapoose();
+        state().database->execute(
+            "CREATE TRIGGER broken BEFORE UPDATE ON Records BEGIN SELECT count(*) FROM NoSuchTable; END");
+        p.prompt.clear();
+        p.prompt.answers << Answer::Yes;
+        p.notebook()->controller().SelectTab(2);
+        QVERIFY(p.prompt.last().title.endsWith(" 3078"));
+        QVERIFY(p.prompt.last().text.startsWith("An unusual error has occurred."));
+        QVERIFY(p.window->isVisible());
+        QTRY_VERIFY(!p.window->isVisible());
+        int questions = 0;
+        for (const auto &m : p.prompt.shown)
+            questions += m.title == QLatin1String("Save Record?");
+        QCOMPARE(questions, 1);
+        QVERIFY(!state().database);
+        QCOMPARE(p.storedName(18), QString("Papoose"));
+    }
+
+    // The notebook font of the settings reaches the site page fields at the
+    // start, and Options > Reset Options puts size 8, not bold, there at once.
+    void notebookFontOnSitePage()
+    {
+        test::TempProgramFolder folder;
+        folder.copyShipped(book::kTemplateFile);
+        folder.copyShipped(book::kSampleBook);
+        test::ScriptedPrompt prompt;
+        test::ScriptedWait wait;
+        settings() = Settings{};
+        QCOMPARE(ReadSettings(), SettingsResult::Ok);
+        settings().fontName = QStringLiteral("DejaVu Serif");
+        settings().fontSize = 14;
+        settings().fontItalic = true;
+
+        BookSession session;
+        MainWindow window(session);
+        QVERIFY(session.StartupChooseBook());
+        window.show();
+        auto *name = window.mdiArea()->findChild<QWidget *>("tbxResults(5)");
+        QVERIFY(name);
+        QCOMPARE(name->font().pointSize(), 14);
+        QVERIFY(name->font().bold()); // the start-up default
+        QVERIFY(name->font().italic());
+
+        window.item("mnu_Options_Pref_Reset")->trigger();
+        for (const char *field : {"tbxResults(5)", "tbxResults(4)", "tbxResults(10)"}) {
+            const QFont f = window.mdiArea()->findChild<QWidget *>(field)->font();
+            QCOMPARE(f.pointSize(), 8);
+            QVERIFY(!f.bold());
+            QVERIFY(!f.italic());
+        }
         window.close();
         state().database.reset();
         state().currentBookPath.clear();

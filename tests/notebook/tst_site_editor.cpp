@@ -5,6 +5,7 @@
 #include "support/temp_book.h"
 
 #include <QImage>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -273,7 +274,7 @@ private slots:
         QVERIFY(editor->save());
         QCOMPARE(prompt->shown.size(), 1);
         QCOMPARE(prompt->last().title, QStringLiteral("Update Record Message"));
-        QVERIFY(prompt->last().text.startsWith(QStringLiteral("A new Region/Tab was created. New tabs,\n")));
+        QCOMPARE(prompt->last().text, QStringLiteral("A new Region/Tab was created."));
         QVERIFY(state().statusText.isEmpty());
         QCOMPARE(host->groupingChanges, 1);
         QVERIFY(editor->pickerItems(0).contains(QStringLiteral("Bahamas")));
@@ -332,6 +333,114 @@ private slots:
         QVERIFY(prompt->sawTitle(QStringLiteral("Update Record Message")));
     }
 
+    // A grouping item the Book cannot store for a reason other than a duplicate
+    // Area: the error report says so and nothing of the save is written, not
+    // even the Region registered before it.
+    void save_groupingRegistrationFailureWritesNothing()
+    {
+        db().execute(QStringLiteral("CREATE TRIGGER broken BEFORE INSERT ON SubCat BEGIN SELECT nosuchfunction(1); END"));
+        addSite({{E::Name, QStringLiteral("Bimini Wall")}});
+        editor->setPickerText(0, QStringLiteral("Bahamas"));
+        editor->setPickerText(2, QStringLiteral("Five Stars"));
+        QVERIFY(!editor->save());
+        QCOMPARE(prompt->last().title, QStringLiteral("Site File Error  3075"));
+        QVERIFY(prompt->last().text.contains(QStringLiteral("nosuchfunction")));
+        QVERIFY(state().addMode);
+        QVERIFY(editor->pending());
+        QVERIFY(state().statusText.isEmpty());
+        QCOMPARE(count(db(), "SELECT COUNT(*) FROM Area WHERE Area = 'Bahamas'"), 0);
+        QCOMPARE(siteCount(), 20);
+        QCOMPARE(host->groupingChanges, 0);
+    }
+
+    // Leaving a page that holds changes asks "Save changes before closing?":
+    // Yes saves (a refused save stays), No discards, Cancel stays. A page
+    // holding nothing typed is left without a question.
+    void leavePage_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("answer"); // -1: no answer queued
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("left");
+        QTest::addColumn<bool>("saved");
+        const int yes = int(Answer::Yes), no = int(Answer::No), cancel = int(Answer::Cancel);
+        QTest::newRow("new site, Yes saves") << "new" << yes << true << true << true;
+        QTest::newRow("new site, No discards") << "new" << no << true << true << false;
+        QTest::newRow("new site, Cancel stays") << "new" << cancel << true << false << false;
+        QTest::newRow("new site nothing typed: no question") << "blank new" << -1 << false << true << false;
+        QTest::newRow("edit, Yes saves") << "edit" << yes << true << true << true;
+        QTest::newRow("edit, No discards") << "edit" << no << true << true << false;
+        QTest::newRow("edit, Cancel stays") << "edit" << cancel << true << false << false;
+        QTest::newRow("edit typed back: no question") << "edit typed back" << -1 << false << true << false;
+        QTest::newRow("ticked box, Yes saves") << "tick" << yes << true << true << true;
+        QTest::newRow("grouping change, Yes saves") << "grouping" << yes << true << true << true;
+        QTest::newRow("grouping change, Cancel stays") << "grouping" << cancel << true << false << false;
+        QTest::newRow("Yes but the Region is missing: stays") << "no region" << yes << true << false << false;
+        QTest::newRow("Yes but the duplicate is declined: stays") << "duplicate" << yes << true << false << false;
+    }
+    void leavePage()
+    {
+        QFETCH(QString, page);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, left);
+        QFETCH(bool, saved);
+        const QString typed = QStringLiteral("Typed");
+        auto savedCount = [&] {
+            return count(db(), "SELECT COUNT(*) FROM Records WHERE Name = 'Typed' OR (ID = 18 AND "
+                               "(Area = 'Florida Keys' OR Fresh <> 0))");
+        };
+        if (page == "new" || page == "no region" || page == "duplicate") {
+            addSite({{E::Name, typed}});
+            if (page == "no region")
+                editor->setPickerText(0, QString());
+        } else if (page == "blank new") {
+            addSite({});
+        } else {
+            show(QStringLiteral("Carolinas"), 2);
+            if (page == "edit" || page == "edit typed back")
+                editor->setText(E::Name, typed);
+            if (page == "edit typed back")
+                editor->setText(E::Name, QStringLiteral("Papoose"));
+            if (page == "tick")
+                editor->setChecked(E::Fresh, true);
+            if (page == "grouping") {
+                editor->startGroupingEdit();
+                editor->setPickerText(0, QStringLiteral("Florida Keys"));
+            }
+        }
+        if (page == "duplicate") { // the TDs of site 1 on the same tab
+            editor->setText(E::TD2, column(db(), 1, "TD2").toString());
+            editor->setText(E::TD1, column(db(), 1, "TD1").toString());
+        }
+        QVERIFY(editor->pending());
+        const int viewBefore = page.contains("new") ? 6 : 4;
+        if (answer >= 0)
+            prompt->answers << Answer(answer);
+        if (page == "duplicate")
+            prompt->answers << Answer::No; // "Save Duplicate Site?"
+
+        QCOMPARE(editor->leavePage(), left);
+        QCOMPARE(prompt->sawTitle(QStringLiteral("Save Record?")), asked);
+        if (asked) {
+            const auto &q = prompt->shown.first();
+            QCOMPARE(q.text, QStringLiteral("Save changes before closing?"));
+            QCOMPARE(q.icon, Prompt::Icon::Question);
+            QCOMPARE(q.buttons, Prompt::Buttons::YesNoCancel);
+            QVERIFY(prompt->beeps >= 1);
+        }
+        QCOMPARE(editor->pending(), !left);
+        QCOMPARE(savedCount(), saved ? 1 : 0);
+        if (!left) {
+            // Everything typed is still on the page.
+            QCOMPARE(page == "grouping" ? editor->pickerText(0) : editor->text(E::Name),
+                     page == "grouping" ? QStringLiteral("Florida Keys") : typed);
+        } else if (!saved) {
+            QVERIFY(editor->text(E::Name) != typed);
+            QCOMPARE(host->vc, viewBefore);
+        }
+    }
+
     void save_failedEditStaysDirty()
     {
         db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Records BEGIN "
@@ -349,11 +458,15 @@ private slots:
     void awkwardTextRoundTrip()
     {
         const QString awkward = QStringLiteral("Capt'n \"Bob's\" 100% [x]* é ñ ?#");
-        const QList<int> textFields = {E::Notes, E::Name,  E::LAT,   E::LON,    E::GRI,  E::Chart, E::WaterBody,
-                                       E::Source, E::From, E::Depth, E::Distance, E::L1, E::L2};
+        const QList<int> textFields = {E::Notes,     E::Name,   E::LAT,  E::LON, E::GRI, E::Chart,
+                                       E::WaterBody, E::Source, E::From, E::L1,  E::L2};
+        // A position text starts with its number; what follows it is kept as typed.
+        auto typed = [&](int f) {
+            return (f == E::LAT || f == E::LON ? QStringLiteral("26 ") : QString()) + awkward + QString::number(f);
+        };
         addSite({});
         for (int f : textFields)
-            editor->setText(f, awkward + QString::number(f));
+            editor->setText(f, typed(f));
         for (int p = 0; p < 4; ++p)
             editor->setPickerText(p, awkward + QStringLiteral("g") + QString::number(p));
         host->dups = true;
@@ -362,8 +475,8 @@ private slots:
 
         editor->loadCurrent();
         for (int f : textFields) {
-            QCOMPARE(editor->text(f), awkward + QString::number(f));
-            QCOMPARE(column(db(), id, E::column(f)).toString(), awkward + QString::number(f));
+            QCOMPARE(editor->text(f), typed(f));
+            QCOMPARE(column(db(), id, E::column(f)).toString(), typed(f));
         }
         for (int p = 0; p < 4; ++p)
             QCOMPARE(editor->text(p), awkward + QStringLiteral("g") + QString::number(p));
@@ -378,6 +491,82 @@ private slots:
         QCOMPARE(column(db(), id, "Name").toString(), awkward);
         QVERIFY(column(db(), id, "Chart").isNull());
         QCOMPARE(column(db(), id, "Notes").toString(), awkward + QString::number(E::Notes));
+    }
+
+    // TD1, TD2, Depth and Distance are number columns, LAT and LON hold
+    // positions: a text they cannot hold is refused with its message, the page
+    // stays pending with the text as typed and the focus goes to the field.
+    void save_refusesValuesTheBookCannotHold_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("firstLine");
+        const QString number = QStringLiteral("Number Input Error");
+        QTest::newRow("Depth in words") << int(E::Depth) << "forty feet" << number
+                                        << "Depth takes a number only, written with";
+        QTest::newRow("Distance with its unit")
+            << int(E::Distance) << "12 nm" << number << "Distance takes a number only, written with";
+        QTest::newRow("TD1 of 29 nines") << int(E::TD1) << QString(29, u'9') << number
+                                         << "TD1 holds numbers of at most 15 digits.";
+        QTest::newRow("TD2 with two periods")
+            << int(E::TD2) << "1.2.3" << number << "TD2 takes a number only, written with";
+        QTest::newRow("LAT without a number") << int(E::LAT) << "abc"
+                                              << "Lat/Lon Input Error"
+                                              << "Invalid data format. Use";
+        QTest::newRow("LON with the hemisphere first") << int(E::LON) << "W8156.5"
+                                                       << "Lat/Lon Input Error"
+                                                       << "Invalid data format. Use";
+    }
+    void save_refusesValuesTheBookCannotHold()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        QFETCH(QString, firstLine);
+        show(QStringLiteral("Carolinas"));
+        const QVariant before = column(db(), 17, E::column(field));
+        QSignalSpy focus(editor.get(), &SiteEditor::focusRequested);
+        editor->setText(field, text);
+        QVERIFY(!editor->save());
+        QVERIFY(editor->recordDirty());
+        QCOMPARE(editor->text(field), text);
+        QCOMPARE(prompt->last().title, title);
+        QCOMPARE(prompt->last().text.section(kLineBreak, 0, 0), firstLine);
+        QCOMPARE(focus.size(), 1);
+        QCOMPARE(focus.last().at(0).toInt(), field);
+        QCOMPARE(column(db(), 17, E::column(field)), before);
+
+        // Leaving the field refuses it too; the save the same click makes does not say it twice.
+        prompt->clear();
+        QVERIFY(!editor->leaveField(field, text));
+        QVERIFY(!editor->save());
+        QCOMPARE(prompt->shown.size(), 1);
+        QCOMPARE(focus.size(), 2);
+
+        // A new site is checked the same way.
+        editor->cancel();
+        prompt->clear();
+        editor->add();
+        editor->setText(field, text);
+        QVERIFY(!editor->save());
+        QVERIFY(state().addMode);
+        QCOMPARE(prompt->last().title, title);
+        QCOMPARE(siteCount(), 20);
+    }
+
+    // Numbers are stored as numbers, whatever blanks or leading zeros they were typed with.
+    void save_storesNumbers()
+    {
+        show(QStringLiteral("Carolinas"));
+        editor->setText(E::Depth, QStringLiteral(" 40 "));
+        editor->setText(E::Distance, QStringLiteral("-2.50"));
+        editor->setText(E::TD1, QStringLiteral("027012.10"));
+        editor->setText(E::LAT, QStringLiteral("34 21.930N"));
+        QVERIFY(editor->save());
+        QCOMPARE(count(db(), "SELECT count(*) FROM Records WHERE ID = 17 AND typeof(Depth) = 'real' AND Depth = 40 "
+                             "AND Distance = -2.5 AND TD1 = 27012.1 AND LAT = '34 21.930N'"),
+                 1);
     }
 
     void editThenCancelReloads()
