@@ -560,7 +560,7 @@ int commandSearch(const QStringList &words, QTextStream &out, QTextStream &err)
                                option(a, QStringLiteral("rating")), option(a, QStringLiteral("type"))};
         const SymbolInclusion symbols = symbolOption(a.options.value(QStringLiteral("symbols")), command);
         auto db = openBookReadOnly(path, err);
-        const ListSearchResult r = RunListSearch(*db, sel, symbols);
+        const ListSearchResult r = RunListSearch(*db, sel, symbols, ListMatch::Patterns);
         switch (r.outcome) {
         case ListSearchResult::Outcome::Found:
             return listSelection(*db, r.selection, format, out);

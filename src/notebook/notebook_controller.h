@@ -194,7 +194,6 @@ private:
     bool savePending();
     void showTocNow();
     bool showRow(int r);
-    int rowMatching(const QString &pattern) const;
     void showListResult(const ListSearchResult &result);
     void showRangeResult(const RangeSearchResult &result);
     void runWordSearch(const QString &word, const FieldChecks &checks);
