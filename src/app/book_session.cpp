@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace kelpo {
 namespace {
@@ -183,9 +184,18 @@ bool BookSession::upgrade(const QString &displayName)
     }
     wait().showText(QStringLiteral("Upgrading Your Database.  Please Wait, This may take a While..."));
     wait().setCancel(true, QStringLiteral("Cancel"));
-    const QString newPath = oldPath.left(oldPath.size() - 3) + QStringLiteral("xxx");
     bool committed = false;
+    QString newPath;
     try {
+        // The new Book is built under a name of its own beside the old one, so no
+        // file of the user's is replaced, and the last rename stays in one folder.
+        const QFileInfo old(oldPath);
+        QTemporaryFile work(old.dir().filePath(old.completeBaseName() + QStringLiteral(".XXXXXX.upgrade")));
+        work.setAutoRemove(false);
+        if (!work.open())
+            throw Error(err::PermissionDenied, QStringLiteral("%1: %2").arg(work.fileTemplate(), work.errorString()));
+        newPath = work.fileName();
+        work.close();
         book::CopyFileWhole(inFolder(programFolder(), book::kTemplateFile), newPath);
         {
             auto source = Database::open(oldPath, Database::Mode::ReadOnly);
@@ -200,7 +210,8 @@ bool BookSession::upgrade(const QString &displayName)
             QFile::remove(newPath);
         state().database = Database::open(oldPath);
     } catch (const Error &e) {
-        QFile::remove(newPath);
+        if (!newPath.isEmpty())
+            QFile::remove(newPath);
         wait().close();
         reportOpenFailure(e.number(), e.text(), displayName);
         return false;
@@ -247,6 +258,8 @@ void BookSession::FileNew()
                              Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
             return;
     }
+    if (!leaving())
+        return;
     state().currentBookPath = path;
 
     emit unloadNotebook();
@@ -317,6 +330,8 @@ void BookSession::FileOpen()
 
 void BookSession::FileClose()
 {
+    if (!leaving())
+        return;
     busy(true);
     emit unloadNotebook();
     emit menusChanged(false);
@@ -370,6 +385,42 @@ bool BookSession::StartupChooseBook()
         emit menusChanged(false);
     }
     wait().close();
+    return true;
+}
+
+bool BookSession::StartupFailed(int number, const QString &text)
+{
+    state().lastErrorNumber = number;
+    state().lastErrorText = text;
+    switch (number) {
+    case err::PathNotFound:
+    case err::DeviceUnavailable:
+    case err::ObjectNotSet:
+    case 3279: break;
+    case err::ObjectNotFound:
+        prompt().beep();
+        prompt().message(text + QStringLiteral("-This does not appear to be a Kelpo Book."),
+                         QStringLiteral("Error:") + str(number), Prompt::Icon::Warning);
+        break;
+    case err::ObjectNoLongerSet:
+        prompt().beep();
+        prompt().message(QStringLiteral("An error occured while opening the database file.") + kLineBreak +
+                             QStringLiteral("Try running Utility-Repair on this file."),
+                         QStringLiteral("Error Code:") + str(number), Prompt::Icon::Warning);
+        break;
+    default:
+        prompt().beep();
+        prompt().message(text, QStringLiteral("Error in Main Startup - ") + QString::number(number),
+                         Prompt::Icon::Critical);
+        return false;
+    }
+    // The program goes on without a Book.
+    wait().close();
+    emit unloadNotebook();
+    state().database.reset();
+    state().currentBookPath.clear();
+    emit menusChanged(false);
+    busy(false);
     return true;
 }
 

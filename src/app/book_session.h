@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 namespace kelpo {
 
 // The open Book and the File menu's New, Open and Close, the Book choice at
@@ -40,6 +42,15 @@ public:
     // True when the wait window is the active child, which New and Open respect.
     void setWaitActive(bool active) { waitActive_ = active; }
 
+    // Asked before the notebook of the open Book is unloaded (Close, New): a
+    // pending site page is saved, discarded or kept; false when the user stays,
+    // and the command then does nothing.
+    void setLeaveNotebook(std::function<bool()> check) { leaveNotebook_ = std::move(check); }
+
+    // Start-up failures that reach the start-up itself: shows what the error
+    // calls for and leaves the program without a Book. False when the program must end.
+    bool StartupFailed(int number, const QString &text);
+
 signals:
     void loadNotebook();
     void unloadNotebook();
@@ -55,7 +66,10 @@ private:
     void reportOpenFailure(int number, const QString &text, const QString &displayName);
     void afterOpen(bool offerTutorial, bool saveLast);
 
+    bool leaving() const { return !leaveNotebook_ || leaveNotebook_(); }
+
     bool waitActive_ = false;
+    std::function<bool()> leaveNotebook_;
 };
 
 // Where File > New puts a Book named by the user: ".MDB" is added unless the

@@ -12,8 +12,9 @@ using Icon = Prompt::Icon;
 
 enum class Says {
     Nothing,
-    Fixed,     // the row's text; "%1" stands for the current Book path
-    ErrorText, // the text the runtime or the engine gave with the error
+    Fixed,              // the row's text; "%1" stands for the current Book path
+    ErrorText,          // the text the runtime or the engine gave with the error
+    FixedThenErrorText, // the row's text, then the error text on a line of its own
 };
 
 enum class Title {
@@ -38,6 +39,14 @@ struct Row {
 // message is split by a bare carriage return rather than the line break text.
 const Row kRows[] = {
     {{6, 11, 62, 94, 380}, Says::Nothing, nullptr, Title::Standard, nullptr, Icon::None, action::Continue},
+    // The engine ran out of memory: the command stops, the program and the Book stay as they were.
+    {{err::OutOfMemory},
+     Says::Fixed,
+     u"There is not enough memory to finish this command.\nClose other programs, then try it again.",
+     Title::Standard,
+     nullptr,
+     Icon::Warning,
+     action::Leave},
     {{14},
      Says::Fixed,
      u"A memo or picture field is too large.",
@@ -57,6 +66,14 @@ const Row kRows[] = {
      action::Leave},
     {{71}, Says::ErrorText, nullptr, Title::ErrorText, nullptr, Icon::Warning, action::Retry},
     {{91}, Says::Fixed, u" Object Variable Not Set Error", Title::Standard, nullptr, Icon::Warning, action::EndQuietly},
+    // A typed search pattern the engine cannot use (a "[" without its "]").
+    {{err::InvalidPattern},
+     Says::Fixed,
+     u"The search pattern cannot be used: every [ needs its closing ].\nCorrect the pattern and search again.",
+     Title::Standard,
+     nullptr,
+     Icon::Warning,
+     action::Leave},
     {{383},
      Says::Fixed,
      u"Can't update a Read Only field. Note the value \n then call Technical Support to report the event.",
@@ -148,6 +165,14 @@ const Row kRows[] = {
      Icon::Warning,
      action::Continue},
     {{3204}, Says::Nothing, nullptr, Title::Standard, nullptr, Icon::None, action::EndQuietly},
+    // A value the Book requires was left empty: nothing of the change is stored.
+    {{err::RequiredValue},
+     Says::FixedThenErrorText,
+     u"A required value is missing, so the change was not saved:",
+     Title::Standard,
+     nullptr,
+     Icon::Warning,
+     action::Leave},
     {{3315}, Says::ErrorText, nullptr, Title::Prefix, u"Error Code:  ", Icon::Critical, action::Leave},
     {{3420, 3426}, Says::ErrorText, nullptr, Title::Prefix, u"Error Code ", Icon::Warning, action::Leave},
     {{err::DialogCancelled}, Says::Nothing, nullptr, Title::Standard, nullptr, Icon::None, action::Leave},
@@ -184,6 +209,8 @@ QString messageFor(const Row &row, const QString &text)
 {
     if (row.says == Says::ErrorText)
         return text;
+    if (row.says == Says::FixedThenErrorText)
+        return QString::fromUtf16(row.text) + kLineBreak + text;
     return QString::fromUtf16(row.text).replace(QStringLiteral("%1"), state().currentBookPath);
 }
 

@@ -70,23 +70,9 @@ int main(int argc, char **argv)
     try {
         session.StartupChooseBook();
     } catch (const kelpo::Error &e) {
-        kelpo::state().lastErrorNumber = e.number();
-        kelpo::state().lastErrorText = e.text();
         splash.close();
-        switch (e.number()) {
-        case 76:
-        case 68:
-        case 91:
-        case 3279:
-            kelpo::state().currentBookPath.clear();
-            kelpo::state().database.reset();
-            break;
-        default:
-            kelpo::prompt().beep();
-            kelpo::prompt().message(e.text(), QStringLiteral("Error in Main Startup - ") + QString::number(e.number()),
-                                    kelpo::Prompt::Icon::Critical);
+        if (!session.StartupFailed(e.number(), e.text()))
             return 1;
-        }
     }
 
     QApplication::processEvents();

@@ -160,6 +160,7 @@ MainWindow::MainWindow(BookSession &session, QWidget *parent) : QMainWindow(pare
     connect(&session_, &BookSession::menusChanged, this, &MainWindow::setMenusForBook);
     connect(&session_, &BookSession::recentBookChanged, this, &MainWindow::setRecentBook);
     connect(&session_, &BookSession::captionChanged, this, &QWidget::setWindowTitle);
+    session_.setLeaveNotebook([this] { return leaveNotebook(); });
 }
 
 QAction *MainWindow::item(const QString &name) const { return items_.value(name); }
@@ -453,7 +454,10 @@ void MainWindow::loadNotebook()
     unloadNotebook();
     auto *book = new NotebookWindow;
     connect(book, &NotebookWindow::mainCaptionChanged, this, &QWidget::setWindowTitle);
-    connect(book, &NotebookWindow::endProgram, this, &QWidget::close);
+    // Both arrive while the notebook's own code is still running: the window
+    // closes (and deletes the notebook) only after that code has returned.
+    connect(book, &NotebookWindow::endProgram, this, &MainWindow::endProgram, Qt::QueuedConnection);
+    connect(book, &NotebookWindow::exitRequested, this, &QWidget::close, Qt::QueuedConnection);
     connect(book, &NotebookWindow::openSymbolToolbox, this, [this] { SymbolToolbox::show(this); });
     connect(&book->controller(), &NotebookController::closeSymbolToolbox, this, [] { SymbolToolbox::closeToolbox(); });
     book->controller().setFlipSpeed(flipSpeedValue());
@@ -494,8 +498,25 @@ void MainWindow::bringToFront()
     activateWindow();
 }
 
+bool MainWindow::leaveNotebook()
+{
+    NotebookWindow *book = notebook();
+    return !book || book->controller().LeavePage();
+}
+
+void MainWindow::endProgram()
+{
+    ending_ = true;
+    close();
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (!ending_ && !leaveNotebook()) {
+        prompt().setBusy(false);
+        event->ignore();
+        return;
+    }
     // Shutdown: the notebook window goes, then the Book is closed.
     unloadNotebook();
     session_.CloseDatabase();

@@ -55,6 +55,12 @@ private:
     void notYetAvailable();
     void notOnSitePage(const QString &what);
     bool notebookActive() const;
+    // A pending site page is saved, discarded or kept before the notebook goes;
+    // false when the user stays on it.
+    bool leaveNotebook();
+    // The common error report ended the program: it ends once the command that
+    // failed has returned, without asking about the page again.
+    void endProgram();
     void saveOptions();
     int flipSpeedValue() const;
 
@@ -63,6 +69,7 @@ private:
     QPointer<QMdiSubWindow> notebook_;
     QHash<QString, QAction *> items_;
     QActionGroup *flipGroup_ = nullptr;
+    bool ending_ = false;
 };
 
 } // namespace kelpo

@@ -181,6 +181,7 @@ void NotebookController::SelectTab(int k)
         if (k == kToc && shownBefore == 0 && previousTab_ == 0) {
             if (status() == kShowEmpty) {
                 if (!savePending()) {
+                    selectedTab_ = shownBefore;
                     prompt().setBusy(false);
                     return;
                 }
@@ -191,6 +192,8 @@ void NotebookController::SelectTab(int k)
             // Turning back from the first page of tab 0 scrolls the strip back one Region.
             if (row_ - 1 >= 0) {
                 if (!savePending()) {
+                    selectedTab_ = shownBefore;
+                    emit tabsChanged();
                     prompt().setBusy(false);
                     return;
                 }
@@ -211,9 +214,6 @@ void NotebookController::SelectTab(int k)
                 prompt().setBusy(false);
                 return;
             }
-        } else if (state().addMode && k != kToc) {
-            if (hooks_.leaveGroupingEdit)
-                hooks_.leaveGroupingEdit();
         }
     }
 
@@ -229,6 +229,8 @@ void NotebookController::SelectTab(int k)
 
     if (k == kToc) {
         if (!savePending()) {
+            selectedTab_ = shownBefore;
+            emit tabsChanged();
             prompt().setBusy(false);
             return;
         }
@@ -237,9 +239,11 @@ void NotebookController::SelectTab(int k)
         return;
     }
 
-    // A pending new site or change is saved before another tab is shown.
+    // A pending new site or change is asked about before another tab is shown;
+    // staying on it keeps the page and the strip as they are.
     if (shownBefore != kToc && !savePending()) {
         selectedTab_ = shownBefore;
+        emit tabsChanged();
         prompt().setBusy(false);
         return;
     }
@@ -497,6 +501,8 @@ bool NotebookController::ShowSite(qint64 id)
     }
     if (region.isEmpty())
         return false;
+    if (onSitePage() && !savePending())
+        return true;
     if (!ShowRegion(region))
         return false;
     const int i = records_.indexOf(id);

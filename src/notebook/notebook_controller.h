@@ -38,14 +38,13 @@ public:
 
     explicit NotebookController(QObject *parent = nullptr);
 
-    // What the site page editor does for the notebook: save a pending new site
-    // or change (false when the save was refused and the page stays pending),
-    // start a new site on an empty tab, leave a grouping edit when a tab is
-    // chosen, and show the current site's fields.
+    // What the site page editor does for the notebook: leave the page, asking
+    // about a pending new site or change (false when the user stays on it: Cancel
+    // or a refused save), start a new site on an empty tab, and show the current
+    // site's fields.
     struct EditorHooks {
         std::function<bool()> savePending;
         std::function<void()> startNewSite;
-        std::function<void()> leaveGroupingEdit;
         std::function<void()> loadPage;
         // "No Matching Records" answered Yes: the site page's grouping pickers
         // take the Region, Area, Rating and Site Type of the search.
@@ -78,6 +77,9 @@ public:
     void FirstSite();
     void LastSite();
     void ReturnToToc();
+    // Before the Book or the program closes: a pending site page is saved,
+    // discarded or kept as the user answers; false when the user stays.
+    bool LeavePage() { return savePending(); }
     // The lightning bolt: on a site page back to the TOC; on the TOC the search of ActiveSearch.
     void LightningBolt();
     // A TOC dog-ear (0 to 9) or a View menu "See TOC" command (spread 0 to 5).
@@ -86,6 +88,8 @@ public:
     // View > Goto Site #: asks for the number.
     void GotoSite();
     // Shows the site with the ID on its Region's tab; false when there is none.
+    // A pending page is asked about first; when the user stays on it, nothing
+    // moves and the answer is still true.
     bool ShowSite(qint64 id);
     // Shows the tab of a Region (the page-1 Region list).
     bool ShowRegion(const QString &region);

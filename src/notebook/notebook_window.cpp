@@ -125,13 +125,13 @@ NotebookWindow::NotebookWindow(QWidget *parent) : QWidget(parent)
     editor_ = new SiteEditor(controller_, this);
     maintenance_ = new GroupingMaintenance(this);
     controller_.setEditorHooks({
-        [this] { return editor_->pending() ? editor_->save() : true; },
+        [this] { return editor_->leavePage(); },
         [this] { editor_->add(); },
-        [this] { editor_->leaveGroupingEdit(); },
         [this] { turnPage(); },
         [this](const TocSelection &sel) {
             for (int i = 0; i < SiteEditor::kPickerCount; ++i)
                 editor_->setPickerText(i, sel[size_t(i)]);
+            editor_->keepStartingValues();
         },
     });
 
@@ -230,7 +230,7 @@ QWidget *NotebookWindow::buildButtonBar()
         prompt().message(QStringLiteral("Help is not installed with this version of Kelpo."), QStringLiteral("Help"),
                          Prompt::Icon::Information);
     });
-    connect(end, &QToolButton::clicked, this, &NotebookWindow::endProgram);
+    connect(end, &QToolButton::clicked, this, &NotebookWindow::exitRequested);
     h->addStretch();
 
     // The add-on buttons are lit only when their programs are present.

@@ -42,7 +42,10 @@ public:
 
 signals:
     void mainCaptionChanged(const QString &caption);
+    // The common error report asked to end the program.
     void endProgram();
+    // The door button ("End program"): the program ends as File > Exit does.
+    void exitRequested();
     void openSymbolToolbox();
 
 protected:

@@ -456,6 +456,7 @@ void SiteEditor::add()
             fields_[size_t(f)] = carry[size_t(f)];
     fields_[L1] = carry[L1].isEmpty() ? QStringLiteral("N") : carry[L1];
     fields_[L2] = carry[L2].isEmpty() ? QStringLiteral("W") : carry[L2];
+    keepStartingValues();
 
     emit fieldsChanged();
     emit stateChanged();
@@ -581,7 +582,7 @@ bool SiteEditor::RegisterGroupings(Database &db, const QString &region, const QS
                 *refused = true;
             return false;
         }
-        // Any other failure ends the registration quietly with what it added so far.
+        throw;
     }
     return added;
 }
@@ -712,7 +713,7 @@ bool SiteEditor::save()
 
 // ---------------------------------------------------------------- Cancel
 
-void SiteEditor::cancel()
+void SiteEditor::discard()
 {
     RecordSet &rs = host_.records();
     const bool adding = groupingEdit_ && !recordDirty_;
@@ -729,10 +730,65 @@ void SiteEditor::cancel()
             host_.viewCount() = rs.count();
             host_.currentPosition() = rs.count() > 0 ? 1 : 0;
             loadCurrent();
-            host_.selectFirstTab();
         }
     } else {
         loadCurrent();
+    }
+}
+
+void SiteEditor::cancel()
+{
+    // A new site on a tab without sites leaves nothing to show: back to the first tab.
+    const bool emptyTab = groupingEdit_ && !recordDirty_ && host_.viewCount() <= 1;
+    discard();
+    if (emptyTab)
+        host_.selectFirstTab();
+}
+
+// ---------------------------------------------------------------- leaving the page
+
+void SiteEditor::keepStartingValues()
+{
+    startFields_ = fields_;
+    startPickers_ = pickers_;
+    startUnits_ = units_;
+}
+
+bool SiteEditor::hasChanges() const
+{
+    if (!pending())
+        return false;
+    if (checks_ != loadedChecks_ || syms_ != loadedSyms_ || symbolChanged_[0] || symbolChanged_[1])
+        return true;
+    if (groupingEdit_ && !recordDirty_) // a new site
+        return fields_ != startFields_ || pickers_ != startPickers_ || units_ != startUnits_;
+    if (fields_ != loaded_)
+        return true;
+    if ((!units_[DepthUnit].isEmpty() && units_[DepthUnit] != loaded_[DepthType]) ||
+        (!units_[DistanceUnit].isEmpty() && units_[DistanceUnit] != loaded_[DistanceType]))
+        return true;
+    if (groupingEdit_)
+        for (int i = 0; i < kPickerCount; ++i)
+            if (pickers_[size_t(i)].trimmed() != fields_[size_t(i)].trimmed())
+                return true;
+    return false;
+}
+
+bool SiteEditor::leavePage()
+{
+    if (!pending())
+        return true;
+    if (!hasChanges()) {
+        // Nothing typed: a blank new site or an edit typed back to what is stored.
+        discard();
+        return true;
+    }
+    prompt().beep();
+    switch (prompt().message(QStringLiteral("Save changes before closing?"), QStringLiteral("Save Record?"),
+                             Icon::Question, Buttons::YesNoCancel)) {
+    case Answer::Yes: return save();
+    case Answer::No: discard(); return true;
+    default: return false;
     }
 }
 

@@ -103,6 +103,9 @@ public:
     // The grouping pickers are shown in place of fields 0 to 3.
     bool groupingEdit() const { return groupingEdit_; }
     bool deleteVisible() const { return !addMode(); }
+    // The page holds something a save would store: a typed value, a pick, a
+    // tick or a symbol. A new site nobody has typed into holds nothing.
+    bool hasChanges() const;
     qint64 savedBookmark() const { return savedBookmark_; }
     int savedPosition() const { return savedPosition_; }
 
@@ -143,6 +146,17 @@ public:
     bool save();
     // btnCancel(0).
     void cancel();
+    // Leaving the page (another tab, a move, the table of contents, a search,
+    // closing the Book or the program): a page holding changes asks "Save
+    // changes before closing?". Yes saves, No discards, Cancel stays. True when
+    // the page may be left: nothing was pending, it was saved or discarded.
+    bool leavePage();
+    // Drops what is pending and shows the site shown before, as Cancel does,
+    // without choosing another tab.
+    void discard();
+    // The values a new site starts with are the ones now on the page (after the
+    // notebook preset its groupings): leaving it untouched loses nothing.
+    void keepStartingValues();
     // btnDel(0).
     void deleteSite();
     // Starts a grouping edit of the site shown (after the grouping question).
@@ -153,7 +167,8 @@ public:
     // RegisterGroupings: adds missing items to the grouping tables; true when
     // something was added. A new Region sets the status text "Tab". When the Book
     // refuses an Area because it exists under another Region, the "Save Action
-    // Cancelled" message is shown and `refused` is set.
+    // Cancelled" message is shown and `refused` is set. Any other failure is
+    // thrown to the caller, whose transaction then keeps nothing of the save.
     static bool RegisterGroupings(Database &db, const QString &region, const QString &area, const QString &rating,
                                   const QString &siteType, bool *refused = nullptr);
 
@@ -205,6 +220,10 @@ private:
     bool groupingEdit_ = false;
     qint64 savedBookmark_ = 0;
     int savedPosition_ = 0;
+    // What a new site started with, to tell whether anything was typed since.
+    std::array<QString, kFieldCount> startFields_;
+    std::array<QString, kPickerCount> startPickers_;
+    std::array<QString, 2> startUnits_;
 };
 
 } // namespace kelpo

@@ -21,7 +21,7 @@ int systemNumber(int rc, const QString &msg)
     switch (rc & 0xFF) {
     case SQLITE_CONSTRAINT:
         if (rc == SQLITE_CONSTRAINT_NOTNULL)
-            return 3314;
+            return err::RequiredValue;
         return err::DuplicateKey;
     case SQLITE_NOTADB: return err::UnrecognizedFormat;
     case SQLITE_CORRUPT: return err::CorruptDatabase;
@@ -31,7 +31,7 @@ int systemNumber(int rc, const QString &msg)
     case SQLITE_LOCKED: return err::FileLocked;
     case SQLITE_FULL: return err::DiskFullDatabase;
     case SQLITE_IOERR: return err::DiskOrNetwork;
-    case SQLITE_NOMEM: return 7;
+    case SQLITE_NOMEM: return err::OutOfMemory;
     case SQLITE_TOOBIG: return err::OutOfStringSpace;
     case SQLITE_MISMATCH: return err::TypeMismatch;
     case SQLITE_PERM:
@@ -43,7 +43,7 @@ int systemNumber(int rc, const QString &msg)
     if (msg.startsWith(QLatin1String("no such column")))
         return err::ItemNotFound;
     if (msg.contains(QLatin1String("Invalid pattern string")))
-        return 93;
+        return err::InvalidPattern;
     return err::SyntaxError;
 }
 

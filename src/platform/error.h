@@ -11,6 +11,7 @@ namespace kelpo {
 // numbers the error report knows.
 namespace err {
 inline constexpr int Overflow = 6;
+inline constexpr int OutOfMemory = 7;
 inline constexpr int DivisionByZero = 11;
 inline constexpr int OutOfStringSpace = 14;
 inline constexpr int FileNotFound = 53;
@@ -22,6 +23,7 @@ inline constexpr int DiskNotReady = 71;
 inline constexpr int PathFileAccess = 75;
 inline constexpr int PathNotFound = 76;
 inline constexpr int ObjectNotSet = 91;
+inline constexpr int InvalidPattern = 93;
 inline constexpr int InvalidUseOfNull = 94;
 inline constexpr int NoCurrentRecord = 3021;
 inline constexpr int DuplicateKey = 3022;
@@ -36,6 +38,7 @@ inline constexpr int CorruptDatabase = 3049;
 inline constexpr int SyntaxError = 3075;
 inline constexpr int TableNotFound = 3078;
 inline constexpr int ItemNotFound = 3265;
+inline constexpr int RequiredValue = 3314;
 inline constexpr int UnrecognizedFormat = 3343;
 inline constexpr int ObjectNoLongerSet = 3420;
 inline constexpr int TypeMismatch = 3464;

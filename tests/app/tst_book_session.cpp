@@ -37,6 +37,9 @@ QString makeOlderBook(const test::TempProgramFolder &folder, const QString &name
     return path;
 }
 
+// A file of the user's that carries the name "<book>.xxx" beside an older Book.
+const QByteArray kUsersNotes = "my own notes, not a Book";
+
 } // namespace
 
 class TestBookSession : public QObject {
@@ -44,6 +47,13 @@ class TestBookSession : public QObject {
     std::unique_ptr<test::TempProgramFolder> folder;
     std::unique_ptr<test::ScriptedPrompt> prompt;
     std::unique_ptr<test::ScriptedWait> waitWindow;
+
+    // The user's OLD.xxx is untouched and the upgrade left no work file of its own.
+    void checkOnlyTheUsersFilesRemain()
+    {
+        QCOMPARE(test::ReadFile(folder->file("OLD.xxx")), kUsersNotes);
+        QCOMPARE(QDir(folder->path()).entryList({"OLD*"}, QDir::Files), QStringList({"OLD.MDB", "OLD.xxx"}));
+    }
 
 private slots:
     void init()
@@ -156,6 +166,7 @@ private slots:
     void upgradeKeepsEveryRowAndBacksUp()
     {
         const QString path = makeOlderBook(*folder, "OLD.MDB");
+        test::WriteFile(folder->file("OLD.xxx"), kUsersNotes);
         const QByteArray before = hashOf(path);
         int sites = 0, logs = 0;
         {
@@ -169,7 +180,7 @@ private slots:
         QVERIFY(session.OpenBook(path));
         QVERIFY(prompt->sawTitle("Comfirm Load"));
         QCOMPARE(hashOf(inFolder(folder->path(), "back/OLD.MDB")), before);
-        QVERIFY(!QFile::exists(folder->file("OLD.xxx")));
+        checkOnlyTheUsersFilesRemain();
 
         Database &db = *state().database;
         QCOMPARE(db.scalar("SELECT Ver FROM Version").toString(), QString("4/12/98"));
@@ -186,6 +197,7 @@ private slots:
     void cancellingTheUpgradeLoadKeepsTheOldBook()
     {
         const QString path = makeOlderBook(*folder, "OLD.MDB");
+        test::WriteFile(folder->file("OLD.xxx"), kUsersNotes);
         const QByteArray before = hashOf(path);
         BookSession session;
         state().currentBookPath = path;
@@ -194,12 +206,13 @@ private slots:
         QCOMPARE(state().database->scalar("SELECT Ver FROM Version").toString(), QString("4/11/98"));
         state().database.reset();
         QCOMPARE(hashOf(path), before);
-        QVERIFY(!QFile::exists(folder->file("OLD.xxx")));
+        checkOnlyTheUsersFilesRemain();
     }
 
     void failedUpgradeLeavesTheOldBookWhole()
     {
         const QString path = makeOlderBook(*folder, "OLD.MDB");
+        test::WriteFile(folder->file("OLD.xxx"), kUsersNotes);
         const QByteArray before = hashOf(path);
         QFile::remove(folder->file(book::kTemplateFile));
         BookSession session;
@@ -208,7 +221,7 @@ private slots:
         QVERIFY(!session.OpenBook(path));
         QCOMPARE(hashOf(path), before);
         QCOMPARE(hashOf(inFolder(folder->path(), "back/OLD.MDB")), before);
-        QVERIFY(!QFile::exists(folder->file("OLD.xxx")));
+        checkOnlyTheUsersFilesRemain();
     }
 
     void newBookNames_data()
@@ -316,6 +329,59 @@ private slots:
         QVERIFY(session.StartupChooseBook());
         QVERIFY(!session.isOpen());
         QVERIFY(prompt->shown.isEmpty());
+    }
+
+    // Failures that reach the start-up itself: the program goes on without a
+    // Book after the message the error calls for, or ends.
+    void startupFailures_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("goesOn");
+        QTest::newRow("3011 not a Book") << 3011 << "Couldn't find object." << "Error: 3011"
+                                         << "Couldn't find object.-This does not appear to be a Kelpo Book." << true;
+        QTest::newRow("3420 object gone")
+            << 3420 << "Object invalid or no longer set." << "Error Code: 3420"
+            << "An error occured while opening the database file.\nTry running Utility-Repair on this file." << true;
+        QTest::newRow("76 path not found, quietly") << 76 << "Path not found" << QString() << QString() << true;
+        QTest::newRow("other ends the program")
+            << 3078 << "no such table: Area" << "Error in Main Startup - 3078" << "no such table: Area" << false;
+    }
+    void startupFailures()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        QFETCH(bool, goesOn);
+        folder->copyShipped(book::kSampleBook);
+        QCOMPARE(ReadSettings(), SettingsResult::Ok);
+        BookSession session;
+        QVERIFY(session.StartupChooseBook());
+        QVERIFY(session.isOpen());
+        QSignalSpy menus(&session, &BookSession::menusChanged);
+        QSignalSpy unload(&session, &BookSession::unloadNotebook);
+        waitWindow->visible = true;
+
+        QCOMPARE(session.StartupFailed(number, text), goesOn);
+        QCOMPARE(state().lastErrorNumber, number);
+        if (title.isNull()) {
+            QVERIFY(prompt->shown.isEmpty());
+        } else {
+            QCOMPARE(prompt->shown.size(), 1);
+            QCOMPARE(prompt->last().title, title);
+            QCOMPARE(prompt->last().text, message);
+            QCOMPARE(prompt->beeps, 1);
+        }
+        if (!goesOn)
+            return;
+        QVERIFY(!session.isOpen());
+        QVERIFY(state().currentBookPath.isEmpty());
+        QCOMPARE(unload.count(), 1);
+        QCOMPARE(menus.last().at(0).toBool(), false);
+        QVERIFY(!waitWindow->visible);
     }
 
     void tutorialOfferedOnlyWhenFileExistsAndAllowed()

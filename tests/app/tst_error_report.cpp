@@ -72,6 +72,19 @@ class TestErrorReport : public QObject {
         QTest::newRow("3426 error code") << 3426 << "Action was cancelled."
                                          << "Action was cancelled."
                                          << "Error Code  3426" << I::Warning << 30;
+        // Failures a user can recover from leave the command instead of ending the program.
+        QTest::newRow("7 out of memory leaves")
+            << 7 << "Out of memory"
+            << "There is not enough memory to finish this command.\nClose other programs, then try it again."
+            << "Out of memory  7" << I::Warning << 30;
+        QTest::newRow("93 unusable pattern leaves")
+            << 93 << "Invalid pattern string"
+            << "The search pattern cannot be used: every [ needs its closing ].\nCorrect the pattern and search again."
+            << "Invalid pattern string  93" << I::Warning << 30;
+        QTest::newRow("3314 required value leaves")
+            << 3314 << "NOT NULL constraint failed: Records.Area"
+            << "A required value is missing, so the change was not saved:\nNOT NULL constraint failed: Records.Area"
+            << "NOT NULL constraint failed: Records.Area  3314" << I::Warning << 30;
         QTest::newRow("unknown ends the program")
             << 9999 << "Something odd"
             << kelpo::lines({"An unusual error has occurred.", "Note this message, the title and",

@@ -7,13 +7,70 @@
 #include "support/scripted_prompt.h"
 #include "support/temp_book.h"
 
+#include "notebook/notebook_window.h"
+#include "notebook/site_editor.h"
+#include "notebook/site_page.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWindow>
 #include <QtTest>
 
+#include <memory>
+
 using namespace kelpo;
+using Answer = Prompt::Answer;
+
+namespace {
+
+// The program on a copy of the sample Book, its main window shown.
+struct Program {
+    test::TempProgramFolder folder;
+    test::ScriptedPrompt prompt;
+    test::ScriptedWait wait;
+    BookSession session;
+    std::unique_ptr<MainWindow> window;
+    QString book;
+
+    Program()
+    {
+        folder.copyShipped(book::kTemplateFile);
+        book = folder.copyShipped(book::kSampleBook);
+        settings() = Settings{};
+        ReadSettings();
+        window = std::make_unique<MainWindow>(session);
+        session.StartupChooseBook();
+        window->show();
+    }
+    ~Program()
+    {
+        window.reset();
+        state().database.reset();
+        state().currentBookPath.clear();
+    }
+    NotebookWindow *notebook() const { return window->notebook(); }
+    QLineEdit *field(int f) const { return qobject_cast<QLineEdit *>(notebook()->sitePage()->field(f)); }
+    // Page 2 of the Carolinas (Papoose, site 18) with "X" typed after its name.
+    void editPapoose() const
+    {
+        notebook()->controller().SelectTab(1);
+        notebook()->findChild<QAbstractButton *>("BtnFL(2)")->click();
+        field(SiteEditor::Name)->setFocus();
+        QTest::keyClick(field(SiteEditor::Name), Qt::Key_End);
+        QTest::keyClicks(field(SiteEditor::Name), "X");
+    }
+    // What the Book file holds, read with a connection of its own.
+    QString storedName(qint64 id) const
+    {
+        return Database::open(book)->scalar("SELECT Name FROM Records WHERE ID = ?", {id}).toString();
+    }
+};
+
+} // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -119,6 +176,100 @@ private slots:
         window.close();
         state().database.reset();
         state().currentBookPath.clear();
+    }
+
+    // Closing the Book or the program with a changed site page asks first:
+    // Yes saves, No discards, Cancel keeps the user where they were; a save the
+    // user declines (a duplicate) also keeps them there.
+    void closingWithAChangedPage_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("duplicate"); // a new site with another site's TDs, declined as duplicate
+        const int yes = int(Answer::Yes), no = int(Answer::No), cancel = int(Answer::Cancel);
+        QTest::newRow("File > Close, Yes") << "close" << yes << false;
+        QTest::newRow("File > Close, No") << "close" << no << false;
+        QTest::newRow("File > Close, Cancel") << "close" << cancel << false;
+        QTest::newRow("File > Close, Yes, duplicate declined") << "close" << yes << true;
+        QTest::newRow("File > Exit, Yes") << "exit" << yes << false;
+        QTest::newRow("File > Exit, Cancel") << "exit" << cancel << false;
+        QTest::newRow("door button, No") << "door" << no << false;
+        QTest::newRow("door button, Cancel") << "door" << cancel << false;
+        QTest::newRow("door button, Yes, duplicate declined") << "door" << yes << true;
+        QTest::newRow("window closed, Yes") << "window" << yes << false;
+        QTest::newRow("window closed, Cancel") << "window" << cancel << false;
+    }
+    void closingWithAChangedPage()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, answer);
+        QFETCH(bool, duplicate);
+        Program p;
+        QVERIFY(p.notebook());
+        if (duplicate) {
+            p.notebook()->controller().SelectTab(1);
+            p.notebook()->findChild<QAbstractButton *>("btnAdd(0)")->click();
+            const std::pair<int, const char *> typed[] = {
+                {SiteEditor::Name, "Copy"}, {SiteEditor::TD1, "26998.4"}, {SiteEditor::TD2, "39390.8"}};
+            for (const auto &[f, text] : typed) {
+                p.field(f)->setFocus();
+                QTest::keyClicks(p.field(f), text);
+            }
+        } else {
+            p.editPapoose();
+        }
+        QVERIFY(p.notebook()->editor()->pending());
+        p.prompt.clear();
+        p.prompt.answers << Answer(answer) << Answer::No; // the second answers "Save Duplicate Site?"
+
+        if (command == "close")
+            p.window->item("mnu_File_Close")->trigger();
+        else if (command == "exit")
+            p.window->item("mnu_File_exit")->trigger();
+        else if (command == "door")
+            p.notebook()->findChild<QAbstractButton *>("btnBar(2)")->click();
+        else
+            p.window->windowHandle()->close();
+        QCoreApplication::processEvents();
+
+        QCOMPARE(p.prompt.shown.value(0).title, QString("Save Record?"));
+        QCOMPARE(p.prompt.shown.value(0).text, QString("Save changes before closing?"));
+        QCOMPARE(p.prompt.shown.value(0).buttons, Prompt::Buttons::YesNoCancel);
+        const bool stays = answer == int(Answer::Cancel) || duplicate;
+        const bool done = command == "close" ? !p.session.isOpen() : !p.window->isVisible();
+        QCOMPARE(done, !stays);
+        if (stays) {
+            QVERIFY(p.notebook()->editor()->pending());
+            QCOMPARE(p.field(SiteEditor::Name)->text(), duplicate ? QString("Copy") : QString("PapooseX"));
+            QVERIFY(p.window->isVisible());
+        }
+        QCOMPARE(p.storedName(18), answer == int(Answer::Yes) && !duplicate ? QString("PapooseX") : QString("Papoose"));
+        QCOMPARE(Database::open(p.book)->scalar("SELECT count(*) FROM Records WHERE Name = 'Copy'").toInt(), 0);
+    }
+
+    // An error the report answers with "end the program" while the notebook's
+    // own code is running (here the save of a changed page on a tab click):
+    // the program ends after that code has returned, without asking again.
+    // Under the sanitizers an earlier close shows as a use after free.
+    void errorThatEndsTheProgramWaitsForTheCommand()
+    {
+        Program p;
+        p.editPapoose();
+        state().database->execute(
+            "CREATE TRIGGER broken BEFORE UPDATE ON Records BEGIN SELECT count(*) FROM NoSuchTable; END");
+        p.prompt.clear();
+        p.prompt.answers << Answer::Yes;
+        p.notebook()->controller().SelectTab(2);
+        QVERIFY(p.prompt.last().title.endsWith(" 3078"));
+        QVERIFY(p.prompt.last().text.startsWith("An unusual error has occurred."));
+        QVERIFY(p.window->isVisible());
+        QTRY_VERIFY(!p.window->isVisible());
+        int questions = 0;
+        for (const auto &m : p.prompt.shown)
+            questions += m.title == QLatin1String("Save Record?");
+        QCOMPARE(questions, 1);
+        QVERIFY(!state().database);
+        QCOMPARE(p.storedName(18), QString("Papoose"));
     }
 };
 

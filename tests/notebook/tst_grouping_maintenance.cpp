@@ -109,6 +109,20 @@ private slots:
         QCOMPARE(db().scalar("SELECT Area FROM Categories WHERE Category = 'Wrecks'").toString(), QString("Gulf"));
     }
 
+    // A grouping item the Book cannot store (not a duplicate Area): the error
+    // report says so and the Region registered before it is not kept either.
+    void addFailureKeepsNothing()
+    {
+        db().execute("CREATE TRIGGER broken BEFORE INSERT ON SiteTypes BEGIN SELECT nosuchfunction(1); END");
+        const QString before = dumpBook(db());
+        GM gm;
+        gm.TypeRegion("Bahamas");
+        gm.items[GM::SiteType] = "Blue Hole";
+        gm.Add();
+        QCOMPARE(prompt->last().title, QString("Site File Error  3075"));
+        QCOMPARE(dumpBook(db()), before);
+    }
+
     void awkwardItemsAreData()
     {
         GM gm;

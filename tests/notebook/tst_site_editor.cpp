@@ -332,6 +332,114 @@ private slots:
         QVERIFY(prompt->sawTitle(QStringLiteral("Update Record Message")));
     }
 
+    // A grouping item the Book cannot store for a reason other than a duplicate
+    // Area: the error report says so and nothing of the save is written, not
+    // even the Region registered before it.
+    void save_groupingRegistrationFailureWritesNothing()
+    {
+        db().execute(QStringLiteral("CREATE TRIGGER broken BEFORE INSERT ON SubCat BEGIN SELECT nosuchfunction(1); END"));
+        addSite({{E::Name, QStringLiteral("Bimini Wall")}});
+        editor->setPickerText(0, QStringLiteral("Bahamas"));
+        editor->setPickerText(2, QStringLiteral("Five Stars"));
+        QVERIFY(!editor->save());
+        QCOMPARE(prompt->last().title, QStringLiteral("Site File Error  3075"));
+        QVERIFY(prompt->last().text.contains(QStringLiteral("nosuchfunction")));
+        QVERIFY(state().addMode);
+        QVERIFY(editor->pending());
+        QVERIFY(state().statusText.isEmpty());
+        QCOMPARE(count(db(), "SELECT COUNT(*) FROM Area WHERE Area = 'Bahamas'"), 0);
+        QCOMPARE(siteCount(), 20);
+        QCOMPARE(host->groupingChanges, 0);
+    }
+
+    // Leaving a page that holds changes asks "Save changes before closing?":
+    // Yes saves (a refused save stays), No discards, Cancel stays. A page
+    // holding nothing typed is left without a question.
+    void leavePage_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("answer"); // -1: no answer queued
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("left");
+        QTest::addColumn<bool>("saved");
+        const int yes = int(Answer::Yes), no = int(Answer::No), cancel = int(Answer::Cancel);
+        QTest::newRow("new site, Yes saves") << "new" << yes << true << true << true;
+        QTest::newRow("new site, No discards") << "new" << no << true << true << false;
+        QTest::newRow("new site, Cancel stays") << "new" << cancel << true << false << false;
+        QTest::newRow("new site nothing typed: no question") << "blank new" << -1 << false << true << false;
+        QTest::newRow("edit, Yes saves") << "edit" << yes << true << true << true;
+        QTest::newRow("edit, No discards") << "edit" << no << true << true << false;
+        QTest::newRow("edit, Cancel stays") << "edit" << cancel << true << false << false;
+        QTest::newRow("edit typed back: no question") << "edit typed back" << -1 << false << true << false;
+        QTest::newRow("ticked box, Yes saves") << "tick" << yes << true << true << true;
+        QTest::newRow("grouping change, Yes saves") << "grouping" << yes << true << true << true;
+        QTest::newRow("grouping change, Cancel stays") << "grouping" << cancel << true << false << false;
+        QTest::newRow("Yes but the Region is missing: stays") << "no region" << yes << true << false << false;
+        QTest::newRow("Yes but the duplicate is declined: stays") << "duplicate" << yes << true << false << false;
+    }
+    void leavePage()
+    {
+        QFETCH(QString, page);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, left);
+        QFETCH(bool, saved);
+        const QString typed = QStringLiteral("Typed");
+        auto savedCount = [&] {
+            return count(db(), "SELECT COUNT(*) FROM Records WHERE Name = 'Typed' OR (ID = 18 AND "
+                               "(Area = 'Florida Keys' OR Fresh <> 0))");
+        };
+        if (page == "new" || page == "no region" || page == "duplicate") {
+            addSite({{E::Name, typed}});
+            if (page == "no region")
+                editor->setPickerText(0, QString());
+        } else if (page == "blank new") {
+            addSite({});
+        } else {
+            show(QStringLiteral("Carolinas"), 2);
+            if (page == "edit" || page == "edit typed back")
+                editor->setText(E::Name, typed);
+            if (page == "edit typed back")
+                editor->setText(E::Name, QStringLiteral("Papoose"));
+            if (page == "tick")
+                editor->setChecked(E::Fresh, true);
+            if (page == "grouping") {
+                editor->startGroupingEdit();
+                editor->setPickerText(0, QStringLiteral("Florida Keys"));
+            }
+        }
+        if (page == "duplicate") { // the TDs of site 1 on the same tab
+            editor->setText(E::TD2, column(db(), 1, "TD2").toString());
+            editor->setText(E::TD1, column(db(), 1, "TD1").toString());
+        }
+        QVERIFY(editor->pending());
+        const int viewBefore = page.contains("new") ? 6 : 4;
+        if (answer >= 0)
+            prompt->answers << Answer(answer);
+        if (page == "duplicate")
+            prompt->answers << Answer::No; // "Save Duplicate Site?"
+
+        QCOMPARE(editor->leavePage(), left);
+        QCOMPARE(prompt->sawTitle(QStringLiteral("Save Record?")), asked);
+        if (asked) {
+            const auto &q = prompt->shown.first();
+            QCOMPARE(q.text, QStringLiteral("Save changes before closing?"));
+            QCOMPARE(q.icon, Prompt::Icon::Question);
+            QCOMPARE(q.buttons, Prompt::Buttons::YesNoCancel);
+            QVERIFY(prompt->beeps >= 1);
+        }
+        QCOMPARE(editor->pending(), !left);
+        QCOMPARE(savedCount(), saved ? 1 : 0);
+        if (!left) {
+            // Everything typed is still on the page.
+            QCOMPARE(page == "grouping" ? editor->pickerText(0) : editor->text(E::Name),
+                     page == "grouping" ? QStringLiteral("Florida Keys") : typed);
+        } else if (!saved) {
+            QVERIFY(editor->text(E::Name) != typed);
+            QCOMPARE(host->vc, viewBefore);
+        }
+    }
+
     void save_failedEditStaysDirty()
     {
         db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Records BEGIN "
