@@ -18,18 +18,24 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <vector>
 
 using namespace kelpo;
 
 namespace {
 
+// Reads every row as the program's lists do: each value into a QVariant.
 qint64 rows(Database &db, const QString &sql, const QVariantList &params = {})
 {
     Statement st = db.prepare(sql);
     st.bindAll(params);
     qint64 n = 0;
-    while (st.step())
+    std::vector<QVariant> values;
+    while (st.step()) {
+        for (int i = 0; i < st.columnCount(); ++i)
+            values.push_back(st.value(i));
         ++n;
+    }
     return n;
 }
 
