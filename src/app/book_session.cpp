@@ -22,18 +22,19 @@ namespace {
 using book::BookCheck;
 
 const QString kLoading = QStringLiteral(" Loading Notebook, please wait... ");
-const QString kSupportLine = QStringLiteral("Kelpo support (see the README),");
 const QString kTutorialFile = QStringLiteral("KELPOHT.HLP");
 
 QString str(int n) { return geo::SignedNumberText(n); }
 
 void busy(bool on) { prompt().setBusy(on); }
 
-QString notABookMessage(const QString &displayName, const char *brand)
+// The fixed lines around the support line read as one sentence: "... See the
+// User Manual for additional help; the README's Books section has more details."
+QString notABookMessage(const QString &displayName)
 {
-    return lines({QStringLiteral("The file ") + displayName,
-                  QStringLiteral("is not a %1 Book file. See").arg(QLatin1String(brand)),
-                  QStringLiteral("the User Manual for additional"), kSupportLine, QStringLiteral("more details.")});
+    return lines({QStringLiteral("The file ") + displayName, QStringLiteral("is not a Kelpo Book file. See"),
+                  QStringLiteral("the User Manual for additional"),
+                  QStringLiteral("help; the README's Books section has"), QStringLiteral("more details.")});
 }
 
 } // namespace
@@ -63,10 +64,11 @@ void BookSession::reportOpenFailure(int number, const QString &text, const QStri
     prompt().beep();
     switch (number) {
     case 3028:
-        prompt().message(lines({QStringLiteral("Access to database denied."), QStringLiteral("Security files are damaged"),
-                                QStringLiteral("or missing. Try reloading the  "), QStringLiteral("software or call Technical"),
-                                kSupportLine, QStringLiteral("else fails.")}),
-                         QStringLiteral("Access to Data File Denied"), Prompt::Icon::Critical);
+        prompt().message(
+            lines({QStringLiteral("Access to database denied."), QStringLiteral("Security files are damaged"),
+                   QStringLiteral("or missing. Try reloading the  "), QStringLiteral("software or call Technical"),
+                   QStringLiteral("Support if all"), QStringLiteral("else fails.")}),
+            QStringLiteral("Access to Data File Denied"), Prompt::Icon::Critical);
         break;
     case 3033:
         prompt().message(QStringLiteral("Error on Startup. Error =") + text, QStringLiteral("Error Code:") + str(number),
@@ -76,8 +78,7 @@ void BookSession::reportOpenFailure(int number, const QString &text, const QStri
         prompt().message(text, QStringLiteral("Error Code") + QString::number(number), Prompt::Icon::Warning);
         break;
     default:
-        prompt().message(notABookMessage(displayName, "Brinel"), QStringLiteral("Invalid File Format"),
-                         Prompt::Icon::Warning);
+        prompt().message(notABookMessage(displayName), QStringLiteral("Invalid File Format"), Prompt::Icon::Warning);
         break;
     }
     state().statusText.clear();
@@ -111,7 +112,7 @@ bool BookSession::OpenBook(const QString &displayName)
             return false;
         }
         prompt().beep();
-        prompt().message(notABookMessage(displayName, "Kelpo"), QStringLiteral("Invalid File Format"),
+        prompt().message(notABookMessage(displayName), QStringLiteral("Invalid File Format"),
                          Prompt::Icon::Information);
         busy(false);
         return false;
@@ -306,6 +307,18 @@ void BookSession::FileOpen()
     const QString path = prompt().openFile(title, filter, folder);
     if (path.isEmpty())
         return;
+    openChosen(path);
+}
+
+void BookSession::FileOpenPath(const QString &path)
+{
+    if (waitActive_ || isOpen() || path.isEmpty())
+        return;
+    openChosen(path);
+}
+
+void BookSession::openChosen(const QString &path)
+{
     state().currentBookPath = path;
 
     if (path.right(3).toUpper() != QLatin1String("MDB")) {

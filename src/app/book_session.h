@@ -26,6 +26,8 @@ public:
     // The File menu.
     void FileNew();
     void FileOpen();
+    // File > Open of a Book already chosen (the Book closed last, offered again).
+    void FileOpenPath(const QString &path);
     void FileClose();
 
     // Start-up after the settings are read: opens the last Book, else the sample
@@ -65,6 +67,7 @@ private:
     bool backupBook();
     void reportOpenFailure(int number, const QString &text, const QString &displayName);
     void afterOpen(bool offerTutorial, bool saveLast);
+    void openChosen(const QString &path);
 
     bool leaving() const { return !leaveNotebook_ || leaveNotebook_(); }
 

@@ -3,6 +3,7 @@
 #include "app/book_session.h"
 #include "app/error_report.h"
 #include "app/menu_state.h"
+#include "app/no_book_hint.h"
 #include "app/settings.h"
 #include "app/tooltips.h"
 #include "notebook/notebook_window.h"
@@ -28,7 +29,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QStatusBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -143,7 +143,11 @@ MainWindow::MainWindow(BookSession &session, QWidget *parent) : QMainWindow(pare
     sea.setColorAt(1, QColor(0x12, 0x3a, 0x52));
     mdi_->setBackground(sea);
     setCentralWidget(mdi_);
-    statusBar();
+    // While no Book is open the sea behind the notebook says how to get one.
+    hint_ = new NoBookHint(mdi_->viewport());
+    connect(hint_, &NoBookHint::newRequested, &session_, &BookSession::FileNew);
+    connect(hint_, &NoBookHint::openRequested, &session_, &BookSession::FileOpen);
+    connect(hint_, &NoBookHint::reopenRequested, &session_, &BookSession::FileOpenPath);
     // A comfortable size for when the window is restored, never larger than the screen.
     QSize size(1024, 740);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -314,7 +318,7 @@ void MainWindow::wireCommands()
         if (NotebookWindow *book = notebook())
             book->controller().ShowTocSpread(5);
     });
-    on("mnu_Tools_Symbols", [this] { SymbolToolbox::show(this); });
+    on("mnu_Tools_Symbols", [this] { showSymbolToolbox(); });
     on("mnu_Utilities_Statistics", [] {
         if (!state().database)
             return;
@@ -364,21 +368,46 @@ void MainWindow::wireCommands()
                                .arg(QApplication::applicationVersion()));
     });
 
-    // Commands whose windows come with later versions answer in the status bar.
-    for (const char *name :
-         {"mnu_File_SaveAs", "mnu_Print_Page", "mnu_Print_Tab", "mnu_Print_Sites", "mnu_Print_Dups", "mnu_Print_Cnt",
-          "mnu_Print_Chart", "mnu_File_PrinterSetup", "mnu_Utilities_Back", "mnu_Utilities_Repair", "mnu_Utilities_Compress",
-          "mnu_Utilities_System", "mnu_Utilities_Import", "mnu_Tools_Sketch", "mnu_Tools_Sites",
-          "mnu_Tools_Log", "mnu_Tools_Plot", "mnu_Tools_EGarPCX5", "mnu_Tools_EGarWay", "mnu_Tools_EGarTrack",
-          "mnu_Tools_EGarRoute", "mnu_Tools_IGarPCX5", "mnu_Tools_IGarWay", "mnu_Tools_IGarTrack",
-          "mnu_Tools_IGarRoute", "mnu_options_coast", "mnu_Help_Contents", "mnu_Help_Search",
-          "mnu_Help_Tutorial"})
-        on(name, [this] { notYetAvailable(); });
-}
-
-void MainWindow::notYetAvailable()
-{
-    statusBar()->showMessage(QStringLiteral("This command is not available in this version."), 4000);
+    // Commands whose windows come with later versions say so; a feature's row
+    // goes when its window is built.
+    static const struct {
+        const char *item;
+        const char *feature;
+    } kNotYet[] = {
+        {"mnu_File_SaveAs", "Save As"},
+        {"mnu_Print_Page", "Printing"},
+        {"mnu_Print_Tab", "Printing"},
+        {"mnu_Print_Sites", "Printing"},
+        {"mnu_Print_Dups", "Printing"},
+        {"mnu_Print_Cnt", "Printing"},
+        {"mnu_Print_Chart", "Printing"},
+        {"mnu_File_PrinterSetup", "Printer Setup"},
+        {"mnu_Utilities_Back", "Backup Site File"},
+        {"mnu_Utilities_Repair", "Repair Book"},
+        {"mnu_Utilities_Compress", "Compress Book"},
+        {"mnu_Utilities_System", "System Resources"},
+        {"mnu_Utilities_Import", "Import Sites"},
+        {"mnu_Tools_Sketch", "The Sketch Pad"},
+        {"mnu_Tools_Sites", "Site Details"},
+        {"mnu_Tools_Log", "The Fish/Dive Log"},
+        {"mnu_Tools_Plot", "The Plotting Tool"},
+        {"mnu_Tools_EGarPCX5", "Waypoint export"},
+        {"mnu_Tools_EGarWay", "Waypoint export"},
+        {"mnu_Tools_EGarTrack", "Waypoint export"},
+        {"mnu_Tools_EGarRoute", "Waypoint export"},
+        {"mnu_Tools_IGarPCX5", "Waypoint import"},
+        {"mnu_Tools_IGarWay", "Waypoint import"},
+        {"mnu_Tools_IGarTrack", "Waypoint import"},
+        {"mnu_Tools_IGarRoute", "Waypoint import"},
+        {"mnu_options_coast", "Coastline Files"},
+        {"mnu_Help_Contents", "Help"},
+        {"mnu_Help_Search", "Help"},
+        {"mnu_Help_Tutorial", "The tutorial"},
+    };
+    for (const auto &row : kNotYet) {
+        const QString feature = QString::fromLatin1(row.feature);
+        on(row.item, [feature] { NotYetAvailable(feature); });
+    }
 }
 
 void MainWindow::notOnSitePage(const QString &what)
@@ -415,10 +444,13 @@ void MainWindow::setMenusForBook(bool bookOpen)
         item(it.key())->setEnabled(it.value());
     if (!bookOpen)
         setRecentBook(QString());
+    hint_->setVisible(!bookOpen);
 }
 
 void MainWindow::setRecentBook(const QString &path)
 {
+    if (!path.isEmpty())
+        hint_->setRecentBook(path); // offered again once the Book is closed
     QAction *entry = item(QStringLiteral("mnu_File_List(1)"));
     entry->setText(path);
     entry->setVisible(!path.isEmpty());
@@ -458,13 +490,19 @@ void MainWindow::loadNotebook()
     // closes (and deletes the notebook) only after that code has returned.
     connect(book, &NotebookWindow::endProgram, this, &MainWindow::endProgram, Qt::QueuedConnection);
     connect(book, &NotebookWindow::exitRequested, this, &QWidget::close, Qt::QueuedConnection);
-    connect(book, &NotebookWindow::openSymbolToolbox, this, [this] { SymbolToolbox::show(this); });
+    connect(book, &NotebookWindow::openSymbolToolbox, this, &MainWindow::showSymbolToolbox);
     connect(&book->controller(), &NotebookController::closeSymbolToolbox, this, [] { SymbolToolbox::closeToolbox(); });
     book->controller().setFlipSpeed(flipSpeedValue());
     notebook_ = mdi_->addSubWindow(book, Qt::FramelessWindowHint);
     notebook_->setWindowTitle(state().currentBookPath);
     notebook_->showMaximized();
     book->activate();
+}
+
+void MainWindow::showSymbolToolbox()
+{
+    NotebookWindow *book = notebook();
+    SymbolToolbox::show(this, book ? book->symbolTargets() : QRect(mdi_->mapToGlobal(QPoint(0, 0)), mdi_->size()));
 }
 
 NotebookWindow *MainWindow::notebook() const
@@ -483,6 +521,8 @@ int MainWindow::flipSpeedValue() const
 
 void MainWindow::unloadNotebook()
 {
+    // The toolbox's drop boxes go with the notebook.
+    SymbolToolbox::closeToolbox();
     if (notebook_) {
         notebook_->close();
         delete notebook_;

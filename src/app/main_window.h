@@ -13,6 +13,7 @@ class QMenu;
 namespace kelpo {
 
 class BookSession;
+class NoBookHint;
 class NotebookWindow;
 
 // frmMDI: the main window. An MDI frame holding the notebook window of the open
@@ -32,6 +33,8 @@ public:
     // Brings the window to the front (a second start of the program asks for it).
     void bringToFront();
     QMdiArea *mdiArea() const { return mdi_; }
+    // The note shown while no Book is open.
+    NoBookHint *noBookHint() const { return hint_; }
     // The notebook window of the open Book, or null.
     NotebookWindow *notebook() const;
 
@@ -52,8 +55,8 @@ private:
     void loadNotebook();
     void unloadNotebook();
     void setRecentBook(const QString &path);
-    void notYetAvailable();
     void notOnSitePage(const QString &what);
+    void showSymbolToolbox();
     bool notebookActive() const;
     // A pending site page is saved, discarded or kept before the notebook goes;
     // false when the user stays on it.
@@ -69,6 +72,7 @@ private:
     QPointer<QMdiSubWindow> notebook_;
     QHash<QString, QAction *> items_;
     QActionGroup *flipGroup_ = nullptr;
+    NoBookHint *hint_ = nullptr;
     bool ending_ = false;
 };
 

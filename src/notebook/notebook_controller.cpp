@@ -10,6 +10,8 @@
 #include "platform/text_order.h"
 #include "platform/wait.h"
 
+#include <QTimer>
+
 namespace kelpo {
 namespace {
 
@@ -64,7 +66,16 @@ void NotebookController::setMainCaption(const QString &caption)
     emit mainCaptionChanged(caption);
 }
 
-bool NotebookController::savePending() { return hooks_.savePending ? hooks_.savePending() : true; }
+bool NotebookController::savePending()
+{
+    if (!hooks_.savePending)
+        return true;
+    const bool outer = savingBeforeMove_;
+    savingBeforeMove_ = true;
+    const bool saved = hooks_.savePending();
+    savingBeforeMove_ = outer;
+    return saved;
+}
 
 void NotebookController::readRegions()
 {
@@ -463,6 +474,18 @@ bool NotebookController::showRow(int r)
         return false;
     if (onSitePage() && !savePending())
         return false;
+    placeOnStrip(r);
+    LoadTabPages();
+    if (viewCount_ == 0 && hooks_.startNewSite)
+        hooks_.startNewSite();
+    ShowSitePage();
+    return true;
+}
+
+// Puts the Region of row r on the tab strip and makes its tab the one shown,
+// without loading its sites.
+void NotebookController::placeOnStrip(int r)
+{
     status().clear();
     if (regions_.size() > kTabs) {
         row_ = r;
@@ -473,21 +496,67 @@ bool NotebookController::showRow(int r)
         previousTab_ = tab;
         selectedTab_ = tab;
     } else {
-        row_ = r;
         // Every Region fits on the strip: show it from the first Region.
-        const int keep = r;
         row_ = 0;
         FillTabStrip();
-        row_ = keep;
-        shownTab_ = keep;
-        previousTab_ = keep;
-        selectedTab_ = keep;
+        row_ = r;
+        shownTab_ = r;
+        previousTab_ = r;
+        selectedTab_ = r;
     }
-    LoadTabPages();
-    if (viewCount_ == 0 && hooks_.startNewSite)
-        hooks_.startNewSite();
-    ShowSitePage();
-    return true;
+}
+
+void NotebookController::regionCreated(qint64 siteId)
+{
+    // Letter tabs stay as they are; the Regions are read again when they return.
+    if (alphaMode_ || !state().database)
+        return;
+    if (savingBeforeMove_) {
+        // The move or command that asked for the save decides what is shown
+        // next; the strip takes the new Region once that is done.
+        QTimer::singleShot(0, this, &NotebookController::rereadRegionsKeepingTab);
+        return;
+    }
+    readRegions();
+    // A search's "Range" tab stays until the strip returns to the Regions.
+    if (captions_[0] == kRange)
+        return;
+    // The saved site is shown on its Region's new tab.
+    ShowSite(siteId);
+}
+
+// The Regions read again while the notebook shows what it shows: the tab shown
+// keeps its Region, and the strip holds the new Region where it falls.
+void NotebookController::rereadRegionsKeepingTab()
+{
+    if (alphaMode_ || !state().database)
+        return;
+    const QString shown = selectedTabCaption();
+    readRegions();
+    if (captions_[0] == kRange)
+        return;
+    const int r = shownTab_ == kToc ? -1 : rowOf(shown);
+    if (r < 0) {
+        row_ = 0;
+        status().clear();
+        FillTabStrip();
+        status().clear();
+        return;
+    }
+    // The strip keeps its first Region when the shown one still fits beside it.
+    const int first = rowOf(captions_[0]);
+    const int count = int(regions_.size());
+    if (count > kTabs && first >= 0 && r >= first && r - first < kTabs && first + kTabs <= count) {
+        for (int i = 0; i < kTabs; ++i)
+            captions_[size_t(i)] = regions_[first + i];
+        row_ = r;
+        shownTab_ = r - first;
+        previousTab_ = shownTab_;
+        selectedTab_ = shownTab_;
+    } else {
+        placeOnStrip(r);
+    }
+    emit tabsChanged();
 }
 
 bool NotebookController::ShowSite(qint64 id)

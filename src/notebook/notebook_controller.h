@@ -161,6 +161,7 @@ public:
     void returnToToc() override { ReturnToToc(); }
     void selectFirstTab() override;
     void groupingsChanged() override;
+    void regionCreated(qint64 siteId) override;
     bool allowDuplicates() const override;
 
 signals:
@@ -198,6 +199,8 @@ private:
     bool savePending();
     void showTocNow();
     bool showRow(int r);
+    void placeOnStrip(int r);
+    void rereadRegionsKeepingTab();
     void showListResult(const ListSearchResult &result);
     void showRangeResult(const RangeSearchResult &result);
     void runWordSearch(const QString &word, const FieldChecks &checks);
@@ -215,6 +218,8 @@ private:
     int activeSearch_ = ListSearch;
     bool alphaMode_ = false;
     bool activated_ = false;
+    // A pending site is being saved before a move, tab choice or command goes on.
+    bool savingBeforeMove_ = false;
     int flipSpeed_ = 10;
     Selection searchSql_;
     RecordSet records_;

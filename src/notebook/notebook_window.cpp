@@ -46,6 +46,8 @@ QLabel *label(const QString &text, QWidget *parent, bool wrap = false)
 QLabel *title(const QString &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
+    // Long titles ("Page 9: Add/Maintain Groupings Or Units of Measure") wrap on a narrow page.
+    l->setWordWrap(true);
     QFont f = l->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.15);
@@ -110,6 +112,10 @@ QIcon drawnIcon(char kind)
     }
     return QIcon(pm);
 }
+
+// Inside the red margin line of the paper, the same on every page so that the
+// dog-ears sit in the same corners.
+const QMargins kPageMargins(46, 12, 16, 12);
 
 const char *kFieldBoxes[19] = {"All Fields", "Region ", "Area",      "Rating", "Site Type", "TD1",    "TD2",
                                "Latitude",   "Longitude", "Site #", "GRI",    "Name",      "Waterbody", "From",
@@ -226,10 +232,7 @@ QWidget *NotebookWindow::buildButtonBar()
         bolt_->setEnabled(true);
         prompt().setBusy(false);
     });
-    connect(help, &QToolButton::clicked, this, [this] {
-        prompt().message(QStringLiteral("Help is not installed with this version of Kelpo."), QStringLiteral("Help"),
-                         Prompt::Icon::Information);
-    });
+    connect(help, &QToolButton::clicked, this, [] { NotYetAvailable(QStringLiteral("Help")); });
     connect(end, &QToolButton::clicked, this, &NotebookWindow::exitRequested);
     h->addStretch();
 
@@ -253,9 +256,17 @@ QWidget *NotebookWindow::buildPage(int number, const QString &pageTitle)
     auto *page = new PaperPage(this);
     page->setObjectName(QStringLiteral("TocPage%1").arg(number));
     auto *v = new QVBoxLayout(page);
-    v->setContentsMargins(46, 12, 16, 12);
+    v->setContentsMargins(kPageMargins);
     v->addWidget(title(pageTitle, page));
     tocPages_[size_t(number)] = page;
+    return page;
+}
+
+QWidget *NotebookWindow::blankPage()
+{
+    auto *page = new PaperPage(this);
+    auto *v = new QVBoxLayout(page);
+    v->setContentsMargins(kPageMargins);
     return page;
 }
 
@@ -267,9 +278,20 @@ QWidget *NotebookWindow::buildToc()
         auto *h = new QHBoxLayout(w);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(0);
+        // Both pages of every spread are exactly half the book, whatever they
+        // hold, so the rings stay in one place while the pages turn.
+        for (QWidget *page : {left, right}) {
+            QSizePolicy policy = page->sizePolicy();
+            policy.setHorizontalPolicy(QSizePolicy::Ignored);
+            page->setSizePolicy(policy);
+        }
         h->addWidget(left, 1);
-        h->addWidget(new RingBinding(w));
+        auto *rings = new RingBinding(w);
+        h->addWidget(rings);
         h->addWidget(right, 1);
+        // Never narrower than the wider page needs, twice.
+        const int page = std::max(left->minimumSizeHint().width(), right->minimumSizeHint().width());
+        w->setMinimumWidth(2 * page + rings->width());
         spreads_->addWidget(w);
         return w;
     };
@@ -411,12 +433,9 @@ QWidget *NotebookWindow::buildToc()
         v->addStretch();
     }
     addEar(p6, DogEar::BottomLeft, 5, QStringLiteral("Turn to Prior Page"));
-    auto *blank3 = new PaperPage(this);
-    {
-        auto *v = new QVBoxLayout(blank3);
-        v->addStretch();
-        addEar(blank3, DogEar::BottomRight, 6, QStringLiteral("Turn to Next Page"));
-    }
+    QWidget *blank3 = blankPage();
+    static_cast<QVBoxLayout *>(blank3->layout())->addStretch();
+    addEar(blank3, DogEar::BottomRight, 6, QStringLiteral("Turn to Next Page"));
     spread(p6, blank3);
 
     // Spread 4: heading and radius searches.
@@ -468,9 +487,7 @@ QWidget *NotebookWindow::buildToc()
         v->addStretch();
     }
     addEar(p9, DogEar::BottomLeft, 9, QStringLiteral("Turn to Prior Page"));
-    auto *blank5 = new PaperPage(this);
-    new QVBoxLayout(blank5);
-    spread(p9, blank5);
+    spread(p9, blankPage());
     return spreads_;
 }
 
@@ -484,21 +501,28 @@ void NotebookWindow::fillPage1(QWidget *page)
                                       "For more instructions just click the small Notebook toolbar [?] button."),
                        page, true);
     v->addWidget(help);
+    // Two rows of two lists: on a half-book page each list is wide enough for
+    // its names.
     auto *grid = new QGridLayout;
     const char *labels[4] = {" Region ", " Area ", " Rating ", "Site Type "};
     const char *tips[4] = {"Click on available Region", "Click on available Area", "Click on available Rating",
                            "Click on available Site Type"};
     for (int i = 0; i < 4; ++i) {
-        grid->addWidget(label(QString::fromLatin1(labels[i]), page), 0, i);
+        const int row = (i / 2) * 2;
+        const int column = i % 2;
+        grid->addWidget(label(QString::fromLatin1(labels[i]), page), row, column);
         auto *list = new QListWidget(page);
         list->setObjectName(indexed("lstContents", i));
         list->setToolTip(QString::fromLatin1(tips[i]));
-        grid->addWidget(list, 1, i);
-        // Region names are the longest: their list gets the most room.
-        grid->setColumnStretch(i, i == 0 ? 3 : 2);
+        list->setMinimumHeight(list->fontMetrics().height() * 4);
+        grid->addWidget(list, row + 1, column);
+        grid->setRowStretch(row + 1, 1);
         if (i == 0)
             regionList_ = list;
     }
+    // Region names are the longest: their column gets the most room.
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 2);
     v->addLayout(grid, 1);
 }
 
@@ -515,6 +539,13 @@ QWidget *NotebookWindow::buildSiteSpread()
     v->setSpacing(0);
     sitePage_ = new SitePage(*editor_, column);
     connect(sitePage_, &SitePage::symbolToolboxRequested, this, &NotebookWindow::openSymbolToolbox);
+    // The windows these buttons open come with later versions.
+    connect(sitePage_, &SitePage::siteDetailsRequested, this, [] { NotYetAvailable(QStringLiteral("Site Details")); });
+    connect(sitePage_, &SitePage::sourceDetailsRequested, this,
+            [] { NotYetAvailable(QStringLiteral("Source Details")); });
+    connect(sitePage_, &SitePage::logRequested, this, [] { NotYetAvailable(QStringLiteral("The Fish/Dive Log")); });
+    connect(sitePage_, &SitePage::sketchRequested, this, [] { NotYetAvailable(QStringLiteral("The Sketch Pad")); });
+    connect(sitePage_, &SitePage::plotRequested, this, [] { NotYetAvailable(QStringLiteral("The Plotting Tool")); });
     v->addWidget(sitePage_, 1);
 
     // The foot of the page: dog-ears, move buttons and the first/last page flashes.
@@ -557,11 +588,35 @@ QWidget *NotebookWindow::buildSiteSpread()
     earNext_->setObjectName(QStringLiteral("ImgEarN"));
     earNext_->setToolTip(QStringLiteral("Turn to Next Page."));
     f->addWidget(earNext_);
+    // The move buttons keep their places at every site: a hidden dog-ear or
+    // page flash keeps its room, so a second click at the same spot presses the
+    // same button.
+    for (QWidget *w : std::initializer_list<QWidget *>{earPrior_, lblFirstPg_, lblLastPg_, earNext_}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
+    lblFirstPg_->setMinimumWidth(lblLastPg_->sizeHint().width());
+    lblLastPg_->setMinimumWidth(lblFirstPg_->sizeHint().width());
     connect(earPrior_, &DogEar::clicked, &controller_, &NotebookController::PriorSite);
     connect(earNext_, &DogEar::clicked, &controller_, &NotebookController::NextSite);
     v->addWidget(foot);
     h->addWidget(column, 1);
     return w;
+}
+
+QRect NotebookWindow::symbolTargets() const
+{
+    auto global = [](const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    QRect targets;
+    if (body_->currentIndex() == 1) {
+        for (int b = 0; b < 2; ++b)
+            if (auto *box = sitePage_->findChild<QWidget *>(indexed("Lead1", b)); box && box->isVisible())
+                targets |= global(box);
+    } else if (auto *frame = findChild<QWidget *>(indexed("Frame1", 0)); frame && frame->isVisible()) {
+        targets = global(frame);
+    }
+    return targets.isEmpty() ? global(body_) : targets;
 }
 
 void NotebookWindow::activate()

@@ -39,6 +39,9 @@ public:
 
     // First activation: fills the tabs and lists.
     void activate();
+    // Where the symbol toolbox serves, in screen coordinates: the site page's
+    // symbol boxes, the Include boxes of TOC page 5, or else the pages.
+    QRect symbolTargets() const;
 
 signals:
     void mainCaptionChanged(const QString &caption);
@@ -57,6 +60,7 @@ private:
     QWidget *buildToc();
     QWidget *buildSiteSpread();
     QWidget *buildPage(int number, const QString &title);
+    QWidget *blankPage();
     void fillPage1(QWidget *page);
     void showToc(int spread);
     void showSite();

@@ -650,16 +650,12 @@ void SiteEditor::finishSaved(bool added)
     loadCurrent();
     host_.refreshCaption();
     if (state().statusText == QLatin1String("Tab")) {
-        prompt().beep();
-        prompt().message(lines({QStringLiteral("A new Region/Tab was created. New tabs,"),
-                                QStringLiteral("created from site pages, do not appear"),
-                                QStringLiteral("until you press the Edit menu 'Refresh"),
-                                QStringLiteral("Notebook' command or until you re-open"),
-                                QStringLiteral("the site file.  However, creating new"),
-                                QStringLiteral("Region/Tabs from the TOC (Page 9) does"),
-                                QStringLiteral("show the new Region/Tabs immediately.")}),
-                         QStringLiteral("Update Record Message"), Icon::Information);
         state().statusText.clear();
+        // The new Region's tab appears at once, as it does from TOC page 9.
+        host_.regionCreated(siteId_);
+        prompt().beep();
+        prompt().message(QStringLiteral("A new Region/Tab was created."), QStringLiteral("Update Record Message"),
+                         Icon::Information);
     }
 }
 

@@ -32,6 +32,8 @@ public:
     virtual void selectFirstTab() = 0;
     // Grouping items were added: reload the grouping pickers and the table of contents lists.
     virtual void groupingsChanged() = 0;
+    // A save added the Region of this site: its tab is to appear at once.
+    virtual void regionCreated(qint64 /*siteId*/) {}
     // The "Allow &Duplicates" check mark.
     virtual bool allowDuplicates() const = 0;
 };

@@ -331,6 +331,11 @@ void SitePage::buildForm()
     auto *sketch = button(QStringLiteral("btnSketch"), QStringLiteral("Sketch"), QString());
     auto *plot = button(QStringLiteral("btnPlot"), QStringLiteral("Plot"), QString());
     outer->addLayout(buttons);
+    // Add turns into Save and Delete hides while a site is pending; the row
+    // keeps its places so that a click lands on the button it landed on before.
+    QSizePolicy keep = delete_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    delete_->setSizePolicy(keep);
 
     connect(add_, &QPushButton::clicked, &editor_, &SiteEditor::addOrSave);
     connect(delete_, &QPushButton::clicked, &editor_, &SiteEditor::deleteSite);
@@ -384,6 +389,14 @@ void SitePage::refreshState()
     if (grouping)
         refreshFields(); // the pickers show the values they start from
     const bool save = editor_.pending();
+    // The wider of its two faces, so that the buttons beside it never move.
+    int width = 0;
+    for (bool face : {false, true}) {
+        add_->setText(face ? QStringLiteral("&Save") : QStringLiteral("&Add"));
+        add_->setIcon(style()->standardIcon(face ? QStyle::SP_DialogSaveButton : QStyle::SP_FileDialogNewFolder));
+        width = std::max(width, add_->sizeHint().width());
+    }
+    add_->setMinimumWidth(width);
     add_->setText(save ? QStringLiteral("&Save") : QStringLiteral("&Add"));
     add_->setIcon(style()->standardIcon(save ? QStyle::SP_DialogSaveButton : QStyle::SP_FileDialogNewFolder));
     delete_->setVisible(editor_.deleteVisible());

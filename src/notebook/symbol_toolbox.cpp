@@ -9,6 +9,9 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
+
+#include <algorithm>
 
 #include <functional>
 
@@ -119,11 +122,42 @@ frmSymbols *instance(QWidget *parent)
     return toolbox;
 }
 
-void show(QWidget *parent)
+QPoint PlaceBeside(const QRect &targets, const QSize &size, const QRect &screen)
+{
+    constexpr int gap = 8;
+    const QPoint candidates[] = {
+        {targets.right() + 1 + gap, targets.top()},
+        {targets.left() - gap - size.width(), targets.top()},
+        {targets.left(), targets.bottom() + 1 + gap},
+        {targets.left(), targets.top() - gap - size.height()},
+    };
+    for (const QPoint &p : candidates)
+        if (screen.contains(QRect(p, size)))
+            return p;
+    QPoint p(targets.right() + 1 - gap - size.width(), targets.top() + gap);
+    p.setX(std::clamp(p.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - size.width())));
+    p.setY(std::clamp(p.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height())));
+    return p;
+}
+
+void show(QWidget *parent, const QRect &targets)
 {
     prompt().setBusy(true);
     frmSymbols *toolbox = instance(parent);
-    // Shown where it was left, at its own size, above the other windows.
+    if (!toolbox->isVisible()) {
+        // Beside the boxes it serves, never over the menu or off the screen.
+        QWidget *owner = toolbox->parentWidget() ? toolbox->parentWidget()->window() : nullptr;
+        const QScreen *screen = owner ? owner->screen() : toolbox->screen();
+        QRect near = targets;
+        if (near.isEmpty() && owner)
+            near = QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size());
+        if (screen && !near.isEmpty()) {
+            // The window's frame counts once the window system has given it one.
+            const QSize size = toolbox->frameGeometry().size().expandedTo(toolbox->size());
+            const QPoint at = PlaceBeside(near, size, screen->availableGeometry());
+            toolbox->move(at);
+        }
+    }
     toolbox->show();
     toolbox->raise();
     prompt().setBusy(false);

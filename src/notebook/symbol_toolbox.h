@@ -32,11 +32,17 @@ private:
 // the first parent given (the main window), so it goes with it.
 namespace SymbolToolbox {
 frmSymbols *instance(QWidget *parent = nullptr);
-// Opens the toolbox (busy pointer meanwhile) or brings it to the front where it is.
-void show(QWidget *parent = nullptr);
+// Opens the toolbox (busy pointer meanwhile) beside the boxes its symbols are
+// dropped on (targets, in screen coordinates), or brings it to the front where
+// it is when it is open already.
+void show(QWidget *parent = nullptr, const QRect &targets = {});
 // Hides the toolbox when it is open; does nothing otherwise.
 void closeToolbox();
 bool isOpen();
+// Where a toolbox of the size goes beside the targets: to their right, else to
+// their left, below or above, whichever fits on the screen's free area first;
+// else inside the targets' top-right corner. Always on that area.
+QPoint PlaceBeside(const QRect &targets, const QSize &size, const QRect &screen);
 } // namespace SymbolToolbox
 
 } // namespace kelpo

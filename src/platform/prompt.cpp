@@ -29,4 +29,14 @@ Prompt *current = &silentPrompt;
 Prompt &prompt() { return *current; }
 void setPrompt(Prompt *p) { current = p ? p : &silentPrompt; }
 
+QString NotYetAvailableText(const QString &feature)
+{
+    return feature + QStringLiteral(" is not available in this version of Kelpo yet.");
+}
+
+void NotYetAvailable(const QString &feature)
+{
+    prompt().message(NotYetAvailableText(feature), QStringLiteral("Not Available Yet"), Prompt::Icon::Information);
+}
+
 } // namespace kelpo

@@ -32,4 +32,10 @@ public:
 Prompt &prompt();
 void setPrompt(Prompt *p);
 
+// What a button or menu command of a feature still to come says when used:
+// "<feature> is not available in this version of Kelpo yet." Each caller names
+// its feature, so the call goes away with the feature's own window.
+void NotYetAvailable(const QString &feature);
+QString NotYetAvailableText(const QString &feature);
+
 } // namespace kelpo

@@ -104,13 +104,22 @@ private slots:
     void openRefusesNonBookFiles_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("text renamed") << QByteArray("Wreck at 2620.5\n").repeated(100);
-        QTest::newRow("zero bytes") << QByteArray();
-        QTest::newRow("jet") << QByteArray(4, '\0') + QByteArray("Standard Jet DB") + QByteArray(2048, '\0');
+        QTest::addColumn<QStringList>("message"); // its lines, %1 the path
+        // Whatever the engine's reason, the message names the Book as the user knows it
+        // and its lines make whole sentences.
+        const QStringList notABook{"The file %1", "is not a Kelpo Book file. See", "the User Manual for additional",
+                                   "help; the README's Books section has", "more details."};
+        QTest::newRow("text renamed") << QByteArray("Wreck at 2620.5\n").repeated(100) << notABook;
+        QTest::newRow("zero bytes") << QByteArray() << notABook;
+        QTest::newRow("jet") << QByteArray(4, '\0') + QByteArray("Standard Jet DB") + QByteArray(2048, '\0')
+                             << QStringList{"The file %1", "is a Book in the old Jet (.MDB)",
+                                            "database format, which this version",
+                                            "cannot open yet. The file was not changed."};
     }
     void openRefusesNonBookFiles()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, message);
         const QString path = folder->file("NOTES.MDB");
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -123,6 +132,7 @@ private slots:
         QVERIFY(!session.isOpen());
         QVERIFY(state().currentBookPath.isEmpty());
         QCOMPARE(prompt->last().title, QString("Invalid File Format"));
+        QCOMPARE(prompt->last().text, message.join('\n').arg(path));
         QCOMPARE(QFileInfo(path).size(), qint64(bytes.size()));
         QCOMPARE(hashOf(path), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
         QCOMPARE(QDir(folder->path()).entryList(QDir::Files), filesBefore);

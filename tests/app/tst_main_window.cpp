@@ -7,13 +7,25 @@
 #include "support/scripted_prompt.h"
 #include "support/temp_book.h"
 
+#include "app/no_book_hint.h"
+#include "notebook/notebook_controller.h"
 #include "notebook/notebook_window.h"
+#include "notebook/notebook_widgets.h"
 #include "notebook/site_editor.h"
 #include "notebook/site_page.h"
+#include "notebook/symbol_toolbox.h"
+#include "platform/prompt.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
+#include <QScreen>
+#include <QStackedWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -83,7 +95,248 @@ class TestMainWindow : public QObject {
         return out;
     }
 
+    // The program folder, settings and session of one main window on the sample Book.
+    struct Shell {
+        test::TempProgramFolder folder;
+        test::ScriptedPrompt prompt;
+        test::ScriptedWait wait;
+        std::unique_ptr<BookSession> session;
+        std::unique_ptr<MainWindow> window;
+        Shell()
+        {
+            folder.copyShipped(book::kTemplateFile);
+            folder.copyShipped(book::kSampleBook);
+            settings() = Settings{};
+            ReadSettings();
+            session = std::make_unique<BookSession>();
+            window = std::make_unique<MainWindow>(*session);
+            session->StartupChooseBook();
+            window->resize(1024, 768);
+            window->show();
+        }
+        ~Shell()
+        {
+            window.reset();
+            session.reset();
+            state().database.reset();
+            state().currentBookPath.clear();
+        }
+        NotebookWindow *notebook() const { return window->notebook(); }
+        void settle() const
+        {
+            QApplication::processEvents();
+            QApplication::processEvents();
+        }
+    };
+
+    static QRect inWindow(const QWidget *w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
+
+    // Every control shown in `area` lies inside the window and inside its sheet
+    // of paper (`sheet` returns it), and has at least the room it needs to read.
+    static void checkFits(const QWidget *area, const std::function<const QWidget *(const QWidget *)> &sheet,
+                          const QString &where)
+    {
+        const QRect window = area->window()->rect();
+        const auto controls = area->findChildren<QWidget *>();
+        int checked = 0;
+        for (const QWidget *w : controls) {
+            const bool control = qobject_cast<const QLabel *>(w) || qobject_cast<const QAbstractButton *>(w) ||
+                                 qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w) ||
+                                 qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QGroupBox *>(w);
+            if (!control || !w->isVisibleTo(area->window()) ||
+                w->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored)
+                continue;
+            if (qobject_cast<const QAbstractItemView *>(w->parentWidget()) ||
+                qobject_cast<const QComboBox *>(w->parentWidget()))
+                continue; // parts of a list or box
+            const auto *text = qobject_cast<const QLabel *>(w);
+            const QString name = where + ": " + w->metaObject()->className() + " " + w->objectName() + " " +
+                                 (text ? text->text().left(30) : QString());
+            const QRect r = inWindow(w);
+            QVERIFY2(window.contains(r), qPrintable(name + " leaves the window"));
+            if (const QWidget *paper = sheet(w))
+                QVERIFY2(inWindow(paper).contains(r), qPrintable(name + " leaves its page"));
+            const QSize need = w->minimumSizeHint().boundedTo(w->maximumSize()); // a deliberate limit wins
+            QVERIFY2(w->width() >= need.width() && w->height() >= need.height(), qPrintable(name + " is squeezed"));
+            ++checked;
+        }
+        QVERIFY2(checked > 0, qPrintable(where));
+    }
+
 private slots:
+    // At 1024x768 every table-of-contents spread and the site page fit and read:
+    // nothing leaves its page or the window, nothing is squeezed, the page-1
+    // lists show their names whole, and the rings stay in one place.
+    void everyPageFitsAt1024x768()
+    {
+        Shell shell;
+        NotebookWindow *book = shell.notebook();
+        QVERIFY(book);
+        QVERIFY(QTest::qWaitForWindowExposed(shell.window.get()));
+        QCOMPARE(shell.window->size(), QSize(1024, 768));
+        NotebookController &nb = book->controller();
+        auto sheetOf = [](const QWidget *w) -> const QWidget * {
+            for (const QWidget *p = w; p; p = p->parentWidget())
+                if (qobject_cast<const PaperPage *>(p) || p->objectName() == "SitePage")
+                    return p;
+            return nullptr;
+        };
+
+        // Page 1 with a Region chosen, so that its Area list holds names too.
+        auto *regions = book->findChild<QListWidget *>("lstContents(0)");
+        QVERIFY(regions && regions->count() > 0);
+        regions->setCurrentRow(0);
+        emit regions->itemClicked(regions->item(0));
+        shell.settle();
+
+        int spine = -1;
+        for (int spread = 0; spread <= 5; ++spread) {
+            nb.ShowTocSpread(spread);
+            shell.settle();
+            const QWidget *page = book->tocPage(QList<int>{1, 2, 4, 6, 7, 9}[spread]);
+            const QWidget *shown = page->parentWidget();
+            QVERIFY(shown->isVisible());
+            checkFits(shown, sheetOf, QString("spread %1").arg(spread));
+            const auto *rings = shown->findChild<RingBinding *>();
+            QVERIFY(rings);
+            if (spine < 0)
+                spine = inWindow(rings).x();
+            QCOMPARE(inWindow(rings).x(), spine);
+            // Both pages are half the book.
+            const int left = inWindow(rings).x() - inWindow(shown).x();
+            const int right = inWindow(shown).right() - inWindow(rings).right();
+            QVERIFY2(qAbs(left - right) <= 1, qPrintable(QString("%1 / %2").arg(left).arg(right)));
+        }
+        for (int i = 0; i < 2; ++i) {
+            auto *list = book->findChild<QListWidget *>(QString("lstContents(%1)").arg(i));
+            QVERIFY(list->count() > 0);
+            QVERIFY2(list->sizeHintForColumn(0) <= list->viewport()->width(), qPrintable(list->objectName()));
+        }
+
+        nb.SelectTab(1);
+        shell.settle();
+        checkFits(book->sitePage()->parentWidget()->parentWidget(), sheetOf, "site page");
+    }
+
+    // Commands and buttons of features still to come say so in a message box.
+    void unbuiltFeatureSaysSo_data()
+    {
+        QTest::addColumn<QString>("control"); // a menu item or a button of the notebook
+        QTest::addColumn<QString>("feature");
+        QTest::newRow("Save As") << "mnu_File_SaveAs" << "Save As";
+        QTest::newRow("print a tab") << "mnu_Print_Tab" << "Printing";
+        QTest::newRow("printer setup") << "mnu_File_PrinterSetup" << "Printer Setup";
+        QTest::newRow("system resources") << "mnu_Utilities_System" << "System Resources";
+        QTest::newRow("sketch pad") << "mnu_Tools_Sketch" << "The Sketch Pad";
+        QTest::newRow("fish/dive log") << "mnu_Tools_Log" << "The Fish/Dive Log";
+        QTest::newRow("waypoint export") << "mnu_Tools_EGarWay" << "Waypoint export";
+        QTest::newRow("route import") << "mnu_Tools_IGarRoute" << "Waypoint import";
+        QTest::newRow("coastline files") << "mnu_options_coast" << "Coastline Files";
+        QTest::newRow("help contents") << "mnu_Help_Contents" << "Help";
+        QTest::newRow("tutorial") << "mnu_Help_Tutorial" << "The tutorial";
+        QTest::newRow("help button") << "btnBar(1)" << "Help";
+        QTest::newRow("structure button") << "btnSite" << "Site Details";
+        QTest::newRow("source button") << "btnSource" << "Source Details";
+        QTest::newRow("log button") << "btnLog" << "The Fish/Dive Log";
+        QTest::newRow("sketch button") << "btnSketch" << "The Sketch Pad";
+        QTest::newRow("plot button") << "btnPlot" << "The Plotting Tool";
+    }
+    void unbuiltFeatureSaysSo()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, feature);
+        Shell shell;
+        shell.notebook()->controller().SelectTab(1); // the site page's buttons show
+        shell.settle();
+        shell.prompt.clear();
+        if (QAction *a = shell.window->item(control)) {
+            a->trigger();
+        } else {
+            auto *button = shell.window->findChild<QAbstractButton *>(control);
+            QVERIFY(button && button->isVisible());
+            button->click();
+        }
+        QCOMPARE(shell.prompt.shown.size(), 1);
+        QCOMPARE(shell.prompt.last().text, feature + " is not available in this version of Kelpo yet.");
+        QCOMPARE(shell.prompt.last().title, QString("Not Available Yet"));
+        QCOMPARE(shell.prompt.last().icon, Prompt::Icon::Information);
+    }
+
+    // After File > Close the window says how to go on: New, Open, or the Book just closed.
+    void hintWhileNoBook()
+    {
+        Shell shell;
+        NoBookHint *hint = shell.window->noBookHint();
+        QVERIFY(hint);
+        QVERIFY(!hint->isVisible());
+        const QString book = state().currentBookPath;
+        shell.window->item("mnu_Tools_Symbols")->trigger();
+        QVERIFY(SymbolToolbox::isOpen());
+        shell.window->item("mnu_File_Close")->trigger();
+        shell.settle();
+        QVERIFY(hint->isVisible());
+        QVERIFY(!SymbolToolbox::isOpen()); // its drop boxes went with the notebook
+        const QRect area(QPoint(0, 0), shell.window->mdiArea()->viewport()->size());
+        QVERIFY(area.contains(hint->geometry()));
+        QCOMPARE(hint->geometry().center(), area.center());
+        for (const char *name : {"btnHintNew", "btnHintOpen", "btnHintReopen"})
+            QVERIFY2(hint->findChild<QAbstractButton *>(name)->isVisible(), name);
+        QCOMPARE(hint->findChild<QAbstractButton *>("btnHintReopen")->text(), QString("Reopen SAMPLE.MDB"));
+
+        // Open asks for a file as File > Open does; cancelled, nothing changes.
+        hint->findChild<QAbstractButton *>("btnHintOpen")->click();
+        QCOMPARE(shell.prompt.dialogTitles.size(), 1);
+        QVERIFY(hint->isVisible());
+
+        // Reopen opens the Book closed last, and the notebook takes the window again.
+        hint->findChild<QAbstractButton *>("btnHintReopen")->click();
+        shell.settle();
+        QCOMPARE(state().currentBookPath, book);
+        QVERIFY(shell.notebook());
+        QVERIFY(!hint->isVisible());
+    }
+
+    // The symbol toolbox opens beside the boxes it serves, on the screen and off the menu.
+    void symbolToolboxBesideTheNotebook_data()
+    {
+        QTest::addColumn<int>("tab");    // -1: the contents, page 5
+        QTest::addColumn<bool>("byMenu"); // Tools > Symbol Toolbox, else a click on a box
+        QTest::newRow("page 5 Include box") << -1 << false;
+        QTest::newRow("page 5, menu") << -1 << true;
+        QTest::newRow("site page symbol box") << 1 << false;
+        QTest::newRow("site page, menu") << 1 << true;
+    }
+    void symbolToolboxBesideTheNotebook()
+    {
+        QFETCH(int, tab);
+        QFETCH(bool, byMenu);
+        Shell shell;
+        // The whole screen, as a maximised window has it.
+        shell.window->setGeometry(shell.window->screen()->availableGeometry());
+        QVERIFY(QTest::qWaitForWindowExposed(shell.window.get()));
+        NotebookController &nb = shell.notebook()->controller();
+        if (tab < 0)
+            nb.ShowTocSpread(2);
+        else
+            nb.SelectTab(tab);
+        shell.settle();
+        QWidget *box = shell.window->findChild<QWidget *>(tab < 0 ? "TOCImgIn(0)" : "Lead1(0)");
+        QVERIFY(box && box->isVisible());
+        if (byMenu)
+            shell.window->item("mnu_Tools_Symbols")->trigger();
+        else
+            QTest::mouseClick(box, Qt::LeftButton);
+        QTRY_VERIFY(SymbolToolbox::isOpen());
+        const QWidget *toolbox = SymbolToolbox::instance();
+        const QRect placed = toolbox->frameGeometry();
+        QVERIFY2(placed.topLeft() != QPoint(0, 0), "at the corner of the screen");
+        QVERIFY(shell.window->screen()->availableGeometry().contains(placed));
+        auto global = [](const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+        QVERIFY(!placed.intersects(global(shell.window->menuBar())));
+        QVERIFY(!placed.intersects(global(box)));
+        SymbolToolbox::closeToolbox();
+    }
+
     void menuTreeAndStates()
     {
         test::TempProgramFolder folder;

@@ -8,6 +8,7 @@
 #include "support/scripted_prompt.h"
 #include "support/temp_book.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,6 +107,148 @@ private slots:
         QCOMPARE(nb.captions()[1], QString("Bahamas"));
         QCOMPARE(nb.spread(), 5);
         QVERIFY(region->currentText().isEmpty());
+        state().database.reset();
+        state().currentBookPath.clear();
+    }
+
+    // The move buttons and the Add/Delete/Cancel row stay where they are at the
+    // first, a middle and the last site and while a site is added, whichever
+    // dog-ears and buttons show: two clicks at one spot press one button.
+    void buttonsKeepTheirPlaces()
+    {
+        test::TempProgramFolder folder;
+        test::ScriptedPrompt prompt;
+        const QString path = folder.copyShipped(book::kSampleBook);
+        state().database = Database::open(path);
+        state().currentBookPath = path;
+        NotebookWindow window;
+        window.resize(1024, 700);
+        window.show();
+        window.activate();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const QStringList names{"BtnFL(0)", "BtnFL(1)", "BtnFL(2)", "BtnFL(3)", "btnAdd(0)", "btnDel(0)", "btnCancel(0)"};
+        auto places = [&] {
+            QApplication::processEvents();
+            QMap<QString, QRect> out;
+            for (const QString &name : names) {
+                auto *w = window.findChild<QWidget *>(name);
+                if (w && w->isVisible())
+                    out.insert(name, QRect(w->mapTo(&window, QPoint(0, 0)), w->size()));
+            }
+            return out;
+        };
+        NotebookController &nb = window.controller();
+        nb.SelectTab(1); // Carolinas: four sites
+        const QMap<QString, QRect> first = places();
+        QCOMPARE(first.size(), names.size());
+        nb.NextSite();
+        QCOMPARE(places(), first); // a middle site: both dog-ears show
+        nb.LastSite();
+        QCOMPARE(places(), first);
+        window.findChild<QPushButton *>("btnAdd(0)")->click(); // Add: Save, no Delete, no next dog-ear
+        QVERIFY(state().addMode);
+        QMap<QString, QRect> adding = places();
+        QVERIFY(!adding.contains("btnDel(0)"));
+        adding.insert("btnDel(0)", first.value("btnDel(0)"));
+        QCOMPARE(adding, first);
+        window.findChild<QPushButton *>("btnCancel(0)")->click();
+        QCOMPARE(places(), first);
+        state().database.reset();
+        state().currentBookPath.clear();
+    }
+
+    // A Region typed on a site page gets its tab at once: Save shows the saved
+    // site on it; a tab chosen while the site is pending is shown as chosen, and
+    // the strip takes the new Region beside it.
+    void newRegionTabAtOnce_data()
+    {
+        QTest::addColumn<QStringList>("moreRegions"); // Regions with one site each, added to the sample Book
+        QTest::addColumn<int>("tab");                 // the tab the site is added on
+        QTest::addColumn<QString>("region");          // typed into the Region picker
+        QTest::addColumn<QString>("leaveBy");         // Save, or the move made while the site is pending
+        QTest::addColumn<QString>("shown");           // the tab shown afterwards
+        QTest::addColumn<QString>("caption");         // the main window caption afterwards (null: not looked at)
+        QTest::newRow("save, five Regions") << QStringList() << 1 << "Bahamas" << "save" << "Bahamas"
+                                            << "Loran and GPS Kelpo  1 of  1";
+        QTest::newRow("save, new Region beyond the six tabs")
+            << QStringList{"Abaco", "Andros", "Berry Islands"} << 0 << "Turks" << "save" << "Turks"
+            << "Loran and GPS Kelpo  1 of  1";
+        // Saved by a move: the move decides the page, the strip takes the Region.
+        QTest::newRow("next site") << QStringList() << 1 << "Bahamas" << "next" << "Carolinas"
+                                   << "Loran and GPS Kelpo  5 of  5";
+        QTest::newRow("next site, many Regions")
+            << QStringList{"Abaco", "Andros", "Berry Islands"} << 4 << "Bimini" << "next" << "Carolinas"
+            << "Loran and GPS Kelpo  5 of  5";
+        QTest::newRow("another tab chosen") << QStringList() << 1 << "Bahamas" << "tab 2" << "Florida Keys"
+                                            << "Loran and GPS Kelpo  1 of  4";
+        QTest::newRow("back to the contents") << QStringList() << 1 << "Bahamas" << "toc" << "" << QString();
+    }
+    void newRegionTabAtOnce()
+    {
+        QFETCH(QStringList, moreRegions);
+        QFETCH(int, tab);
+        QFETCH(QString, region);
+        QFETCH(QString, leaveBy);
+        QFETCH(QString, shown);
+        QFETCH(QString, caption);
+        test::TempProgramFolder folder;
+        test::ScriptedPrompt prompt;
+        prompt.answers << Prompt::Answer::Yes; // should leaving the page ask to save: yes
+        const QString path = folder.copyShipped(book::kSampleBook);
+        state().database = Database::open(path);
+        state().currentBookPath = path;
+        for (const QString &r : moreRegions) {
+            state().database->execute("INSERT INTO Area (Area) VALUES (?)", {r});
+            state().database->execute("INSERT INTO Records (Name, Area) VALUES (?, ?)", {r + " Wall", r});
+        }
+        NotebookWindow window;
+        QString mainCaption;
+        connect(&window, &NotebookWindow::mainCaptionChanged, this, [&](const QString &c) { mainCaption = c; });
+        window.resize(1024, 700);
+        window.show();
+        window.activate();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        NotebookController &nb = window.controller();
+        nb.SelectTab(tab);
+
+        window.findChild<QPushButton *>("btnAdd(0)")->click();
+        auto *picker = window.findChild<QComboBox *>("cboArea");
+        QVERIFY(picker && picker->isVisible());
+        picker->lineEdit()->selectAll();
+        QTest::keyClicks(picker->lineEdit(), region);
+        auto *name = qobject_cast<QLineEdit *>(window.sitePage()->field(SiteEditor::Name));
+        name->setFocus();
+        QTest::keyClicks(name, "Blue Hole");
+        if (leaveBy == "save")
+            window.findChild<QPushButton *>("btnAdd(0)")->click();
+        else if (leaveBy == "next")
+            nb.NextSite();
+        else if (leaveBy.startsWith("tab "))
+            nb.SelectTab(leaveBy.mid(4).toInt());
+        else
+            nb.LightningBolt();
+        QApplication::processEvents();
+
+        QCOMPARE(state().database->scalar("SELECT Area FROM Records WHERE Name = 'Blue Hole'").toString(), region);
+        QCOMPARE(prompt.shown.count(), prompt.sawTitle("Save Record?") ? 2 : 1);
+        QCOMPARE(prompt.last().title, QString("Update Record Message"));
+        QCOMPARE(prompt.last().text, QString("A new Region/Tab was created."));
+        QVERIFY2(std::find(nb.captions().begin(), nb.captions().end(), region) != nb.captions().end(),
+                 qPrintable(QStringList(nb.captions().begin(), nb.captions().end()).join(", ")));
+        QCOMPARE(nb.selectedTabCaption(), shown);
+        if (!caption.isNull())
+            QCOMPARE(mainCaption, caption);
+        if (leaveBy == "save" || leaveBy == "next")
+            QCOMPARE(name->text(), QString("Blue Hole"));
+        // The strip and the page agree: the tab's neighbours are one click away.
+        const int at = nb.shownTab();
+        if (at > 0) {
+            const QString before = nb.captions()[size_t(at - 1)];
+            nb.SelectTab(at - 1);
+            QCOMPARE(nb.selectedTabCaption(), before);
+            QCOMPARE(window.editor()->text(SiteEditor::Region), before);
+        }
         state().database.reset();
         state().currentBookPath.clear();
     }

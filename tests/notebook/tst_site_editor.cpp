@@ -273,7 +273,7 @@ private slots:
         QVERIFY(editor->save());
         QCOMPARE(prompt->shown.size(), 1);
         QCOMPARE(prompt->last().title, QStringLiteral("Update Record Message"));
-        QVERIFY(prompt->last().text.startsWith(QStringLiteral("A new Region/Tab was created. New tabs,\n")));
+        QCOMPARE(prompt->last().text, QStringLiteral("A new Region/Tab was created."));
         QVERIFY(state().statusText.isEmpty());
         QCOMPARE(host->groupingChanges, 1);
         QVERIFY(editor->pickerItems(0).contains(QStringLiteral("Bahamas")));

@@ -237,6 +237,29 @@ private slots:
         SymbolToolbox::closeToolbox();
         QVERIFY(!SymbolToolbox::isOpen());
     }
+
+    // The toolbox goes beside its drop boxes where the screen has room, never off it.
+    void toolboxPlacedBeside_data()
+    {
+        QTest::addColumn<QRect>("targets");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("room on the right") << QRect(100, 300, 100, 50) << QPoint(208, 300);
+        QTest::newRow("at the right edge: left") << QRect(800, 300, 200, 50) << QPoint(532, 300);
+        QTest::newRow("as wide as the screen: below") << QRect(0, 100, 1024, 60) << QPoint(0, 168);
+        QTest::newRow("low and wide: above") << QRect(0, 500, 1024, 268) << QPoint(0, 282);
+        QTest::newRow("the whole notebook: its top-right corner") << QRect(0, 30, 1024, 738) << QPoint(756, 38);
+        QTest::newRow("partly off the screen") << QRect(900, -100, 400, 100) << QPoint(764, 0);
+    }
+    void toolboxPlacedBeside()
+    {
+        QFETCH(QRect, targets);
+        QFETCH(QPoint, expected);
+        const QRect screen(0, 0, 1024, 768);
+        const QSize size(260, 210);
+        const QPoint at = SymbolToolbox::PlaceBeside(targets, size, screen);
+        QCOMPARE(at, expected);
+        QVERIFY(screen.contains(QRect(at, size)));
+    }
 };
 
 QTEST_MAIN(TestSymbols)
