@@ -155,14 +155,15 @@ int main(int argc, char **argv)
         const double word = bench::MedianMs(7, [&](int) { names = RunWordSearch(*db, "*reef*", all).names.size(); });
         std::printf("word search, All Fields, *reef* (%zu sites found): %.1f ms\n", names, word);
 
-        // SQLite's own LIKE over the same fields, on a plain connection.
+        // SQLite's own LIKE over the same fields, on a plain connection (a word
+        // that is no number is not compared with the numeric fields).
         sqlite3 *plain = nullptr;
         sqlite3_open_v2(QFile::encodeName(path).constData(), &plain, SQLITE_OPEN_READONLY, nullptr);
         const char *sql =
             "SELECT Name, ID FROM Records WHERE Area LIKE '%reef%' OR Category LIKE '%reef%' OR SubCat LIKE '%reef%' OR "
-            "SiteType LIKE '%reef%' OR TD1 = 0 OR TD2 = 0 OR LAT LIKE '%reef%' OR LON LIKE '%reef%' OR Name LIKE '%reef%' "
-            "OR Description LIKE '%reef%' OR Depth = 0 OR Distance = 0 OR \"From\" LIKE '%reef%' OR Source LIKE '%reef%' "
-            "OR GRI LIKE '%reef%' OR Chart LIKE '%reef%' OR Notes LIKE '%reef%' OR ID = 0 ORDER BY +Name";
+            "SiteType LIKE '%reef%' OR LAT LIKE '%reef%' OR LON LIKE '%reef%' OR Name LIKE '%reef%' "
+            "OR Description LIKE '%reef%' OR \"From\" LIKE '%reef%' OR Source LIKE '%reef%' "
+            "OR GRI LIKE '%reef%' OR Chart LIKE '%reef%' OR Notes LIKE '%reef%' ORDER BY +Name";
         size_t plainRows = 0;
         const double own = bench::MedianMs(7, [&](int) {
             sqlite3_stmt *st = nullptr;

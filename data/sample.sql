@@ -1,7 +1,11 @@
 -- The sample Book shipped with the program: a few Regions of the south-eastern
 -- United States with wrecks, reefs and fishing spots. Positions are degrees and
 -- decimal minutes (ddmm.mmm) with their hemisphere letters; Loran TDs are on the
--- Southeast U.S. chain (GRI 7980). The build runs this after the template script.
+-- Southeast U.S. chain (GRI 7980). Each site's map symbols (Sym1, Sym2) are the
+-- numbers of the shipped pictures that fit it: 1 wreck, 3 reef, 10 ledge, 11
+-- obstruction, 14 fishing spot, 17 rubble and so on (tools/mksymbols.cpp); the
+-- pictures themselves are not stored, the notebook shows them by number. The
+-- build runs this after the template script.
 
 INSERT INTO Area (Area) VALUES ('Gulf - Panhandle'), ('Gulf - Southwest FL'), ('Florida Keys'), ('Atlantic - Palm Beach'),
     ('Carolinas');
@@ -33,7 +37,7 @@ INSERT INTO Records (ID, Name, Area, Category, SubCat, SiteType, TD1, TD2, GRI, 
     'County reef program', 'Two tugs sunk side by side in 1994.', 0, 1, 0, 0, NULL, 1, NULL, 'N', 'W'),
 (3, 'Capt''n Bob''s Ledge', 'Gulf - Panhandle', 'Destin', 'Fair', 'Ledge', 13140.2, 47005.5, '7980-W-Y', 0,
     '30 12.6', '86 27.75', 0, 110, 'Feet', NULL, NULL, NULL, 'Gulf of Mexico', '11391', 'Charter captain',
-    'Three-foot limestone ledge running north-south for about 200 yards. Gags in winter.', 0, 0, 0, 0, NULL, 5, NULL,
+    'Three-foot limestone ledge running north-south for about 200 yards. Gags in winter.', 0, 0, 0, 0, NULL, 10, NULL,
     'N', 'W'),
 (4, 'USS Massachusetts', 'Gulf - Panhandle', 'Pensacola', 'Excellent', 'Wreck', 12994.3, 47140.8, '7980-W-Y', 0,
     '3017.580', '08718.700', 0, 26, 'Feet', 1.5, 'Nautical Miles', 'Pensacola Pass', 'Gulf of Mexico', '11383',
@@ -41,10 +45,10 @@ INSERT INTO Records (ID, Name, Area, Category, SubCat, SiteType, TD1, TD2, GRI, 
     NULL, 1, 3, 'N', 'W'),
 (5, 'Pensacola Bridge Rubble', 'Gulf - Panhandle', 'Pensacola', 'Good', 'Artificial Reef', NULL, NULL, NULL, 0,
     '3016.950', '08717.330', 0, 60, 'Feet', 2.2, 'Nautical Miles', 'Pensacola Pass', 'Gulf of Mexico', '11383',
-    'County reef program', 'Old bridge spans in several piles.', 0, 1, 0, 0, NULL, 2, NULL, 'N', 'W'),
+    'County reef program', 'Old bridge spans in several piles.', 0, 1, 0, 0, NULL, 17, NULL, 'N', 'W'),
 (6, 'Panama City Spur', 'Gulf - Panhandle', 'Panama City', NULL, 'Fish/Dive', 13420.6, 46818.2, '7980-W-Y', 1,
     NULL, NULL, 0, 72, 'Feet', NULL, NULL, NULL, 'Gulf of Mexico', '11389', 'Charter captain',
-    'Loran numbers only; no GPS position yet.', 0, 0, 0, 1, NULL, 4, NULL, NULL, NULL),
+    'Loran numbers only; no GPS position yet.', 0, 0, 0, 1, NULL, 14, NULL, NULL, NULL),
 (7, 'Naples Reef North', 'Gulf - Southwest FL', 'Naples', 'Good', 'Reef', 14305.2, 43912.6, '7980-W-Z', 0,
     '2610.250', '08151.900', 0, 38, 'Feet', 9, 'Nautical Miles', 'Gordon Pass', 'Gulf of Mexico', '11430',
     'Club survey', 'Low limestone reef with soft corals; hogfish and mangroves.', 0, 1, 0, 0, NULL, 3, NULL, 'N', 'W'),
@@ -53,7 +57,7 @@ INSERT INTO Records (ID, Name, Area, Category, SubCat, SiteType, TD1, TD2, GRI, 
     'County reef program', 'Barge sunk 1989; position calculated from the TDs.', 0, 0, 0, 0, NULL, 1, NULL, 'N', 'W'),
 (9, 'Sanibel Ledges', 'Gulf - Southwest FL', 'Sanibel', NULL, 'Ledge', 14410.7, 44105.3, '7980-W-Z', 0,
     '2620.500', '08156.250', 0, 45, 'Feet', 16, 'Nautical Miles', 'Lighthouse Beach', 'Gulf of Mexico', '11426',
-    'Charter captain', 'Scattered ledges; grouper in the cooler months.', 0, 0, 0, 0, NULL, 5, 7, 'N', 'W'),
+    'Charter captain', 'Scattered ledges; grouper in the cooler months.', 0, 0, 0, 0, NULL, 10, 14, 'N', 'W'),
 (10, 'Molasses Reef', 'Florida Keys', 'Key Largo', 'Excellent', 'Reef', 14051.3, 62120.4, '7980-W-X', 0,
     '2500.660', '08022.380', 0, 30, 'Feet', 6, 'Nautical Miles', 'Key Largo', 'Atlantic Ocean', '11462',
     'Club survey', 'Mooring buoys on the reef; strong current on the seaward side.', 0, 1, 0, 0, NULL, 3, 6, 'N',
@@ -64,13 +68,13 @@ INSERT INTO Records (ID, Name, Area, Category, SubCat, SiteType, TD1, TD2, GRI, 
     6, 'N', 'W'),
 (12, 'Sombrero Reef', 'Florida Keys', 'Marathon', 'Good', 'Reef', 14140.1, 62310.5, '7980-W-X', 0,
     '2437.540', '08106.660', 0, 25, 'Feet', 4, 'Nautical Miles', 'Marathon', 'Atlantic Ocean', '11453', 'Club survey',
-    'Lighthouse on the reef. Spur-and-groove formations.', 0, 1, 0, 0, NULL, 3, 8, 'N', 'W'),
+    'Lighthouse on the reef. Spur-and-groove formations.', 0, 1, 0, 0, NULL, 3, 7, 'N', 'W'),
 (13, 'Cayman Salvager', 'Florida Keys', 'Key West', 'Good', 'Wreck', 14230.4, 62481.6, '7980-W-X', 0,
     '2429.690', '08146.620', 0, 90, 'Feet', 3, 'Nautical Miles', 'Key West', 'Atlantic Ocean', '11447',
     'County reef program', 'Buoy tender sunk 1985.', 0, 1, 0, 0, NULL, 1, NULL, 'N', 'W'),
 (14, 'Jupiter Ledge', 'Atlantic - Palm Beach', 'Jupiter', 'Good', 'Ledge', 14620.8, 61230.2, '7980-W-X', 0,
     '2657.110', '08000.450', 0, 60, 'Feet', 1, 'Nautical Miles', 'Jupiter Inlet', 'Atlantic Ocean', '11466',
-    'Club survey', 'Drift dive along the ledge; goliath grouper in late summer.', 0, 1, 0, 0, NULL, 5, NULL, 'N', 'W'),
+    'Club survey', 'Drift dive along the ledge; goliath grouper in late summer.', 0, 1, 0, 0, NULL, 10, NULL, 'N', 'W'),
 (15, 'Castor Wreck', 'Atlantic - Palm Beach', 'Boynton', 'Good', 'Wreck', 14390.5, 61512.3, '7980-W-X', 0,
     '2631.200', '08002.370', 0, 110, 'Feet', 1.2, 'Nautical Miles', 'Boynton Inlet', 'Atlantic Ocean', '11466',
     'County reef program', 'Freighter sunk 2001 as a reef.', 0, 1, 0, 0, NULL, 1, NULL, 'N', 'W'),
@@ -86,10 +90,10 @@ INSERT INTO Records (ID, Name, Area, Category, SubCat, SiteType, TD1, TD2, GRI, 
     'Club survey', 'Tanker lying upside down.', 0, 1, 0, 0, NULL, 1, NULL, 'N', 'W'),
 (19, 'Diamond Shoals Spot', 'Carolinas', 'Cape Hatteras', 'Fair', 'Fish/Dive', 26870.2, 40110.3, '7980-Y-Z', 0,
     '35 05.4', '75 20.1', 0, 14, 'Fathoms', 8, 'Nautical Miles', 'Cape Point', 'Atlantic Ocean', '11555', NULL,
-    'Cobia in spring along the shoal edge. Rough with a north wind.', 0, 0, 0, 0, NULL, 4, 2, 'N', 'W'),
+    'Cobia in spring along the shoal edge. Rough with a north wind.', 0, 0, 0, 0, NULL, 14, NULL, 'N', 'W'),
 (20, 'Hatteras Unnamed Hang', 'Carolinas', NULL, NULL, 'Fish/Dive', 26901.7, 40160.4, '7980-Y-Z', 0, NULL, NULL, 0,
     NULL, NULL, NULL, NULL, NULL, 'Atlantic Ocean', NULL, NULL, 'Net hang reported by a trawler.', 0, 0, 0, 1, NULL,
-    10, NULL, NULL, NULL);
+    11, NULL, NULL, NULL);
 
 INSERT INTO Site (ID, Description, Cause, SiteData, Length, Tons, Built, Salvaged, Lost, Research) VALUES
     (1, 'Liberty ship, steel hull', 'Reef program', 'Three sections', 441, 7176, '1943-05-01', NULL, '1976-06-15', 0),

@@ -279,6 +279,7 @@ void MainWindow::wireCommands()
             reportError(e);
         }
         applySettings();
+        applyNotebookFont();
     });
     on("mnu_Options_Pref_Fonts", [this] {
         bool ok = false;
@@ -292,6 +293,7 @@ void MainWindow::wireCommands()
         settings().fontSize = qMax(1, f.pointSize());
         settings().fontBold = f.bold();
         settings().fontItalic = f.italic();
+        applyNotebookFont();
         saveOptions();
     });
 
@@ -494,9 +496,23 @@ void MainWindow::loadNotebook()
     connect(&book->controller(), &NotebookController::closeSymbolToolbox, this, [] { SymbolToolbox::closeToolbox(); });
     book->controller().setFlipSpeed(flipSpeedValue());
     notebook_ = mdi_->addSubWindow(book, Qt::FramelessWindowHint);
+    applyNotebookFont();
     notebook_->setWindowTitle(state().currentBookPath);
     notebook_->showMaximized();
     book->activate();
+}
+
+// The notebook font of the settings on the site page fields.
+void MainWindow::applyNotebookFont()
+{
+    NotebookWindow *book = notebook();
+    if (!book)
+        return;
+    QFont f(settings().fontName);
+    f.setPointSize(qMax(1, settings().fontSize));
+    f.setBold(settings().fontBold);
+    f.setItalic(settings().fontItalic);
+    book->setFieldFont(f);
 }
 
 void MainWindow::showSymbolToolbox()

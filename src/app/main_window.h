@@ -30,6 +30,7 @@ public:
     void setMenusForBook(bool bookOpen);
     // Applies the settings to the check marks of the Options, Utilities and View menus.
     void applySettings();
+    void applyNotebookFont();
     // Brings the window to the front (a second start of the program asks for it).
     void bringToFront();
     QMdiArea *mdiArea() const { return mdi_; }

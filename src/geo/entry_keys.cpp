@@ -1,5 +1,6 @@
 #include "geo/entry_keys.h"
 
+#include "geo/number_text.h"
 #include "platform/app_state.h"
 
 namespace kelpo::geo {
@@ -20,7 +21,8 @@ KeyDecision FilterKey(EntryBox box, int key, QStringView text)
         const bool runs = box == EntryBox::SearchCoordLast || box == EntryBox::SearchRange;
         return {runs ? KeyAction::RunSearch : KeyAction::MoveNext, {}};
     }
-    if (key == Qt::Key_Backspace)
+    // Backspace edits; Tab and Shift+Tab move between boxes and type nothing.
+    if (key == Qt::Key_Backspace || key == Qt::Key_Tab || key == Qt::Key_Backtab)
         return {KeyAction::Accept, {}};
     if (text.isEmpty())
         return {KeyAction::Accept, {}};
@@ -55,7 +57,11 @@ PositionTextCheck CheckPositionText(QStringView text)
 {
     PositionTextCheck check;
     const qsizetype first = text.indexOf(u'.');
-    if (first < 0 || text.indexOf(u'.', first + 1) < 0)
+    const bool twoPeriods = first >= 0 && text.indexOf(u'.', first + 1) >= 0;
+    // A text that does not start with a number has no position to read: it would
+    // be stored as a position that every search reads as 0.
+    const bool noNumber = !text.trimmed().isEmpty() && !StartsWithNumber(text);
+    if (!twoPeriods && !noNumber)
         return check;
     check.refused = true;
     check.title = QStringLiteral("Lat/Lon Input Error");

@@ -38,7 +38,8 @@ struct KeyDecision {
 
 // Judges one key press in a box: key is the Qt key code, text what it types.
 // Keys that type no printable character and are not Enter or Backspace (arrows,
-// Home, End, Delete, function keys) are no typing and are accepted as they are;
+// Home, End, Delete, function keys) are no typing and are accepted as they are,
+// and so are Tab and Shift+Tab, which move to the next or previous box;
 // a control character typed with Ctrl counts as typing and is judged like any
 // other character.
 KeyDecision FilterKey(EntryBox box, int key, QStringView text);
@@ -55,9 +56,10 @@ struct PositionTextCheck {
     Prompt::Icon icon = Prompt::Icon::Information;
 };
 
-// A text in which a second period follows the first is refused with the
-// "Lat/Lon Input Error" message; nothing else is checked (blanks, letters, an
-// empty text and values beyond 90 or 180 degrees pass).
+// A text in which a second period follows the first, or a text that does not
+// start with a number ("abc", "N2620.5"), is refused with the "Lat/Lon Input
+// Error" message; nothing else is checked (blanks, letters after the number,
+// an empty text and values beyond 90 or 180 degrees pass).
 PositionTextCheck CheckPositionText(QStringView text);
 
 // Runs the check and, when the text is refused, beeps and shows its message

@@ -6,6 +6,63 @@
 
 namespace kelpo::geo {
 
+namespace {
+bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+} // namespace
+
+bool StartsWithNumber(QStringView text)
+{
+    bool signSeen = false;
+    bool pointSeen = false;
+    for (QChar c : text) {
+        if (isBlank(c))
+            continue;
+        if (isDigit(c))
+            return true;
+        if ((c == u'+' || c == u'-') && !signSeen && !pointSeen)
+            signSeen = true;
+        else if (c == u'.' && !pointSeen)
+            pointSeen = true;
+        else
+            return false;
+    }
+    return false;
+}
+
+NumberEntry CheckNumberEntry(QStringView text, bool signAllowed)
+{
+    QStringView t = text.trimmed();
+    if (t.isEmpty())
+        return NumberEntry::Ok;
+    if (signAllowed && (t.front() == u'+' || t.front() == u'-'))
+        t = t.mid(1);
+    QString digits;
+    bool pointSeen = false;
+    qsizetype pointAt = -1;
+    for (QChar c : t) {
+        if (isDigit(c)) {
+            digits += c;
+        } else if (c == u'.' && !pointSeen) {
+            pointSeen = true;
+            pointAt = digits.size();
+        } else {
+            return NumberEntry::NotANumber;
+        }
+    }
+    if (digits.isEmpty())
+        return NumberEntry::NotANumber;
+    // Zeros that end a fraction and zeros before the first other digit change nothing.
+    qsizetype end = digits.size();
+    if (pointSeen)
+        while (end > pointAt && digits[end - 1] == u'0')
+            --end;
+    qsizetype begin = 0;
+    while (begin < end && digits[begin] == u'0')
+        ++begin;
+    return end - begin > kNumberEntryDigits ? NumberEntry::TooManyDigits : NumberEntry::Ok;
+}
+
 QString NumberText(double value)
 {
     char buf[detail::kFixedBufferSize];

@@ -82,6 +82,12 @@ void NotebookController::readRegions()
     regions_.clear();
     if (!state().database)
         return;
+    // The tabs' source follows the mode: the first letters of the names in
+    // alphabetical mode, else the Regions.
+    if (alphaMode_) {
+        regions_ = FirstLetters(book());
+        return;
+    }
     Statement st = book().prepare(QStringLiteral("SELECT DISTINCT Area.Area COLLATE KelpoText FROM Area ORDER BY 1"));
     while (st.step()) {
         const QVariant v = st.value(0);
@@ -188,48 +194,8 @@ void NotebookController::SelectTab(int k)
     const bool rangeStrip = captions_[0] == kRange;
     const bool emptyCaption = k >= 0 && k < kTabs && captions_[size_t(k)].isEmpty();
 
-    if (!rangeStrip && !emptyCaption) {
-        if (k == kToc && shownBefore == 0 && previousTab_ == 0) {
-            if (status() == kShowEmpty) {
-                if (!savePending()) {
-                    selectedTab_ = shownBefore;
-                    prompt().setBusy(false);
-                    return;
-                }
-                showTocNow();
-                prompt().setBusy(false);
-                return;
-            }
-            // Turning back from the first page of tab 0 scrolls the strip back one Region.
-            if (row_ - 1 >= 0) {
-                if (!savePending()) {
-                    selectedTab_ = shownBefore;
-                    emit tabsChanged();
-                    prompt().setBusy(false);
-                    return;
-                }
-                --row_;
-                const int bookmark = row_;
-                status().clear();
-                FillTabStrip();
-                row_ = bookmark;
-                k = status() == kLastRecord ? selectedTab_ : 0;
-                selectedTab_ = k;
-                shownTab_ = k;
-                previousTab_ = k;
-                status().clear();
-                LoadTabPages();
-                if (viewCount_ == 0 && hooks_.startNewSite)
-                    hooks_.startNewSite();
-                ShowSitePage();
-                prompt().setBusy(false);
-                return;
-            }
-        }
-    }
-
     // An empty tab cannot be chosen.
-    if (k >= 0 && k < kTabs && captions_[size_t(k)].isEmpty()) {
+    if (emptyCaption) {
         prompt().beep();
         prompt().message(lines({QStringLiteral("Can't select an empty Tab. See"), QStringLiteral("TOC Page 9 to create new Tabs.")}),
                          QStringLiteral("Unassigned Tab"), Prompt::Icon::Information);
@@ -238,6 +204,8 @@ void NotebookController::SelectTab(int k)
         return;
     }
 
+    // The Contents tab always shows the table of contents; the Regions before
+    // the strip are reached through the strip's arrows (ScrollTabs).
     if (k == kToc) {
         if (!savePending()) {
             selectedTab_ = shownBefore;
@@ -263,6 +231,9 @@ void NotebookController::SelectTab(int k)
     previousTab_ = k;
 
     if (status() != kLastRecord) {
+        // The row of the tab's Region: read from the strip itself where it shows
+        // Regions in their order, so that no earlier move can leave it astray.
+        const int start = stripStart();
         if (k <= 4) {
             if (k == 0 && rangeStrip) {
                 LoadTabPages();
@@ -270,9 +241,9 @@ void NotebookController::SelectTab(int k)
                 prompt().setBusy(false);
                 return;
             }
-            row_ += k - p;
+            row_ = start >= 0 ? start + k : row_ + k - p;
         } else {
-            row_ += k - p + 1;
+            row_ = (start >= 0 ? start + k : row_ + k - p) + 1;
             if (row_ >= 0 && row_ < regions_.size()) {
                 // A Region follows the clicked one: scroll the strip so that the
                 // clicked Region sits on tab 4 and the next one on tab 5.
@@ -291,9 +262,63 @@ void NotebookController::SelectTab(int k)
     }
     status().clear();
     LoadTabPages();
+    showTabPages();
+    prompt().setBusy(false);
+}
+
+// Shows the first site of the tab just loaded; a tab without sites opens the
+// page of a new site for its Region instead. The page is shown first, so that
+// the new site is not replaced by the (empty) current row.
+void NotebookController::showTabPages()
+{
+    ShowSitePage();
     if (viewCount_ == 0 && hooks_.startNewSite)
         hooks_.startNewSite();
-    ShowSitePage();
+}
+
+int NotebookController::stripStart() const
+{
+    if (captions_[0].isEmpty() || (captions_[0] == kRange && captions_[1].isEmpty()))
+        return -1;
+    const int start = int(regions_.indexOf(captions_[0]));
+    if (start < 0)
+        return -1;
+    for (int t = 1; t < kTabs; ++t) {
+        const QString expected = start + t < regions_.size() ? regions_[start + t] : QString();
+        if (captions_[size_t(t)] != expected)
+            return -1;
+    }
+    return start;
+}
+
+int NotebookController::regionsBefore() const { return std::max(stripStart(), 0); }
+
+int NotebookController::regionsAfter() const
+{
+    const int start = stripStart();
+    return start < 0 ? 0 : std::max(int(regions_.size()) - start - kTabs, 0);
+}
+
+void NotebookController::ScrollTabs(int direction)
+{
+    const int start = stripStart();
+    if (start < 0 || direction == 0)
+        return;
+    const int target = direction < 0 ? start - 1 : start + kTabs;
+    if (target < 0 || target >= regions_.size())
+        return;
+    if (onSitePage() && !savePending())
+        return;
+    prompt().setBusy(true);
+    emit closeSymbolToolbox();
+    const int first = direction < 0 ? target : start + 1;
+    for (int t = 0; t < kTabs; ++t)
+        captions_[size_t(t)] = regions_[first + t];
+    row_ = target;
+    shownTab_ = previousTab_ = selectedTab_ = target - first;
+    status().clear();
+    LoadTabPages();
+    showTabPages();
     prompt().setBusy(false);
 }
 
@@ -476,9 +501,7 @@ bool NotebookController::showRow(int r)
         return false;
     placeOnStrip(r);
     LoadTabPages();
-    if (viewCount_ == 0 && hooks_.startNewSite)
-        hooks_.startNewSite();
-    ShowSitePage();
+    showTabPages();
     return true;
 }
 
@@ -595,11 +618,29 @@ void NotebookController::GotoSite()
     }
     const qint64 id = qint64(value);
     prompt().setBusy(true);
-    if (!ShowSite(id)) {
+    auto notFound = [&] {
         prompt().setBusy(false);
         prompt().beep();
         prompt().message(QStringLiteral("Site ") + QString::number(id) + QStringLiteral(" not found."), QString(),
                          Prompt::Icon::None);
+    };
+    // A number that names no site leaves the notebook as it is.
+    if (!book().scalar(QStringLiteral("SELECT 1 FROM Records WHERE Records.ID = ?"), {id}).isValid()) {
+        notFound();
+        return;
+    }
+    if (onSitePage() && !savePending()) {
+        prompt().setBusy(false);
+        return;
+    }
+    // The site is shown on its Region's tab, with every site of the Region.
+    if (alphaMode_)
+        RestoreRegionTabs();
+    if (symbols_.included)
+        ClearSymbols();
+    prompt().setBusy(true);
+    if (!ShowSite(id)) {
+        notFound();
         return;
     }
     prompt().setBusy(false);
@@ -624,7 +665,12 @@ void NotebookController::setFlipSpeed(int speed) { flipSpeed_ = speed; }
 
 void NotebookController::selectFirstTab()
 {
-    shownTab_ = kToc;
+    // The new site of a tab without sites was cancelled. When that tab is the
+    // first one the contents are shown, so that no new site starts there again.
+    if (shownTab_ == 0 || captions_[0].isEmpty()) {
+        showTocNow();
+        return;
+    }
     SelectTab(0);
 }
 
@@ -852,8 +898,8 @@ void NotebookController::EnterAlphaMode()
 {
     if (onSitePage() && !savePending())
         return;
-    regions_ = FirstLetters(book());
     alphaMode_ = true;
+    readRegions();
     int r = rowOf(alphaLetter_);
     if (r < 0)
         r = 0;
@@ -862,10 +908,10 @@ void NotebookController::EnterAlphaMode()
 
 void NotebookController::RestoreRegionTabs()
 {
+    alphaMode_ = false;
     readRegions();
     for (QString &c : captions_)
         c.clear();
-    alphaMode_ = false;
     row_ = 0;
     FillTabStrip();
     prompt().setBusy(false);
@@ -903,7 +949,9 @@ void NotebookController::ClearTocPage(int page)
 {
     searchSql_ = Selection();
     status().clear();
-    if (page == 6) {
+    // The search's "Range" tab has no statement left: the Region tabs come back
+    // (for pages 7 and 8 too, whose search may have made that tab).
+    if (page >= 6 && page <= 8) {
         row_ = 0;
         FillTabStrip();
     }

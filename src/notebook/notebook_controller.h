@@ -93,6 +93,14 @@ public:
     bool ShowSite(qint64 id);
     // Shows the tab of a Region (the page-1 Region list).
     bool ShowRegion(const QString &region);
+    // The arrows of the tab strip: the Region just before (direction -1) or just
+    // after (+1) the six tabs comes onto the strip, which moves by one, and its
+    // sites are shown (a new site when it has none).
+    void ScrollTabs(int direction);
+    // How many Regions (letters in alphabetical mode) lie before and after the
+    // six tabs; 0 when the strip shows a search's tab.
+    int regionsBefore() const;
+    int regionsAfter() const;
     // View > Flip Speed: 3, 10 or 30.
     void setFlipSpeed(int speed);
     int flipSpeed() const { return flipSpeed_; }
@@ -198,6 +206,10 @@ private:
     void setMainCaption(const QString &caption);
     bool savePending();
     void showTocNow();
+    void showTabPages();
+    // The row of the tab source shown on tab 0; -1 when the strip does not show
+    // the source's rows in order (a "Range" tab, Regions limited by symbols).
+    int stripStart() const;
     bool showRow(int r);
     void placeOnStrip(int r);
     void rereadRegionsKeepingTab();

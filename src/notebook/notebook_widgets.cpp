@@ -26,10 +26,17 @@ TabStrip::TabStrip(QWidget *parent) : QWidget(parent)
 QSize TabStrip::sizeHint() const
 {
     const int w = fontMetrics().horizontalAdvance(QStringLiteral("Gulf - Southwest FL")) + 28;
-    return {std::clamp(w, 120, 220), 7 * (fontMetrics().height() * 3)};
+    return {std::clamp(w, 120, 220), 7 * (fontMetrics().height() * 3) + 2 * arrowHeight()};
 }
 
-QSize TabStrip::minimumSizeHint() const { return {110, 7 * (fontMetrics().height() + 14)}; }
+QSize TabStrip::minimumSizeHint() const { return {110, 7 * (fontMetrics().height() + 14) + 2 * arrowHeight()}; }
+
+void TabStrip::setMore(int before, int after)
+{
+    before_ = std::max(before, 0);
+    after_ = std::max(after, 0);
+    update();
+}
 
 void TabStrip::setCaptions(const std::array<QString, 6> &captions)
 {
@@ -43,11 +50,28 @@ void TabStrip::setCurrent(int tab)
     update();
 }
 
-QRect TabStrip::tabRect(int tab) const
+int TabStrip::arrowHeight() const { return fontMetrics().height() + 8; }
+
+int TabStrip::tabHeight() const
 {
     const int tabSlots = 7;
-    const int h = std::min(height() / tabSlots, fontMetrics().height() * 4);
-    return QRect(0, (tab + 1) * h + 4, width() - 2, h - 6);
+    return std::min((height() - 2 * arrowHeight()) / tabSlots, fontMetrics().height() * 4);
+}
+
+// From the top: the Contents tab, the arrow of the Regions before, tabs 0 to 5,
+// the arrow of the Regions after. The places stay whether the arrows show or not.
+QRect TabStrip::tabRect(int tab) const
+{
+    const int h = tabHeight();
+    const int y = tab < 0 ? 0 : h + arrowHeight() + tab * h;
+    return QRect(0, y + 4, width() - 2, h - 6);
+}
+
+QRect TabStrip::arrowRect(int direction) const
+{
+    const int h = tabHeight();
+    const int y = direction < 0 ? h : h + arrowHeight() + 6 * h;
+    return QRect(0, y + 2, width() - 2, arrowHeight() - 2);
 }
 
 int TabStrip::tabAt(const QPoint &p) const
@@ -88,11 +112,36 @@ void TabStrip::paintEvent(QPaintEvent *)
             p.drawRect(textRect.adjusted(-2, 0, 2, 0));
         }
     }
+    // The arrows with the number of Regions beyond the six tabs.
+    for (int direction : {-1, 1}) {
+        const int count = direction < 0 ? before_ : after_;
+        if (count <= 0)
+            continue;
+        const QRect r = arrowRect(direction).adjusted(6, 0, 0, 0);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(r).adjusted(-12, 0, 0, 0), 6, 6);
+        p.fillPath(path, QColor(0xf4, 0xec, 0xd2));
+        p.setPen(QPen(QColor(0x8a, 0x7a, 0x5a), 1));
+        p.drawPath(path);
+        QFont f = font();
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(QColor(0x20, 0x20, 0x20));
+        const QString text = (direction < 0 ? QStringLiteral("\u25b2 ") : QStringLiteral("\u25bc ")) +
+                             QString::number(count) + QStringLiteral(" more");
+        p.drawText(r.adjusted(6, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+    }
 }
 
 void TabStrip::mousePressEvent(QMouseEvent *event)
 {
-    const int t = tabAt(event->position().toPoint());
+    const QPoint at = event->position().toPoint();
+    for (int direction : {-1, 1})
+        if ((direction < 0 ? before_ : after_) > 0 && arrowRect(direction).contains(at)) {
+            emit scrollClicked(direction);
+            return;
+        }
+    const int t = tabAt(at);
     if (t >= -1)
         emit tabClicked(t);
 }
@@ -106,6 +155,10 @@ void TabStrip::keyPressEvent(QKeyEvent *event)
         emit tabClicked(current_ - 1);
     else if (event->key() == Qt::Key_Home)
         emit tabClicked(-1);
+    else if (event->key() == Qt::Key_PageUp && before_ > 0)
+        emit scrollClicked(-1);
+    else if (event->key() == Qt::Key_PageDown && after_ > 0)
+        emit scrollClicked(1);
     else
         QWidget::keyPressEvent(event);
 }
@@ -115,7 +168,16 @@ bool TabStrip::event(QEvent *event)
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
         const int t = tabAt(help->pos());
-        if (t >= 0 && !captions_[size_t(t)].isEmpty())
+        if (before_ > 0 && arrowRect(-1).contains(help->pos()))
+            QToolTip::showText(help->globalPos(),
+                               QString::number(before_) +
+                                   QStringLiteral(" more before these tabs: click to show the one before"),
+                               this);
+        else if (after_ > 0 && arrowRect(1).contains(help->pos()))
+            QToolTip::showText(
+                help->globalPos(),
+                QString::number(after_) + QStringLiteral(" more after these tabs: click to show the one after"), this);
+        else if (t >= 0 && !captions_[size_t(t)].isEmpty())
             QToolTip::showText(help->globalPos(), captions_[size_t(t)], this);
         else if (t == -1)
             QToolTip::showText(help->globalPos(), QStringLiteral("Table of Contents"), this);

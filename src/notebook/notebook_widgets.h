@@ -8,7 +8,9 @@
 namespace kelpo {
 
 // The Region tabs down the notebook's right edge: the TOC tab and six coloured
-// tabs. Emits the tab chosen: -1 for the TOC, 0 to 5 for the tabs.
+// tabs. Emits the tab chosen: -1 for the TOC, 0 to 5 for the tabs. Above tab 0
+// and below tab 5 an arrow with a count shows how many Regions lie beyond the
+// six tabs; clicking it (or Page Up, Page Down) asks to scroll that way.
 class TabStrip final : public QWidget {
     Q_OBJECT
 public:
@@ -16,11 +18,18 @@ public:
     void setCaptions(const std::array<QString, 6> &captions);
     void setCurrent(int tab);
     QString caption(int tab) const { return captions_[size_t(tab)]; }
+    // The Regions before tab 0 and after tab 5.
+    void setMore(int before, int after);
+    int moreBefore() const { return before_; }
+    int moreAfter() const { return after_; }
+    // The arrow above tab 0 (direction -1) or below tab 5 (+1).
+    QRect arrowRect(int direction) const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 signals:
     void tabClicked(int tab);
+    void scrollClicked(int direction);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -31,8 +40,12 @@ protected:
 private:
     QRect tabRect(int tab) const; // tab -1 .. 5
     int tabAt(const QPoint &p) const;
+    int tabHeight() const;
+    int arrowHeight() const;
     std::array<QString, 6> captions_;
     int current_ = -1;
+    int before_ = 0;
+    int after_ = 0;
 };
 
 // A dog-ear: the folded corner of a page; clicking it turns the page.

@@ -161,6 +161,7 @@ NotebookWindow::NotebookWindow(QWidget *parent) : QWidget(parent)
     tocPages->recordDirty = [this] { return editor_->recordDirty(); };
 
     connect(tabs_, &TabStrip::tabClicked, &controller_, &NotebookController::SelectTab);
+    connect(tabs_, &TabStrip::scrollClicked, &controller_, &NotebookController::ScrollTabs);
     connect(&controller_, &NotebookController::tabsChanged, this, &NotebookWindow::updateTabs);
     connect(&controller_, &NotebookController::tocShown, this, &NotebookWindow::showToc);
     connect(&controller_, &NotebookController::siteShown, this, &NotebookWindow::showSite);
@@ -625,10 +626,13 @@ void NotebookWindow::activate()
     updateTabs();
 }
 
+void NotebookWindow::setFieldFont(const QFont &font) { sitePage_->setFieldFont(font); }
+
 void NotebookWindow::updateTabs()
 {
     tabs_->setCaptions(controller_.captions());
     tabs_->setCurrent(controller_.shownTab());
+    tabs_->setMore(controller_.regionsBefore(), controller_.regionsAfter());
 }
 
 void NotebookWindow::showToc(int spread)

@@ -39,6 +39,8 @@ public:
 
     // First activation: fills the tabs and lists.
     void activate();
+    // The notebook font (Options > Set Fonts, Reset Options) for the site page fields.
+    void setFieldFont(const QFont &font);
     // Where the symbol toolbox serves, in screen coordinates: the site page's
     // symbol boxes, the Include boxes of TOC page 5, or else the pages.
     QRect symbolTargets() const;

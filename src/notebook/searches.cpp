@@ -475,6 +475,9 @@ WordCriteria BuildWordCriteria(const QString &word, const FieldChecks &checks)
         return c;
     }
     const double v = geo::NumericValue(word);
+    // A word that does not start with a number has no value to compare: its
+    // reading of 0 would find every site whose TDs, Depth or Distance are 0.
+    const bool numeric = geo::StartsWithNumber(word);
 
     // Per box: its column and whether it compares the word (Like) or its value (=).
     struct Field {
@@ -506,6 +509,8 @@ WordCriteria BuildWordCriteria(const QString &word, const FieldChecks &checks)
             c.selection.params << word;
             usesLike = true;
         } else {
+            if (!numeric)
+                continue;
             // TD1 and TD2 of single boxes take part only for a word that reads above 0.
             if (!all && (b == 5 || b == 6) && !(v > 0))
                 continue;

@@ -3,6 +3,7 @@
 #include "app/error_report.h"
 #include "geo/entry_keys.h"
 #include "geo/number_text.h"
+#include "notebook/symbols.h"
 #include "platform/app_state.h"
 #include "platform/folders.h"
 #include "platform/like.h"
@@ -92,6 +93,42 @@ QVariant storedValue(int field, const QString &text)
             return d;
     }
     return text;
+}
+
+// Why a position or number text cannot be stored (an empty title when it can).
+struct FieldRefusal {
+    QString text;
+    QString title;
+};
+
+FieldRefusal fieldRefusal(int field, const QString &text)
+{
+    if (field == SiteEditor::LAT || field == SiteEditor::LON) {
+        const geo::PositionTextCheck check = geo::CheckPositionText(text);
+        if (!check.refused)
+            return {};
+        return {check.lines.join(kLineBreak), check.title};
+    }
+    if (!isNumberColumn(field))
+        return {};
+    // TDs are typed with digits and periods only; depths and distances may carry a sign.
+    const bool signed_ = field == SiteEditor::Depth || field == SiteEditor::Distance;
+    const geo::NumberEntry verdict = geo::CheckNumberEntry(text, signed_);
+    if (verdict == geo::NumberEntry::Ok)
+        return {};
+    const QString name = SiteEditor::label(field).trimmed();
+    const QString example = field == SiteEditor::Depth      ? QStringLiteral("45 or 12.5")
+                            : field == SiteEditor::Distance ? QStringLiteral("2.5")
+                                                            : QStringLiteral("12345.78");
+    const QString title = QStringLiteral("Number Input Error");
+    if (verdict == geo::NumberEntry::NotANumber)
+        return {lines({name + QStringLiteral(" takes a number only, written with"),
+                       QStringLiteral("digits and one period, such as ") + example + QLatin1Char('.')}),
+                title};
+    return {lines({name + QStringLiteral(" holds numbers of at most ") + QString::number(geo::kNumberEntryDigits) +
+                       QStringLiteral(" digits."),
+                   QStringLiteral("Shorten or round the number.")}),
+            title};
 }
 
 QByteArray pngBytes(const QImage &image)
@@ -212,6 +249,16 @@ void SiteEditor::loadCurrent()
     emit stateChanged();
 }
 
+QImage SiteEditor::symbolImage(int box) const
+{
+    const QImage stored = PictureFromData(symbols_.at(size_t(box)));
+    if (!stored.isNull())
+        return stored;
+    bool ok = false;
+    const int number = syms_.at(size_t(box)).toString().trimmed().toInt(&ok);
+    return ok ? LoadSymbol(number) : QImage();
+}
+
 // A site that names its first symbol by number but holds no picture of it gets
 // the program folder's picture of that symbol, stored with the site.
 void SiteEditor::loadMissingSymbol()
@@ -304,7 +351,11 @@ void SiteEditor::setPickerText(int picker, const QString &text) { pickers_[size_
 void SiteEditor::choosePickerItem(int picker, const QString &text)
 {
     pickers_[size_t(picker)] = text;
-    fields_[size_t(picker)] = text;
+    // A new site takes its groupings from the pickers when it is saved; its
+    // hidden fields 0 to 3 stay as they started. (A picker the focus merely
+    // passes through reports its item as chosen again: that is no typing.)
+    if (!(groupingEdit_ && !recordDirty_))
+        fields_[size_t(picker)] = text;
     emit fieldsChanged();
 }
 
@@ -367,11 +418,54 @@ void SiteEditor::clickGroupingField(int /*field*/)
         startGroupingEdit();
 }
 
+// Shows why a position or number text cannot be stored; true when refused.
+bool SiteEditor::refuseFieldText(int field, const QString &text)
+{
+    const FieldRefusal r = fieldRefusal(field, text);
+    if (r.title.isEmpty())
+        return false;
+    prompt().beep();
+    prompt().message(r.text, r.title, Icon::Information);
+    return true;
+}
+
 bool SiteEditor::leaveField(int field, const QString &text)
 {
-    if (field != LAT && field != LON)
+    if (!refuseFieldText(field, text))
         return true;
-    return !geo::RefusePositionText(text, prompt());
+    refusedField_ = field;
+    refusedText_ = text;
+    return false;
+}
+
+void SiteEditor::enterField(int /*field*/)
+{
+    refusedField_ = -1;
+    refusedText_.clear();
+}
+
+// The position and number fields of the page checked before a save: those of a
+// new site, or those the user changed. The first refused one takes the focus.
+bool SiteEditor::valuesRefused()
+{
+    const bool newSite = groupingEdit_ && !recordDirty_;
+    const int shownField = refusedField_;
+    const QString shownText = refusedText_;
+    refusedField_ = -1;
+    refusedText_.clear();
+    for (int f : {TD1, TD2, LAT, LON, Depth, Distance}) {
+        const QString &text = fields_[size_t(f)];
+        if (!newSite && text == loaded_[size_t(f)])
+            continue;
+        // A text already refused on leaving its field only takes the focus back.
+        const bool refused =
+            f == shownField && text == shownText ? !fieldRefusal(f, text).title.isEmpty() : refuseFieldText(f, text);
+        if (refused) {
+            emit focusRequested(f);
+            return true;
+        }
+    }
+    return false;
 }
 
 void SiteEditor::dropSymbol(int box, int number, const QImage &picture)
@@ -665,6 +759,8 @@ SiteEditor::Outcome SiteEditor::trySave()
         showIncomplete();
         return Outcome::Pending;
     }
+    if (valuesRefused())
+        return Outcome::Pending;
     const QString statusBefore = state().statusText;
     for (;;) {
         bool added = false;

@@ -92,6 +92,9 @@ public:
     // Sym1/Sym2 (Null when unset) and the stored symbol pictures (PNG or BMP bytes).
     QVariant symbolNumber(int box) const { return syms_.at(size_t(box)); }
     QByteArray symbolPicture(int box) const { return symbols_.at(size_t(box)); }
+    // What symbol box Lead1(box) shows: the stored picture, or, when the Book
+    // holds none, the shipped picture of the symbol's number.
+    QImage symbolImage(int box) const;
     // The sketch picture (Page).
     QByteArray sketch() const { return sketch_; }
 
@@ -133,7 +136,13 @@ public:
     // A click in field 0 to 3.
     void clickGroupingField(int field);
     // Leaving a field with the given text; false when the focus must go back.
+    // LAT and LON must start with a number and hold one period at most; TD1,
+    // TD2, Depth and Distance must be numbers their columns can hold. A refused
+    // text is kept as typed and its message shown; a save refuses it too.
     bool leaveField(int field, const QString &text);
+    // The focus entered a field: a text refused on leaving before is news again
+    // to the next save.
+    void enterField(int field);
     // A symbol from the symbol toolbox was dropped on Lead1(box).
     void dropSymbol(int box, int number, const QImage &picture);
 
@@ -197,6 +206,8 @@ private:
     Outcome storeOnce(bool &added);
     SiteFields pageValues(bool changedOnly) const;
     bool duplicateExists();
+    bool refuseFieldText(int field, const QString &text);
+    bool valuesRefused();
     void showIncomplete();
     void finishSaved(bool added);
     void copyUnits();
@@ -220,6 +231,11 @@ private:
     bool groupingEdit_ = false;
     qint64 savedBookmark_ = 0;
     int savedPosition_ = 0;
+    // The text last refused on leaving its field: a save that follows before the
+    // focus is back in a field (the click that left the field) does not show the
+    // same message again.
+    int refusedField_ = -1;
+    QString refusedText_;
     // What a new site started with, to tell whether anything was typed since.
     std::array<QString, kFieldCount> startFields_;
     std::array<QString, kPickerCount> startPickers_;

@@ -349,6 +349,14 @@ void SitePage::buildForm()
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
+void SitePage::setFieldFont(const QFont &font)
+{
+    for (QWidget *w : fields_)
+        w->setFont(font);
+    for (QComboBox *c : pickers_)
+        c->setFont(font);
+}
+
 int SitePage::fieldIndex(QObject *o) const
 {
     const QVariant v = o ? o->property(kFieldProperty) : QVariant();
@@ -376,7 +384,7 @@ void SitePage::refreshFields()
     for (int u = 0; u < 2; ++u)
         units_[size_t(u)]->setCurrentIndex(indexOfSame(units_[size_t(u)], editor_.unitText(u)));
     for (int b = 0; b < 2; ++b)
-        symbols_[size_t(b)]->setPictureData(editor_.symbolPicture(b));
+        symbols_[size_t(b)]->setPicture(editor_.symbolImage(b));
     static_cast<SketchBox *>(sketch_)->setPictureData(editor_.sketch());
     refreshing_ = false;
 }
@@ -466,6 +474,7 @@ bool SitePage::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     case QEvent::FocusIn:
+        editor_.enterField(index);
         if (index != E::SiteType) {
             if (auto *le = qobject_cast<QLineEdit *>(w))
                 QTimer::singleShot(0, le, &QLineEdit::selectAll);
@@ -477,6 +486,10 @@ bool SitePage::eventFilter(QObject *watched, QEvent *event)
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         // Leaving for another window (the message box itself) is no leaving of the field.
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        // Save checks the fields itself; Cancel and Delete drop what was typed.
+        const QWidget *next = QApplication::focusWidget();
+        if (next && (next == add_ || next == cancel_ || next == delete_))
             return false;
         if (auto *le = qobject_cast<QLineEdit *>(w); le && !editor_.leaveField(index, le->text()))
             QTimer::singleShot(0, le, [le] { le->setFocus(Qt::OtherFocusReason); });

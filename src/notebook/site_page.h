@@ -30,6 +30,8 @@ public:
 
     // tbxResults(index): a QLineEdit, or the QPlainTextEdit of the Notes (4).
     QWidget *field(int index) const { return fields_.at(size_t(index)); }
+    // The font of the fields, and of the grouping pickers that stand in for fields 0 to 3.
+    void setFieldFont(const QFont &font);
 
 signals:
     // A symbol box was clicked: open the symbol toolbox.

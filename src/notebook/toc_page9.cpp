@@ -91,7 +91,10 @@ TocPage9::TocPage9(GroupingMaintenance &maintenance, QWidget *parent) : QWidget(
     connect(boxes_[1], &QComboBox::activated, this, [this](int i) { gm_.PickArea(boxes_[1]->itemText(i)); });
     connect(boxes_[2], &QComboBox::activated, this, [this](int i) { gm_.PickRating(boxes_[2]->itemText(i)); });
     connect(boxes_[3], &QComboBox::activated, this, [this](int i) { gm_.PickSiteType(boxes_[3]->itemText(i)); });
-    connect(boxes_[0]->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &t) { gm_.TypeRegion(t); });
+    connect(boxes_[0]->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &t) {
+        gm_.TypeRegion(t);
+        followRegion();
+    });
     connect(boxes_[1]->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &t) { gm_.TypeArea(t); });
     connect(boxes_[2]->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &t) {
         gm_.items[GroupingMaintenance::Rating] = t;
@@ -121,7 +124,8 @@ QComboBox *TocPage9::combo(const char *name, const char *tip)
 void TocPage9::reloadLists()
 {
     setItems(boxes_[0], gm_.Regions());
-    setItems(boxes_[1], gm_.AreasOf(gm_.items[GroupingMaintenance::Region].trimmed()));
+    areasOf_ = gm_.items[GroupingMaintenance::Region].trimmed();
+    setItems(boxes_[1], gm_.AreasOf(areasOf_));
     setItems(boxes_[2], gm_.Ratings());
     setItems(boxes_[3], gm_.SiteTypes());
     setItems(unit_, gm_.Units());
@@ -134,8 +138,7 @@ void TocPage9::refresh()
             boxes_[size_t(i)]->setEditText(gm_.items[size_t(i)]);
     if (unit_->currentText() != gm_.unit)
         unit_->setEditText(gm_.unit);
-    if (gm_.areaVisible && boxes_[1]->isHidden())
-        setItems(boxes_[1], gm_.AreasOf(gm_.items[GroupingMaintenance::Region].trimmed()));
+    followRegion();
     for (int i : {1, 2}) {
         const bool shown = i == 1 ? gm_.areaVisible : gm_.ratingVisible;
         boxes_[size_t(i)]->setVisible(shown);
@@ -154,6 +157,15 @@ void TocPage9::refresh()
     modify_->setToolTip(gm_.modifyTooltip());
     modify_->setText(gm_.modifyIsPick() ? QStringLiteral("&Pick") : QStringLiteral("&Modify"));
     instructions_->setText(gm_.instructions());
+}
+
+void TocPage9::followRegion()
+{
+    const QString region = gm_.items[GroupingMaintenance::Region].trimmed();
+    if (!gm_.areaVisible || region == areasOf_)
+        return;
+    areasOf_ = region;
+    setItems(boxes_[1], gm_.AreasOf(region));
 }
 
 bool TocPage9::eventFilter(QObject *watched, QEvent *event)

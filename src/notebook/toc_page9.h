@@ -29,6 +29,9 @@ protected:
 
 private:
     void refresh();
+    // Fills the Area box with the Areas of the Region in the Region box when
+    // that Region changed since the Area box was last filled.
+    void followRegion();
     QComboBox *combo(const char *name, const char *tip);
 
     GroupingMaintenance &gm_;
@@ -42,6 +45,7 @@ private:
     QPushButton *modify_ = nullptr;
     QPushButton *cancel_ = nullptr;
     QLabel *instructions_ = nullptr;
+    QString areasOf_; // the Region whose Areas the Area box lists
 };
 
 } // namespace kelpo

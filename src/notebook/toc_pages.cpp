@@ -297,8 +297,10 @@ bool TocPages::eventFilter(QObject *watched, QEvent *event)
         const int search = searchOf(watched);
         if (search >= 0) {
             nb_.setActiveSearch(search);
-            if (watched == word_ && type == QEvent::FocusIn)
-                QTimer::singleShot(0, word_, [w = word_] { w->selectAll(); });
+            // Entering a search box selects its text, so that typing replaces it.
+            if (type == QEvent::FocusIn)
+                if (auto *box = qobject_cast<QLineEdit *>(watched))
+                    QTimer::singleShot(0, box, [box] { box->selectAll(); });
         }
         if (type == QEvent::MouseButtonPress)
             for (int i = 0; i < 19; ++i)

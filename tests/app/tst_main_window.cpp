@@ -524,6 +524,43 @@ private slots:
         QVERIFY(!state().database);
         QCOMPARE(p.storedName(18), QString("Papoose"));
     }
+
+    // The notebook font of the settings reaches the site page fields at the
+    // start, and Options > Reset Options puts size 8, not bold, there at once.
+    void notebookFontOnSitePage()
+    {
+        test::TempProgramFolder folder;
+        folder.copyShipped(book::kTemplateFile);
+        folder.copyShipped(book::kSampleBook);
+        test::ScriptedPrompt prompt;
+        test::ScriptedWait wait;
+        settings() = Settings{};
+        QCOMPARE(ReadSettings(), SettingsResult::Ok);
+        settings().fontName = QStringLiteral("DejaVu Serif");
+        settings().fontSize = 14;
+        settings().fontItalic = true;
+
+        BookSession session;
+        MainWindow window(session);
+        QVERIFY(session.StartupChooseBook());
+        window.show();
+        auto *name = window.mdiArea()->findChild<QWidget *>("tbxResults(5)");
+        QVERIFY(name);
+        QCOMPARE(name->font().pointSize(), 14);
+        QVERIFY(name->font().bold()); // the start-up default
+        QVERIFY(name->font().italic());
+
+        window.item("mnu_Options_Pref_Reset")->trigger();
+        for (const char *field : {"tbxResults(5)", "tbxResults(4)", "tbxResults(10)"}) {
+            const QFont f = window.mdiArea()->findChild<QWidget *>(field)->font();
+            QCOMPARE(f.pointSize(), 8);
+            QVERIFY(!f.bold());
+            QVERIFY(!f.italic());
+        }
+        window.close();
+        state().database.reset();
+        state().currentBookPath.clear();
+    }
 };
 
 QTEST_MAIN(TestMainWindow)

@@ -642,7 +642,7 @@ class TestCli : public QObject {
 
         // Page 5.
         QTest::newRow("symbols") << "sample" << QStringList{"symbols", "3", "7"} << 0
-                                 << QStringList{"4", "7", "9", "10", "12"} << none;
+                                 << QStringList{"4", "7", "10", "12"} << none;
         QTest::newRow("symbol as second symbol")
             << "fixture" << QStringList{"symbols", "05"} << 0 << QStringList{"2", "4"} << none;
         QTest::newRow("symbols found nowhere") << "sample" << QStringList{"symbols", "18", "19"} << 1 << none

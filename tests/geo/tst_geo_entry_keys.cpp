@@ -64,6 +64,10 @@ void TestGeoEntryKeys::filterKey_data()
     QTest::newRow("coordinate letter") << coord << int(Qt::Key_N) << "N" << reject << "";
     QTest::newRow("coordinate blank") << coord << int(Qt::Key_Space) << " " << reject << "";
     QTest::newRow("coordinate Enter") << coord << int(Qt::Key_Return) << "\r" << next << "";
+    // Tab and Shift+Tab leave the box; they are no refused typing.
+    QTest::newRow("coordinate Tab") << coord << int(Qt::Key_Tab) << "\t" << accept << "";
+    QTest::newRow("last coordinate Shift+Tab") << last << int(Qt::Key_Backtab) << "\t" << accept << "";
+    QTest::newRow("TD Tab") << td << int(Qt::Key_Tab) << "\t" << accept << "";
     QTest::newRow("last coordinate letter") << last << int(Qt::Key_X) << "x" << reject << "";
     QTest::newRow("last coordinate digit") << last << int(Qt::Key_2) << "2" << accept << "";
     QTest::newRow("last coordinate Enter searches") << last << int(Qt::Key_Return) << "\r" << run << "";
@@ -125,7 +129,10 @@ void TestGeoEntryKeys::checkPositionText_data()
     QTest::newRow("1234.123") << "1234.123" << false;
     QTest::newRow("no period") << "2620" << false;
     QTest::newRow("empty") << "" << false;
-    QTest::newRow("letters and blanks") << "abc 26 20.5N" << false;
+    QTest::newRow("letters after the number") << "26 20.5N" << false;
+    QTest::newRow("no number") << "abc" << true;
+    QTest::newRow("letters before the number") << "abc 26 20.5N" << true;
+    QTest::newRow("hemisphere first") << "N2620.5" << true;
     QTest::newRow("beyond 90 degrees") << "9999.9" << false;
 }
 

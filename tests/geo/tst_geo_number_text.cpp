@@ -18,6 +18,10 @@ class TestGeoNumberText : public QObject {
     void formatTD();
     void formatPositionColumn_data();
     void formatPositionColumn();
+    void startsWithNumber_data();
+    void startsWithNumber();
+    void numberEntry_data();
+    void numberEntry();
 };
 
 void TestGeoNumberText::numberText_data()
@@ -115,6 +119,60 @@ void TestGeoNumberText::formatPositionColumn()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(FormatPositionColumn(text), expected);
+}
+
+void TestGeoNumberText::startsWithNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("number");
+    QTest::newRow("zero") << "0" << true;
+    QTest::newRow("blanks and fraction") << " 0.5" << true;
+    QTest::newRow("point first") << ".5" << true;
+    QTest::newRow("sign and unit") << "-3 ft" << true;
+    QTest::newRow("wildcards") << "*reef*" << false;
+    QTest::newRow("word") << "xyzzy" << false;
+    QTest::newRow("hemisphere first") << "N2620.5" << false;
+    QTest::newRow("sign alone") << "-" << false;
+    QTest::newRow("point alone") << "." << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestGeoNumberText::startsWithNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, number);
+    QCOMPARE(StartsWithNumber(text), number);
+}
+
+void TestGeoNumberText::numberEntry_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("signAllowed");
+    QTest::addColumn<int>("verdict");
+    const int ok = int(NumberEntry::Ok), notNumber = int(NumberEntry::NotANumber),
+              tooLong = int(NumberEntry::TooManyDigits);
+    QTest::newRow("empty") << "" << false << ok;
+    QTest::newRow("TD") << "12345.78" << false << ok;
+    QTest::newRow("blanks around") << " 40 " << true << ok;
+    QTest::newRow("point first") << ".5" << false << ok;
+    QTest::newRow("words") << "forty feet" << true << notNumber;
+    QTest::newRow("number with unit") << "40 ft" << true << notNumber;
+    QTest::newRow("two periods") << "1.2.3" << false << notNumber;
+    QTest::newRow("point alone") << "." << false << notNumber;
+    QTest::newRow("sign where none is taken") << "-12" << false << notNumber;
+    QTest::newRow("negative depth") << "-12" << true << ok;
+    QTest::newRow("fifteen digits") << "123456789.012345" << false << ok;
+    QTest::newRow("zeros do not count") << "000123456789.012345000" << false << ok;
+    QTest::newRow("sixteen digits") << "1234567890.123456" << false << tooLong;
+    QTest::newRow("29 nines") << QString(29, u'9') << true << tooLong;
+}
+
+void TestGeoNumberText::numberEntry()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, signAllowed);
+    QFETCH(int, verdict);
+    QCOMPARE(int(CheckNumberEntry(text, signAllowed)), verdict);
 }
 
 QTEST_GUILESS_MAIN(TestGeoNumberText)

@@ -1,6 +1,7 @@
 // The notebook's tab strip, pages and moves, without widgets.
 #include "book/book_file.h"
 #include "notebook/notebook_controller.h"
+#include "notebook/site_editor.h"
 #include "platform/app_state.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_book.h"
@@ -27,6 +28,21 @@ class TestNotebookController : public QObject {
             for (int i = 0; i < sites; ++i)
                 db.execute("INSERT INTO Records (Name, Area) VALUES (?, ?)", {QString("%1 site %2").arg(c).arg(i + 1), QString(c)});
         }
+    }
+    // The notebook with its site page editor, joined as the window joins them.
+    struct Notebook {
+        NotebookController nb;
+        SiteEditor editor{nb};
+        Notebook()
+        {
+            nb.setEditorHooks(
+                {[this] { return editor.leavePage(); }, [this] { editor.add(); }, [this] { editor.loadCurrent(); }, {}});
+            nb.Activate();
+        }
+    };
+    static int sitesOf(const QString &region)
+    {
+        return state().database->scalar("SELECT count(*) FROM Records WHERE Area = ?", {region}).toInt();
     }
     static QString strip(const NotebookController &nb)
     {
@@ -87,14 +103,92 @@ private slots:
         QCOMPARE(nb.selectedTabCaption(), QString("H"));
         nb.SelectTab(0); // C
         QCOMPARE(nb.selectedTabCaption(), QString("C"));
-        // Turning back from tab 0 scrolls the strip back one Region.
+        QCOMPARE(nb.regionsBefore(), 2);
+        QCOMPARE(nb.regionsAfter(), 0);
+        // The Contents tab shows the table of contents; the strip keeps its place.
         nb.SelectTab(NotebookController::kToc);
+        QVERIFY(!nb.onSitePage());
+        QCOMPARE(strip(nb), QString("CDEFGH"));
+        nb.SelectTab(1);
+        QCOMPARE(nb.selectedTabCaption(), QString("D"));
+        // The arrow above the tabs scrolls back one Region and shows it.
+        nb.ScrollTabs(-1);
         QCOMPARE(strip(nb), QString("BCDEFG"));
         QCOMPARE(nb.selectedTabCaption(), QString("B"));
+        QCOMPARE(nb.shownTab(), 0);
+        QCOMPARE(nb.regionsBefore(), 1);
+        QCOMPARE(nb.regionsAfter(), 1);
+        // The arrow below scrolls forward one Region and shows it.
+        nb.ScrollTabs(1);
+        QCOMPARE(strip(nb), QString("CDEFGH"));
+        QCOMPARE(nb.selectedTabCaption(), QString("H"));
+        nb.ScrollTabs(1); // nothing follows H
+        QCOMPARE(strip(nb), QString("CDEFGH"));
         // The lightning bolt rebuilds the strip from the first Region.
         nb.ReturnToToc();
         QCOMPARE(strip(nb), QString("ABCDEF"));
+        QCOMPARE(nb.regionsAfter(), 2);
         QCOMPARE(nb.mainCaption(), QString("Loran and GPS Kelpo TOC"));
+    }
+
+    // A Region tab without sites opens the page of a new site for its Region,
+    // which is saved like any other new site.
+    void emptyTabOpensNewSite()
+    {
+        openBook("ABC");
+        state().database->execute("INSERT INTO Area (Area) VALUES ('BB')");
+        Notebook book;
+        QCOMPARE(strip(book.nb), QString("ABBBC.."));
+        book.nb.SelectTab(2);
+        QVERIFY(book.editor.addMode());
+        QCOMPARE(book.editor.pickerText(0), QString("BB"));
+        QCOMPARE(book.nb.mainCaption(), PageCaption(1, 1));
+        book.editor.setText(SiteEditor::Name, "First of BB");
+        QVERIFY(book.editor.save());
+        QCOMPARE(sitesOf("BB"), 1);
+        QCOMPARE(book.nb.viewCount(), 1);
+        QCOMPARE(book.nb.mainCaption(), PageCaption(1, 1));
+    }
+
+    // Cancelling the new site of an empty tab shows the first tab, and later
+    // clicks still show the Regions of the tabs clicked.
+    void cancelOnEmptyTab_data()
+    {
+        QTest::addColumn<int>("emptyTab");
+        QTest::addColumn<bool>("toContents");
+        QTest::newRow("empty tab further down") << 2 << false;
+        QTest::newRow("empty tab first") << 0 << true;
+    }
+    void cancelOnEmptyTab()
+    {
+        QFETCH(int, emptyTab);
+        QFETCH(bool, toContents);
+        openBook("ABCEFGHI");
+        Notebook book;
+        NotebookController &nb = book.nb;
+        nb.SelectTab(5); // F: the strip scrolls to BCEFGH
+        QCOMPARE(strip(nb), QString("BCEFGH"));
+        const QString empty = nb.captions()[size_t(emptyTab)];
+        state().database->execute("DELETE FROM Records WHERE Area = ?", {empty});
+        nb.SelectTab(emptyTab);
+        QVERIFY(book.editor.addMode());
+        book.editor.cancel();
+        QVERIFY(!book.editor.addMode());
+        QCOMPARE(strip(nb), QString("BCEFGH"));
+        QCOMPARE(nb.onSitePage(), !toContents);
+        if (!toContents)
+            QCOMPARE(nb.selectedTabCaption(), QString("B"));
+        for (int t : {3, 1, 4}) {
+            nb.SelectTab(t);
+            QCOMPARE(nb.selectedTabCaption(), QString(QString("BCEFGH")[t]));
+            QCOMPARE(state()
+                         .database->scalar("SELECT Area FROM Records WHERE ID = ?", {nb.records().currentId()})
+                         .toString(),
+                     nb.selectedTabCaption());
+        }
+        nb.SelectTab(5); // H, with I after it: the strip scrolls by one
+        QCOMPARE(strip(nb), QString("CEFGHI"));
+        QCOMPARE(nb.selectedTabCaption(), QString("H"));
     }
 
     void rebuildFromSeventhOfEight()

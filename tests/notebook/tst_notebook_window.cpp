@@ -1,6 +1,7 @@
 // The notebook window on the sample Book, used as a person would: choose a tab,
 // page through its sites, add a site, go back to the table of contents.
 #include "book/book_file.h"
+#include "notebook/notebook_widgets.h"
 #include "notebook/notebook_window.h"
 #include "notebook/site_editor.h"
 #include "notebook/site_page.h"
@@ -249,6 +250,92 @@ private slots:
             QCOMPARE(nb.selectedTabCaption(), before);
             QCOMPARE(window.editor()->text(SiteEditor::Region), before);
         }
+        state().database.reset();
+        state().currentBookPath.clear();
+    }
+
+    // With more Regions than tabs the strip shows how many lie before and after
+    // it; its arrows scroll, and the Contents tab always opens the contents.
+    void tabStripArrows()
+    {
+        test::TempProgramFolder folder;
+        test::ScriptedPrompt prompt;
+        const QString path = folder.copyShipped(book::kTemplateFile, "EIGHT.MDB");
+        state().database = Database::open(path);
+        state().currentBookPath = path;
+        for (const char *region : {"A", "B", "C", "D", "E", "F", "G", "H"}) {
+            state().database->execute("INSERT INTO Area (Area) VALUES (?)", {QString(region)});
+            state().database->execute("INSERT INTO Records (Name, Area) VALUES ('x', ?)", {QString(region)});
+        }
+        NotebookWindow window;
+        window.resize(1024, 740);
+        window.show();
+        window.activate();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        NotebookController &nb = window.controller();
+        auto *strip = window.findChild<TabStrip *>("SSNotebook1");
+        QVERIFY(strip);
+        QCOMPARE(strip->moreBefore(), 0);
+        QCOMPARE(strip->moreAfter(), 2);
+        const QImage shown = strip->grab(strip->arrowRect(1)).toImage();
+        QVERIFY(shown != strip->grab(strip->arrowRect(-1)).toImage()); // the count is drawn below, nothing above
+
+        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->arrowRect(1).center());
+        QCOMPARE(nb.captions()[0], QString("B"));
+        QCOMPARE(nb.selectedTabCaption(), QString("G"));
+        QCOMPARE(strip->moreBefore(), 1);
+        QCOMPARE(strip->moreAfter(), 1);
+
+        // The Contents tab (at the top of the strip) from tab 0 opens the contents.
+        nb.SelectTab(0);
+        QCOMPARE(nb.selectedTabCaption(), QString("B"));
+        QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(strip->width() / 2, strip->arrowRect(-1).top() / 2));
+        QVERIFY(!nb.onSitePage());
+        QCOMPARE(nb.captions()[0], QString("B"));
+        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->arrowRect(-1).center());
+        QCOMPARE(nb.selectedTabCaption(), QString("A"));
+        QCOMPARE(nb.shownTab(), 0);
+        QCOMPARE(strip->moreBefore(), 0);
+        state().database.reset();
+        state().currentBookPath.clear();
+    }
+
+    // Page 9's Area box lists the Areas of the Region in the Region box, whether
+    // the Region was picked (again) or typed.
+    void pageNineAreasFollowTheRegion()
+    {
+        test::TempProgramFolder folder;
+        test::ScriptedPrompt prompt;
+        const QString path = folder.copyShipped(book::kSampleBook);
+        state().database = Database::open(path);
+        state().currentBookPath = path;
+        NotebookWindow window;
+        window.resize(1024, 740);
+        window.show();
+        window.activate();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.controller().ShowTocSpread(5);
+        auto *region = window.findChild<QComboBox *>("cboTArea");
+        auto *area = window.findChild<QComboBox *>("cboTCategory");
+        auto items = [](QComboBox *box) {
+            QStringList out;
+            for (int i = 0; i < box->count(); ++i)
+                out << box->itemText(i);
+            return out;
+        };
+        auto pick = [&](const QString &text) {
+            const int i = region->findText(text);
+            QVERIFY(i >= 0);
+            region->setCurrentIndex(i);
+            emit region->activated(i);
+        };
+        pick("Florida Keys");
+        QCOMPARE(items(area), (QStringList{"Key Largo", "Key West", "Marathon"}));
+        pick("Carolinas");
+        QCOMPARE(items(area), (QStringList{"Cape Hatteras", "Morehead City"}));
+        region->lineEdit()->selectAll();
+        QTest::keyClicks(region->lineEdit(), "Gulf - Panhandle");
+        QCOMPARE(items(area), (QStringList{"Destin", "Panama City", "Pensacola"}));
         state().database.reset();
         state().currentBookPath.clear();
     }

@@ -468,6 +468,23 @@ private slots:
         QTest::newRow("box order") << "1" << QList<int>{9, 14, 17, 11}
                                    << "(Records.Name LIKE ?) OR (Records.Notes LIKE ?) OR (Records.Chart LIKE ?) OR (Records.ID = ?)";
         QTest::newRow("no box") << "x" << QList<int>{} << "";
+        // A word that is no number is never compared with the numeric fields.
+        QTest::newRow("Depth and Site # with a word") << "*reef*" << QList<int>{15, 9} << "";
+        QTest::newRow("Depth with 0") << "0" << QList<int>{15} << "(Records.Depth = ?)";
+        const QString likes = "(Records.Area LIKE ?) OR (Records.Category LIKE ?) OR (Records.SubCat LIKE ?) OR "
+                              "(Records.SiteType LIKE ?) OR (Records.LAT LIKE ?) OR (Records.LON LIKE ?) OR "
+                              "(Records.Name LIKE ?) OR (Records.Description LIKE ?) OR (Records.\"From\" LIKE ?) OR "
+                              "(Records.Source LIKE ?) OR (Records.GRI LIKE ?) OR (Records.Chart LIKE ?) OR "
+                              "(Records.Notes LIKE ?)";
+        QTest::newRow("All Fields with a word") << "*xyzzy*" << QList<int>{0} << likes;
+        QTest::newRow("All Fields with a number")
+            << "30" << QList<int>{0}
+            << "(Records.Area LIKE ?) OR (Records.Category LIKE ?) OR (Records.SubCat LIKE ?) OR "
+               "(Records.SiteType LIKE ?) OR (Records.TD1 = ?) OR (Records.TD2 = ?) OR (Records.LAT LIKE ?) OR "
+               "(Records.LON LIKE ?) OR (Records.Name LIKE ?) OR (Records.Description LIKE ?) OR (Records.Depth = ?) "
+               "OR "
+               "(Records.Distance = ?) OR (Records.\"From\" LIKE ?) OR (Records.Source LIKE ?) OR (Records.GRI LIKE ?) "
+               "OR (Records.Chart LIKE ?) OR (Records.Notes LIKE ?) OR (Records.ID = ?)";
     }
     void wordCriteria()
     {
@@ -488,16 +505,27 @@ private slots:
         const qint64 zeroDepth = site({{"Name", "Shore"}, {"TD1", 13000.5}, {"Depth", 0}, {"Distance", 4}});
         site({{"Name", "Tug"}, {"TD1", 13000.5}, {"TD2", 47000.5}, {"Depth", 30}, {"Distance", 4}});
         const qint64 apostrophe = site({{"Name", "Capt\u2018n Bob's [old] reef"}, {"TD1", 1}, {"Depth", 9}, {"Distance", 9}});
+        // Saved from its page without TDs: both are stored as 0.
+        const qint64 noTDs = site({{"Name", "Blank"}, {"TD1", 0}, {"TD2", 0}});
         FieldChecks all{};
         all[0] = true;
+        auto found = [](const WordSearchResult &r) {
+            Ids ids;
+            for (const NameRow &n : r.names)
+                ids << n.id;
+            return ids;
+        };
         WordSearchResult r = RunWordSearch(*db, "*reef*", all);
         QVERIFY(r.ran);
-        Ids found;
-        for (const NameRow &n : r.names)
-            found << n.id;
-        // The numeric fields compare with the word's value 0: the site at depth 0 comes too.
-        QCOMPARE(found, (Ids{apostrophe, zeroDepth, reef}));
-        QCOMPARE(r.message.text, QString("3 Sites found and loaded to\nName box below on Page 3"));
+        // The word is no number: the sites whose numbers are 0 do not come with it.
+        QCOMPARE(found(r), (Ids{apostrophe, reef}));
+        QCOMPARE(r.message.text, QString("2 Sites found and loaded to\nName box below on Page 3"));
+        r = RunWordSearch(*db, "*xyzzy*", all);
+        QVERIFY(r.ran);
+        QCOMPARE(r.message.text, QString("No matching records found."));
+        // The number 0 typed as the word finds them.
+        r = RunWordSearch(*db, "0", all);
+        QCOMPARE(found(r), (Ids{noTDs, zeroDepth}));
 
         FieldChecks name{};
         name[11] = true;

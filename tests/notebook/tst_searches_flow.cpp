@@ -107,7 +107,7 @@ private slots:
 
     void symbolsSearchAndLimit()
     {
-        nb->DropIncludeSymbol(2, 5);
+        nb->DropIncludeSymbol(2, 10);
         QCOMPARE(nb->activeSearch(), int(NC::SymbolSearch));
         nb->DropIncludeSymbol(4, 0); // the empty symbol changes nothing
         QCOMPARE(nb->activeSearch(), int(NC::SymbolSearch));
@@ -248,6 +248,67 @@ private slots:
         QVERIFY(!nb->alphaMode());
         QVERIFY(!nb->alphaResetVisible());
         QCOMPARE(nb->captions()[0], QString("Atlantic - Palm Beach"));
+    }
+
+    // Edit > Refresh Notebook (page 9's changes refresh the same way) keeps the
+    // letter tabs: their captions and their sites are both letters.
+    void alphabeticalTabsAfterRefresh()
+    {
+        nb->ClickLetter("C");
+        QVERIFY(nb->alphaMode());
+        nb->RefreshNotebook();
+        QVERIFY(!nb->onSitePage());
+        QCOMPARE(nb->captions()[0], QString("B"));
+        QCOMPARE(nb->regionsAfter(), 5); // eleven letters
+        nb->SelectTab(1);
+        QCOMPARE(nb->selectedTabCaption(), QString("C"));
+        QCOMPARE(shownIds(), (QList<qint64>{3, 13, 15}));
+    }
+
+    // Goto Site # shows the site on its Region's tab: alphabetical mode and the
+    // symbols are left first. A number without a site changes nothing.
+    void gotoSiteFromAlphabeticalMode()
+    {
+        nb->ClickLetter("C");
+        nb->DropIncludeSymbol(0, 5);
+        prompt->inputs << "17"
+                       << "999";
+        nb->GotoSite();
+        QVERIFY(!nb->alphaMode());
+        QVERIFY(!nb->symbols().included);
+        QCOMPARE(nb->selectedTabCaption(), QString("Carolinas"));
+        QCOMPARE(nb->records().currentId(), qint64(17));
+        QCOMPARE(nb->mainCaption(), PageCaption(1, 4));
+        nb->GotoSite();
+        QCOMPARE(prompt->last().text, QString("Site 999 not found."));
+        QCOMPARE(nb->selectedTabCaption(), QString("Carolinas"));
+        QCOMPARE(nb->records().currentId(), qint64(17));
+    }
+
+    // A clearing button empties the search's statement: its "Range" tab gives
+    // way to the Region tabs, never to every site of the Book.
+    void clearingBringsBackRegionTabs_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("code");
+        QTest::newRow("page 6") << 6 << int(NC::AreaSearch);
+        QTest::newRow("page 7") << 7 << int(NC::HeadingSearch);
+        QTest::newRow("page 8") << 8 << int(NC::RadiusSearch);
+    }
+    void clearingBringsBackRegionTabs()
+    {
+        QFETCH(int, page);
+        QFETCH(int, code);
+        in.coords = {"2640.5", "2500", "8220.5", "8000", "2605", "8150", "2625", "8158", "2620.5", "8156.5"};
+        in.ranges = {"5", "2"};
+        bolt(code);
+        QCOMPARE(nb->captions()[0], QString("Range"));
+        nb->ShowTocSpread(page == 6 ? 3 : 4); // the View menu keeps the strip as it is
+        nb->ClearTocPage(page);
+        QCOMPARE(nb->captions()[0], QString("Atlantic - Palm Beach"));
+        nb->SelectTab(0);
+        QCOMPARE(nb->selectedTabCaption(), QString("Atlantic - Palm Beach"));
+        QCOMPARE(shownIds(), (QList<qint64>{14, 15, 16}));
     }
 
     void pageNineSearchWithoutRegion()

@@ -7,6 +7,7 @@
 #include "support/scripted_prompt.h"
 #include "support/temp_book.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -90,6 +91,54 @@ private slots:
         window.findChild<QPushButton *>("btnCancel(7)")->click();
         QVERIFY(lat->text().isEmpty() && lon->text().isEmpty() && range->text().isEmpty());
 
+        state().database.reset();
+    }
+
+    // Tab and Enter move between the search boxes without a beep, and entering a
+    // box selects its text so that typing replaces it.
+    void searchBoxesTabAndSelect()
+    {
+        test::TempProgramFolder folder;
+        test::ScriptedPrompt prompt;
+        const QString path = folder.copyShipped(book::kSampleBook);
+        state().database = Database::open(path);
+        state().currentBookPath = path;
+        NotebookWindow window;
+        window.resize(1024, 740);
+        window.show();
+        window.activate();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.controller().ShowTocSpread(4);
+
+        auto *lat = window.findChild<QLineEdit *>("tbxCoord(8)");
+        auto *lon = window.findChild<QLineEdit *>("tbxCoord(9)");
+        auto *range = window.findChild<QLineEdit *>("tbxRange(1)");
+        lat->setText("2620.5");
+        lon->setText("8156.5");
+        range->setText("2");
+        lat->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(lat->selectedText(), QString("2620.5"));
+        QTest::keyClick(lat, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), lon);
+        QTRY_COMPARE(lon->selectedText(), QString("8156.5"));
+        QTest::keyClick(lon, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), lat);
+        QTest::keyClick(lat, Qt::Key_Return); // Enter moves on as Tab does
+        QCOMPARE(QApplication::focusWidget(), lon);
+        QTest::keyClick(lon, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), range);
+        QTRY_COMPARE(range->selectedText(), QString("2"));
+        QTest::keyClicks(range, "3");
+        QCOMPARE(range->text(), QString("3"));
+        QCOMPARE(prompt.beeps, 0);
+        QVERIFY(!window.controller().onSitePage());
+
+        window.controller().ShowTocSpread(1);
+        auto *word = window.findChild<QLineEdit *>("tbxZSearch");
+        word->setText("*reef*");
+        word->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(word->selectedText(), QString("*reef*"));
         state().database.reset();
     }
 };

@@ -5,6 +5,7 @@
 #include "support/temp_book.h"
 
 #include <QImage>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -457,11 +458,15 @@ private slots:
     void awkwardTextRoundTrip()
     {
         const QString awkward = QStringLiteral("Capt'n \"Bob's\" 100% [x]* é ñ ?#");
-        const QList<int> textFields = {E::Notes, E::Name,  E::LAT,   E::LON,    E::GRI,  E::Chart, E::WaterBody,
-                                       E::Source, E::From, E::Depth, E::Distance, E::L1, E::L2};
+        const QList<int> textFields = {E::Notes,     E::Name,   E::LAT,  E::LON, E::GRI, E::Chart,
+                                       E::WaterBody, E::Source, E::From, E::L1,  E::L2};
+        // A position text starts with its number; what follows it is kept as typed.
+        auto typed = [&](int f) {
+            return (f == E::LAT || f == E::LON ? QStringLiteral("26 ") : QString()) + awkward + QString::number(f);
+        };
         addSite({});
         for (int f : textFields)
-            editor->setText(f, awkward + QString::number(f));
+            editor->setText(f, typed(f));
         for (int p = 0; p < 4; ++p)
             editor->setPickerText(p, awkward + QStringLiteral("g") + QString::number(p));
         host->dups = true;
@@ -470,8 +475,8 @@ private slots:
 
         editor->loadCurrent();
         for (int f : textFields) {
-            QCOMPARE(editor->text(f), awkward + QString::number(f));
-            QCOMPARE(column(db(), id, E::column(f)).toString(), awkward + QString::number(f));
+            QCOMPARE(editor->text(f), typed(f));
+            QCOMPARE(column(db(), id, E::column(f)).toString(), typed(f));
         }
         for (int p = 0; p < 4; ++p)
             QCOMPARE(editor->text(p), awkward + QStringLiteral("g") + QString::number(p));
@@ -486,6 +491,82 @@ private slots:
         QCOMPARE(column(db(), id, "Name").toString(), awkward);
         QVERIFY(column(db(), id, "Chart").isNull());
         QCOMPARE(column(db(), id, "Notes").toString(), awkward + QString::number(E::Notes));
+    }
+
+    // TD1, TD2, Depth and Distance are number columns, LAT and LON hold
+    // positions: a text they cannot hold is refused with its message, the page
+    // stays pending with the text as typed and the focus goes to the field.
+    void save_refusesValuesTheBookCannotHold_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("firstLine");
+        const QString number = QStringLiteral("Number Input Error");
+        QTest::newRow("Depth in words") << int(E::Depth) << "forty feet" << number
+                                        << "Depth takes a number only, written with";
+        QTest::newRow("Distance with its unit")
+            << int(E::Distance) << "12 nm" << number << "Distance takes a number only, written with";
+        QTest::newRow("TD1 of 29 nines") << int(E::TD1) << QString(29, u'9') << number
+                                         << "TD1 holds numbers of at most 15 digits.";
+        QTest::newRow("TD2 with two periods")
+            << int(E::TD2) << "1.2.3" << number << "TD2 takes a number only, written with";
+        QTest::newRow("LAT without a number") << int(E::LAT) << "abc"
+                                              << "Lat/Lon Input Error"
+                                              << "Invalid data format. Use";
+        QTest::newRow("LON with the hemisphere first") << int(E::LON) << "W8156.5"
+                                                       << "Lat/Lon Input Error"
+                                                       << "Invalid data format. Use";
+    }
+    void save_refusesValuesTheBookCannotHold()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        QFETCH(QString, firstLine);
+        show(QStringLiteral("Carolinas"));
+        const QVariant before = column(db(), 17, E::column(field));
+        QSignalSpy focus(editor.get(), &SiteEditor::focusRequested);
+        editor->setText(field, text);
+        QVERIFY(!editor->save());
+        QVERIFY(editor->recordDirty());
+        QCOMPARE(editor->text(field), text);
+        QCOMPARE(prompt->last().title, title);
+        QCOMPARE(prompt->last().text.section(kLineBreak, 0, 0), firstLine);
+        QCOMPARE(focus.size(), 1);
+        QCOMPARE(focus.last().at(0).toInt(), field);
+        QCOMPARE(column(db(), 17, E::column(field)), before);
+
+        // Leaving the field refuses it too; the save the same click makes does not say it twice.
+        prompt->clear();
+        QVERIFY(!editor->leaveField(field, text));
+        QVERIFY(!editor->save());
+        QCOMPARE(prompt->shown.size(), 1);
+        QCOMPARE(focus.size(), 2);
+
+        // A new site is checked the same way.
+        editor->cancel();
+        prompt->clear();
+        editor->add();
+        editor->setText(field, text);
+        QVERIFY(!editor->save());
+        QVERIFY(state().addMode);
+        QCOMPARE(prompt->last().title, title);
+        QCOMPARE(siteCount(), 20);
+    }
+
+    // Numbers are stored as numbers, whatever blanks or leading zeros they were typed with.
+    void save_storesNumbers()
+    {
+        show(QStringLiteral("Carolinas"));
+        editor->setText(E::Depth, QStringLiteral(" 40 "));
+        editor->setText(E::Distance, QStringLiteral("-2.50"));
+        editor->setText(E::TD1, QStringLiteral("027012.10"));
+        editor->setText(E::LAT, QStringLiteral("34 21.930N"));
+        QVERIFY(editor->save());
+        QCOMPARE(count(db(), "SELECT count(*) FROM Records WHERE ID = 17 AND typeof(Depth) = 'real' AND Depth = 40 "
+                             "AND Distance = -2.5 AND TD1 = 27012.1 AND LAT = '34 21.930N'"),
+                 1);
     }
 
     void editThenCancelReloads()

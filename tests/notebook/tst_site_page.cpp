@@ -1,5 +1,7 @@
 #include "notebook/site_editor.h"
 #include "notebook/site_page.h"
+#include "notebook/symbol_box.h"
+#include "notebook/symbols.h"
 #include "platform/app_state.h"
 #include "platform/like.h"
 #include "support/scripted_prompt.h"
@@ -181,6 +183,69 @@ private slots:
         QVERIFY(!area->isVisible());
         QVERIFY(find("btnDel(0)")->isVisible());
         QCOMPARE(box(E::Name)->text(), QStringLiteral("U-352"));
+    }
+
+    // A number box refuses a text its column cannot hold: on leaving it the focus
+    // comes back, and Save keeps the page pending; what was typed stays.
+    void refusedNumberKeepsFocusAndText()
+    {
+        page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+        QLineEdit *depth = box(E::Depth);
+        depth->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), depth);
+        depth->clear();
+        QTest::keyClicks(depth, QStringLiteral("forty feet"));
+        QTest::keyClick(depth, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), depth);
+        QCOMPARE(prompt->last().title, QStringLiteral("Number Input Error"));
+        QCOMPARE(depth->text(), QStringLiteral("forty feet"));
+
+        prompt->clear();
+        box(E::Name)->setFocus(Qt::OtherFocusReason); // refused again on the way out
+        QTRY_COMPARE(QApplication::focusWidget(), depth);
+        // Save clicked: leaving the field and the save refuse it once between them.
+        prompt->clear();
+        QTest::mouseClick(find<QPushButton>("btnAdd(0)"), Qt::LeftButton);
+        QCOMPARE(prompt->shown.size(), 1);
+        QVERIFY(editor->recordDirty());
+        QTRY_COMPARE(QApplication::focusWidget(), depth);
+        QCOMPARE(depth->text(), QStringLiteral("forty feet"));
+        QCOMPARE(host->db->scalar("SELECT Depth FROM Records WHERE ID = 17").toDouble(), 115.0);
+    }
+
+    // Symbols named by number without a picture in the Book show the shipped
+    // picture of that number (only the first symbol's picture is then stored):
+    // every site of the sample Book shows all its symbols.
+    void symbolsShownByNumber()
+    {
+        for (int n = 1; n <= kSymbolCount; ++n)
+            folder->copyShipped(SymbolFileName(n));
+        auto same = [](const QImage &a, const QImage &b) {
+            return !a.isNull() && a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
+        };
+        host->rs = RecordSet::Load(*host->db, Selection());
+        int shown = 0;
+        for (int i = 0; i < host->rs.count(); ++i) {
+            host->rs.setPosition(i);
+            const qint64 id = host->rs.currentId();
+            editor->loadCurrent();
+            for (int b = 0; b < 2; ++b) {
+                const QVariant number =
+                    host->db->scalar(QStringLiteral("SELECT Sym%1 FROM Records WHERE ID = ?").arg(b + 1), {id});
+                const QImage picture = find<SymbolBox>(QStringLiteral("Lead1(%1)").arg(b))->picture();
+                if (number.isNull()) {
+                    QVERIFY(picture.isNull());
+                    continue;
+                }
+                QVERIFY2(same(picture, LoadSymbol(number.toInt())), qPrintable(QStringLiteral("site %1").arg(id)));
+                ++shown;
+            }
+        }
+        QVERIFY(shown > host->rs.count());
+        QVERIFY(host->db->scalar("SELECT Symbol2 FROM Records WHERE ID = 17").isNull());
+        QVERIFY(!host->db->scalar("SELECT Symbol1 FROM Records WHERE ID = 17").isNull());
+        QVERIFY(!editor->pending());
     }
 
     // Leaving LAT with two periods brings the focus back.
