@@ -6,6 +6,7 @@
 
 #include "book/book_file.h"
 #include "notebook/notebook_controller.h"
+#include "notebook/searches.h"
 #include "platform/app_state.h"
 #include "platform/folders.h"
 
@@ -34,6 +35,8 @@ int main(int argc, char **argv)
 
     state().database = Database::open(path);
     state().currentBookPath = path;
+    // What the program does when it opens a Book: the indexes the tabs are read through.
+    PreparePositionIndex(*state().database);
     NotebookController nb;
     nb.Activate();
     const long long before = bench::ResidentBytes();

@@ -574,7 +574,7 @@ int commandSearch(const QStringList &words, QTextStream &out, QTextStream &err)
         const SymbolInclusion symbols = symbolOption(a.options.value(QStringLiteral("symbols")), command);
         auto db = openBookReadOnly(path, err);
         ReadTransaction snapshot(*db);
-        const ListSearchResult r = RunListSearch(*db, sel, symbols);
+        const ListSearchResult r = RunListSearch(*db, sel, symbols, ListMatch::Patterns);
         switch (r.outcome) {
         case ListSearchResult::Outcome::Found:
             return listSites(*db, r.selection, format, out);

@@ -57,18 +57,29 @@ QStringList GroupingMaintenance::column(const QString &sql, const QVariantList &
     return out;
 }
 
-QStringList GroupingMaintenance::Regions() { return column(QStringLiteral("SELECT DISTINCT Area.Area From Area ORDER BY Area.Area")); }
+// The lists of the page-9 pickers, each item once and in the Books' order of text.
+QStringList GroupingMaintenance::Regions()
+{
+    return column(QStringLiteral("SELECT DISTINCT Area.Area COLLATE KelpoText FROM Area ORDER BY 1"));
+}
 QStringList GroupingMaintenance::AreasOf(const QString &region)
 {
-    return column(QStringLiteral("SELECT Categories.Category From Categories WHERE Categories.Area = ? ORDER BY Categories.Category"),
+    return column(QStringLiteral("SELECT Categories.Category FROM Categories WHERE Categories.Area = ? COLLATE KelpoText "
+                                 "ORDER BY Categories.Category COLLATE KelpoText"),
                   {region});
 }
-QStringList GroupingMaintenance::Ratings() { return column(QStringLiteral("SELECT DISTINCT SubCat.SubCat From SubCat ORDER BY SubCat.SubCat")); }
+QStringList GroupingMaintenance::Ratings()
+{
+    return column(QStringLiteral("SELECT DISTINCT SubCat.SubCat COLLATE KelpoText FROM SubCat ORDER BY 1"));
+}
 QStringList GroupingMaintenance::SiteTypes()
 {
-    return column(QStringLiteral("SELECT DISTINCT SiteTypes.SiteType From SiteTypes ORDER BY SiteTypes.SiteType"));
+    return column(QStringLiteral("SELECT DISTINCT SiteTypes.SiteType COLLATE KelpoText FROM SiteTypes ORDER BY 1"));
 }
-QStringList GroupingMaintenance::Units() { return column(QStringLiteral("SELECT DISTINCT UOM.UOM From UOM ORDER BY UOM.UOM")); }
+QStringList GroupingMaintenance::Units()
+{
+    return column(QStringLiteral("SELECT DISTINCT UOM.UOM COLLATE KelpoText FROM UOM ORDER BY 1"));
+}
 
 void GroupingMaintenance::SetMode(Mode mode)
 {

@@ -7,6 +7,7 @@
 #include "platform/app_state.h"
 #include "platform/like.h"
 #include "platform/prompt.h"
+#include "platform/text_order.h"
 #include "platform/wait.h"
 
 #include <QTimer>
@@ -26,21 +27,13 @@ QString &status() { return state().statusText; }
 Selection TabSelection(const QString &caption, bool alphaMode)
 {
     Selection sel;
-    // The caption stands for itself: wildcard characters in a Region's name match only themselves.
-    const QVariant literal = QString::fromStdString(LikeLiteral(caption.toStdString()));
-    bool ascii = true;
-    for (QChar ch : caption)
-        ascii = ascii && ch.unicode() < 0x80;
     if (alphaMode) {
+        // The caption stands for itself: wildcard characters in it match only themselves.
         sel.where = QStringLiteral("upper(substr(Records.Name, 1, 1)) LIKE ?");
-        sel.params = {literal};
-    } else if (ascii) {
-        // For plain ASCII names the case-blind index on Records.Area finds the same sites at once.
-        sel.where = QStringLiteral("Records.Area = ? COLLATE NOCASE");
-        sel.params = {caption};
+        sel.params = {QString::fromStdString(LikeLiteral(caption.toStdString()))};
     } else {
-        sel.where = QStringLiteral("Records.Area LIKE ?");
-        sel.params = {literal};
+        // A Region's sites are those whose Region is the same text as the caption.
+        sel.where = SameTextCondition(QStringLiteral("Records.Area"), caption, sel.params);
     }
     sel.orderBy = QStringLiteral("Records.ID");
     return sel;
@@ -95,7 +88,7 @@ void NotebookController::readRegions()
         regions_ = FirstLetters(book());
         return;
     }
-    Statement st = book().prepare(QStringLiteral("SELECT DISTINCT Area.Area From Area ORDER BY Area.Area"));
+    Statement st = book().prepare(QStringLiteral("SELECT DISTINCT Area.Area COLLATE KelpoText FROM Area ORDER BY 1"));
     while (st.step()) {
         const QVariant v = st.value(0);
         if (!v.isNull())
@@ -687,17 +680,6 @@ void NotebookController::groupingsChanged() { emit listsChanged(); }
 
 namespace kelpo {
 
-int NotebookController::rowMatching(const QString &pattern) const
-{
-    const LikePattern like(pattern.toStdString());
-    if (!like.valid())
-        return -1;
-    for (int i = 0; i < regions_.size(); ++i)
-        if (like.matches(regions_[i].toStdString()))
-            return i;
-    return -1;
-}
-
 void NotebookController::show(const SearchMessage &m)
 {
     if (m.isEmpty())
@@ -813,7 +795,7 @@ void NotebookController::RunListSearch()
         }
         // Turn to the Region so that a site can be added with the groupings chosen.
         status().clear();
-        if (showRow(rowMatching(r.region)) && hooks_.presetGroupings)
+        if (showRow(rowOf(r.region)) && hooks_.presetGroupings)
             hooks_.presetGroupings(tocSelection_);
         status().clear();
         break;
@@ -827,7 +809,7 @@ void NotebookController::RunListSearch()
 // found without a Region (page 9) come on the "Range" tab.
 void NotebookController::showListResult(const ListSearchResult &r)
 {
-    const int row = r.region.isEmpty() ? -1 : rowMatching(r.region);
+    const int row = r.region.isEmpty() ? -1 : rowOf(r.region);
     if (row < 0) {
         ShowRange(r.selection);
         return;
@@ -940,7 +922,7 @@ void NotebookController::EnterAlphaMode()
         return;
     alphaMode_ = true;
     readRegions();
-    int r = rowMatching(alphaLetter_);
+    int r = rowOf(alphaLetter_);
     if (r < 0)
         r = 0;
     showRow(r);

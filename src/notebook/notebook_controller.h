@@ -218,7 +218,6 @@ private:
     bool showRow(int r);
     void placeOnStrip(int r);
     void rereadRegionsKeepingTab();
-    int rowMatching(const QString &pattern) const;
     void showListResult(const ListSearchResult &result);
     void showRangeResult(const RangeSearchResult &result);
     void runWordSearch(const QString &word, const FieldChecks &checks);

@@ -8,12 +8,14 @@
 #include "platform/app_state.h"
 #include "platform/error.h"
 #include "platform/like.h"
+#include "platform/text_order.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMap>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <cmath>
@@ -24,12 +26,13 @@ namespace {
 const QString kBaseCaption = QStringLiteral("Loran and GPS Kelpo ");
 const QString kNoSitesInBox = QStringLiteral("No sites fall within your coordinates.");
 
-SearchMessage plain(const QString &text) { return {text, QString(), Prompt::Icon::None, false}; }
+// The site names holding any character beyond ASCII (more bytes than
+// characters). The same text names the partial index of such names
+// (PreparePositionIndex), which lets the statements find them without reading
+// every site.
+const char *const kOtherNames = "length(CAST(Records.Name AS BLOB)) <> length(Records.Name)";
 
-bool isAscii(const QString &s)
-{
-    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; });
-}
+SearchMessage plain(const QString &text) { return {text, QString(), Prompt::Icon::None, false}; }
 
 bool hasWildcard(const QString &s)
 {
@@ -39,13 +42,13 @@ bool hasWildcard(const QString &s)
 }
 
 // "column Like pattern" with the pattern bound. A pattern without wildcards
-// matches exactly its own text ignoring case; for plain ASCII text the
-// case-blind comparison says the same and lets an index answer it.
+// matches exactly the texts that are the same as it, which an index on the
+// column's key can answer.
 QString likeCondition(const QString &column, const QString &pattern, QVariantList &params)
 {
+    if (!hasWildcard(pattern))
+        return SameTextCondition(column, pattern, params);
     params << pattern;
-    if (!hasWildcard(pattern) && isAscii(pattern))
-        return column + QStringLiteral(" = ? COLLATE NOCASE");
     return column + QStringLiteral(" LIKE ?");
 }
 
@@ -58,6 +61,16 @@ SearchMessage invalidPatternMessage(const QString &pattern)
                    QStringLiteral("a [ in it has no closing ]."),
                    QStringLiteral("To look for a [ itself, type it as [[].")}),
             QStringLiteral("Invalid Pattern"), Prompt::Icon::Information, false};
+}
+
+// The Regions of the sites (of the condition), each once, in the Books' order.
+// The inner NOCASE pass reads the grouping index and leaves one spelling per
+// ASCII case; the outer pass merges the texts that are the same and orders them.
+QString distinctRegions(const QString &where)
+{
+    return QStringLiteral("SELECT DISTINCT Area COLLATE KelpoText FROM (SELECT DISTINCT Records.Area COLLATE NOCASE AS Area "
+                          "FROM Records%1) ORDER BY 1")
+        .arg(where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
 }
 
 qint64 countOf(Database &db, const Selection &sel)
@@ -452,15 +465,12 @@ RegionListFill FillRegionList(Database &db, const SymbolInclusion &symbols)
 {
     RegionListFill fill;
     const Selection sym = symbols.included ? SymbolCriteria(symbols) : Selection();
-    const QString all = QStringLiteral("SELECT DISTINCT Records.Area COLLATE NOCASE FROM Records ORDER BY 1");
     if (sym.where.isEmpty()) {
-        fill.items = distinctValues(db, all, {});
+        fill.items = distinctValues(db, distinctRegions(QString()), {});
         return fill;
     }
     fill.symbolsLimited = true;
-    fill.items = distinctValues(
-        db, QStringLiteral("SELECT DISTINCT Records.Area COLLATE NOCASE FROM Records WHERE (%1) ORDER BY 1").arg(sym.where),
-        sym.params);
+    fill.items = distinctValues(db, distinctRegions(QLatin1Char('(') + sym.where + QLatin1Char(')')), sym.params);
     if (fill.items.isEmpty()) {
         fill.changed = false;
         return fill;
@@ -479,38 +489,32 @@ ListChoice ChooseListItem(Database &db, int k, const TocSelection &items, TocSel
         sel[size_t(j)].clear();
     sel[size_t(k)] = items[size_t(k)].trimmed();
 
+    // The items are names picked from the lists: each matches only the texts that are the same.
     static const char *columns[4] = {"Records.Area", "Records.Category", "Records.SubCat", "Records.SiteType"};
-    for (int j = 0; j <= k; ++j) {
-        if (!validPattern(items[size_t(j)])) {
-            choice.message = invalidPatternMessage(items[size_t(j)]);
-            return choice;
-        }
-    }
     if (k < 3) {
         QVariantList params;
         QStringList conds;
         for (int j = 0; j <= k; ++j)
-            conds << likeCondition(QLatin1String(columns[j]), items[size_t(j)], params);
+            conds << SameTextCondition(QLatin1String(columns[j]), items[size_t(j)], params);
         const QString next = QLatin1String(columns[k + 1]);
-        choice.nextItems = distinctValues(
-            db, QStringLiteral("SELECT DISTINCT %1 FROM Records WHERE %2 ORDER BY %1").arg(next, conds.join(QStringLiteral(" AND "))),
-            params);
+        choice.nextItems = distinctValues(db,
+                                          QStringLiteral("SELECT DISTINCT %1 COLLATE KelpoText FROM Records WHERE %2 ORDER BY 1")
+                                              .arg(next, conds.join(QStringLiteral(" AND "))),
+                                          params);
     }
-    // The count compares the chosen texts as they are (ignoring case).
+    // The count compares the chosen texts as they are.
     QVariantList params;
     QStringList conds;
-    for (int j = 0; j <= k; ++j) {
-        conds << QLatin1String(columns[j]) + QStringLiteral(" = ? COLLATE NOCASE");
-        params << sel[size_t(j)];
-    }
-    choice.count = db.scalar(QStringLiteral("SELECT count(Records.Area) FROM Records WHERE ") + conds.join(QStringLiteral(" AND ")),
+    for (int j = 0; j <= k; ++j)
+        conds << SameTextCondition(QLatin1String(columns[j]), sel[size_t(j)], params);
+    choice.count = db.scalar(QStringLiteral("SELECT count(*) FROM Records WHERE ") + conds.join(QStringLiteral(" AND ")),
                              params)
                        .toLongLong();
     choice.caption = kBaseCaption + (k < 3 ? QStringLiteral("- Sites=") : QStringLiteral("Sites=")) + QString::number(choice.count);
     return choice;
 }
 
-ListSearchResult RunListSearch(Database &db, const TocSelection &sel, const SymbolInclusion &symbols)
+ListSearchResult RunListSearch(Database &db, const TocSelection &sel, const SymbolInclusion &symbols, ListMatch match)
 {
     ListSearchResult r;
     static const char *columns[4] = {"Records.Area", "Records.Category", "Records.SubCat", "Records.SiteType"};
@@ -518,6 +522,10 @@ ListSearchResult RunListSearch(Database &db, const TocSelection &sel, const Symb
     for (size_t j = 0; j < 4; ++j) {
         if (sel[j].isEmpty())
             continue;
+        if (match == ListMatch::Items) {
+            conds << SameTextCondition(QLatin1String(columns[j]), sel[j], r.selection.params);
+            continue;
+        }
         if (!validPattern(sel[j])) {
             r.outcome = ListSearchResult::Outcome::Failed;
             r.message = invalidPatternMessage(sel[j]);
@@ -648,7 +656,7 @@ WordCriteria BuildWordCriteria(const QString &word, const FieldChecks &checks)
         return c;
     }
     c.selection.where = QLatin1Char('(') + conds.join(QStringLiteral(") OR (")) + QLatin1Char(')');
-    c.selection.orderBy = QStringLiteral("Records.Name");
+    c.selection.orderBy = QStringLiteral("Records.Name COLLATE KelpoText, Records.ID");
     return c;
 }
 
@@ -665,35 +673,77 @@ qint64 NameItemId(const QString &itemText)
 Selection NameListSelection(const Selection &selection)
 {
     Selection sel = selection;
-    // A search reads the table once and sorts what it found; the whole list reads
-    // the names in order from their index.
-    sel.orderBy = selection.where.isEmpty() ? QStringLiteral("Records.Name") : QStringLiteral("+Records.Name");
+    sel.orderBy = QStringLiteral("Records.Name COLLATE KelpoText, Records.ID");
     return sel;
 }
+
+namespace {
+
+// Walks the name list of the selection in its order, handing f each site's
+// name (when `names` is set, else a null text) and ID.
+template <typename F> void walkNameList(Database &db, const Selection &selection, bool names, F &&f)
+{
+    if (!selection.where.isEmpty()) {
+        // A search reads the table once and sorts what it found.
+        const Selection sel = NameListSelection(selection);
+        Statement st = db.prepare(QStringLiteral("SELECT Records.Name, Records.ID FROM Records WHERE ") + sel.where +
+                                  QStringLiteral(" ORDER BY ") + sel.orderBy);
+        st.bindAll(sel.params);
+        while (st.step())
+            f(names ? st.value(0).toString() : QString(), SiteId(st.value(1)));
+        return;
+    }
+    // The whole list: names of ASCII characters only, NOCASE-ordered, are already
+    // in the Books' order, so they stream from their NOCASE index; the others are
+    // found through their own small index, sorted, and merged in.
+    std::vector<NameRow> others;
+    {
+        Statement st = db.prepare(QStringLiteral("SELECT Records.Name, Records.ID FROM Records WHERE %1 "
+                                                 "ORDER BY Records.Name COLLATE KelpoText, Records.ID")
+                                      .arg(QLatin1String(kOtherNames)));
+        while (st.step())
+            others.push_back({st.value(0).toString(), SiteId(st.value(1))});
+    }
+    // Null names come first, as the statements put them.
+    auto before = [](const NameRow &a, const NameRow &b) {
+        if (a.name.isNull() != b.name.isNull())
+            return a.name.isNull();
+        const int c = CompareText(a.name, b.name);
+        return c != 0 ? c < 0 : a.id < b.id;
+    };
+    auto other = others.begin();
+    Statement plainNames = db.prepare(QStringLiteral("SELECT Records.Name, Records.ID FROM Records WHERE NOT ifnull(%1, 0) "
+                                                     "ORDER BY Records.Name COLLATE NOCASE, Records.ID")
+                                          .arg(QLatin1String(kOtherNames)));
+    while (plainNames.step()) {
+        const qint64 id = SiteId(plainNames.value(1));
+        // The name is read only where it is shown or decides the merge.
+        if (!names && other == others.end()) {
+            f(QString(), id);
+            continue;
+        }
+        const NameRow row{plainNames.value(0).toString(), id};
+        for (; other != others.end() && before(*other, row); ++other)
+            f(names ? other->name : QString(), other->id);
+        f(row.name, row.id);
+    }
+    for (; other != others.end(); ++other)
+        f(names ? other->name : QString(), other->id);
+}
+
+} // namespace
 
 std::vector<NameRow> NameListRows(Database &db, const Selection &selection)
 {
     std::vector<NameRow> rows;
-    const Selection sel = NameListSelection(selection);
-    QString sql = QStringLiteral("SELECT Records.Name, Records.ID FROM Records");
-    if (!sel.where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + sel.where;
-    sql += QStringLiteral(" ORDER BY ") + sel.orderBy;
-    Statement st = db.prepare(sql);
-    st.bindAll(sel.params);
-    while (st.step())
-        rows.push_back({st.value(0).toString(), st.value(1).toLongLong()});
+    walkNameList(db, selection, true, [&rows](const QString &name, qint64 id) { rows.push_back({name, id}); });
     return rows;
 }
 
 std::vector<qint64> NameListIds(Database &db, const Selection &selection)
 {
     std::vector<qint64> ids;
-    const Selection sel = NameListSelection(selection);
-    Statement st = db.prepare(sel.idStatement());
-    st.bindAll(sel.params);
-    while (st.step())
-        ids.push_back(SiteId(st.value(0)));
+    walkNameList(db, selection, false, [&ids](const QString &, qint64 id) { ids.push_back(id); });
     return ids;
 }
 
@@ -741,12 +791,13 @@ WordSearchResult RunWordSearch(Database &db, const QString &word, const FieldChe
 
 std::array<bool, 26> LetterMarkers(Database &db)
 {
+    // A first character that is the same as a letter counts for it, whatever its case.
     std::array<bool, 26> marks{};
-    Statement st = db.prepare(QStringLiteral("SELECT DISTINCT upper(substr(ltrim(Records.Name), 1, 1)) FROM Records"));
+    Statement st = db.prepare(QStringLiteral("SELECT DISTINCT substr(ltrim(Records.Name), 1, 1) COLLATE KelpoText FROM Records"));
     while (st.step()) {
-        const QString s = st.value(0).toString();
-        if (s.size() == 1 && s[0] >= QLatin1Char('A') && s[0] <= QLatin1Char('Z'))
-            marks[size_t(s[0].unicode() - 'A')] = true;
+        const QString key = AsciiKey(st.value(0).toString());
+        if (key.size() == 1 && key[0] >= QLatin1Char('a') && key[0] <= QLatin1Char('z'))
+            marks[size_t(key[0].unicode() - 'a')] = true;
     }
     return marks;
 }
@@ -759,10 +810,13 @@ bool HasLetterSites(Database &db, const QString &letter)
 
 QStringList FirstLetters(Database &db)
 {
-    return distinctValues(db,
-                          QStringLiteral("SELECT DISTINCT upper(substr(ltrim(Records.Name), 1, 1)) AS Area FROM Records "
-                                         "WHERE Area <> '' ORDER BY 1"),
-                          {});
+    QStringList letters = distinctValues(db,
+                                         QStringLiteral("SELECT DISTINCT substr(ltrim(Records.Name), 1, 1) COLLATE KelpoText "
+                                                        "FROM Records WHERE ltrim(Records.Name) <> '' ORDER BY 1"),
+                                         {});
+    for (QString &letter : letters)
+        letter = letter.toUpper();
+    return letters;
 }
 
 SearchMessage NoLetterSitesMessage()
@@ -875,10 +929,20 @@ RangeSearchResult SymbolSearch(Database &db, const SymbolInclusion &symbols)
 void PreparePositionIndex(Database &db)
 {
     positionCopyReady(db, !db.readOnly(), true);
-    // The page-1 lists and counts narrow by the four groupings in turn.
-    if (!db.readOnly())
-        db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS KelpoGroupings ON Records (Area COLLATE NOCASE, "
-                                  "Category COLLATE NOCASE, SubCat COLLATE NOCASE, SiteType COLLATE NOCASE)"));
+    // The tabs, the page-1 lists and counts narrow by the four groupings in turn,
+    // each compared by its text key (SameTextCondition).
+    if (!db.readOnly()) {
+        db.execute(QStringLiteral("DROP INDEX IF EXISTS KelpoGroupings"));
+        db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS KelpoGroupingKeys ON Records (%1 COLLATE NOCASE, "
+                                  "%2 COLLATE NOCASE, %3 COLLATE NOCASE, %4 COLLATE NOCASE, Area, Category, SubCat, "
+                                  "SiteType)")
+                       .arg(TextKeySql(QStringLiteral("Area")), TextKeySql(QStringLiteral("Category")),
+                            TextKeySql(QStringLiteral("SubCat")), TextKeySql(QStringLiteral("SiteType"))));
+        // The name list in order (NameListRows).
+        db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS KelpoNames ON Records (Name COLLATE NOCASE)"));
+        db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS KelpoOtherNames ON Records (Name) WHERE %1")
+                       .arg(QString::fromLatin1(kOtherNames).replace(QLatin1String("Records."), QString())));
+    }
 }
 
 void EnsurePositionIndex(Database &db) { positionCopyReady(db, !db.readOnly(), false); }

@@ -70,7 +70,7 @@ struct ListChoice {
     QStringList nextItems; // the items of list k+1 (none for k = 3)
     qint64 count = 0;
     QString caption;       // "Loran and GPS Kelpo - Sites=12" or "Loran and GPS Kelpo Sites=3"
-    SearchMessage message; // set when a chosen item cannot be used as a pattern; nothing else is done
+    SearchMessage message; // set when the choice cannot be made; nothing else is done
 };
 ListChoice ChooseListItem(Database &db, int k, const TocSelection &items, TocSelection &sel);
 
@@ -93,7 +93,12 @@ struct ListSearchResult {
     // to add a site (false).
     bool asksToClearSymbols = false;
 };
-ListSearchResult RunListSearch(Database &db, const TocSelection &sel, const SymbolInclusion &symbols);
+// How the four texts of the page-1 search are matched: the notebook's texts are
+// items picked from its lists (or named on page 9), each matching only the
+// texts that are the same as it; kelpo-cli takes Like patterns.
+enum class ListMatch { Items, Patterns };
+ListSearchResult RunListSearch(Database &db, const TocSelection &sel, const SymbolInclusion &symbols,
+                               ListMatch match = ListMatch::Items);
 
 // ---- Page 2: word search ----------------------------------------------------
 
@@ -128,7 +133,7 @@ struct NameRow {
 // The site ID in a name-list item's text: the number after its first tab.
 qint64 NameItemId(const QString &itemText);
 
-// The selected sites (every site for an empty selection) in the name list's order.
+// The sites a search selected, in the name list's order.
 Selection NameListSelection(const Selection &selection);
 // The names of the selected sites in the name list's order.
 std::vector<NameRow> NameListRows(Database &db, const Selection &selection = {});

@@ -295,10 +295,10 @@ void SiteEditor::loadMissingSymbol()
 void SiteEditor::reloadLists()
 {
     static const char *const statements[kPickerCount] = {
-        "SELECT DISTINCT Area.Area From Area ORDER BY Area.Area;",
-        "SELECT DISTINCT Categories.Category From Categories ORDER BY Categories.Category;",
-        "SELECT DISTINCT SubCat.SubCat From SubCat ORDER BY SubCat.SubCat;",
-        "SELECT DISTINCT SiteTypes.SiteType From SiteTypes ORDER BY SiteTypes.SiteType;",
+        "SELECT DISTINCT Area.Area COLLATE KelpoText FROM Area ORDER BY 1",
+        "SELECT DISTINCT Categories.Category COLLATE KelpoText FROM Categories ORDER BY 1",
+        "SELECT DISTINCT SubCat.SubCat COLLATE KelpoText FROM SubCat ORDER BY 1",
+        "SELECT DISTINCT SiteTypes.SiteType COLLATE KelpoText FROM SiteTypes ORDER BY 1",
     };
     auto list = [this](const char *sql) {
         QStringList out;
@@ -311,7 +311,7 @@ void SiteEditor::reloadLists()
     try {
         for (int i = 0; i < kPickerCount; ++i)
             pickerLists_[size_t(i)] = list(statements[i]);
-        unitList_ = list("SELECT DISTINCT UOM.UOM From UOM ORDER BY UOM.UOM;");
+        unitList_ = list("SELECT DISTINCT UOM.UOM COLLATE KelpoText FROM UOM ORDER BY 1");
     } catch (const Error &e) {
         if (reportError(e) == ErrorResponse::End)
             emit endProgram();

@@ -2,6 +2,7 @@
 
 #include "notebook/site_editor.h"
 #include "notebook/symbol_box.h"
+#include "platform/text_order.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -69,6 +70,16 @@ protected:
 private:
     QImage image_;
 };
+
+// The item of a unit picker that is the same text as the site's unit ("feet"
+// shows as Feet); -1 when there is none.
+int indexOfSame(const QComboBox *cbo, const QString &text)
+{
+    for (int i = 0; i < cbo->count(); ++i)
+        if (SameText(cbo->itemText(i), text))
+            return i;
+    return -1;
+}
 
 } // namespace
 
@@ -371,7 +382,7 @@ void SitePage::refreshFields()
         if (pickers_[size_t(i)]->currentText() != editor_.pickerText(i))
             pickers_[size_t(i)]->setEditText(editor_.pickerText(i));
     for (int u = 0; u < 2; ++u)
-        units_[size_t(u)]->setCurrentIndex(units_[size_t(u)]->findText(editor_.unitText(u)));
+        units_[size_t(u)]->setCurrentIndex(indexOfSame(units_[size_t(u)], editor_.unitText(u)));
     for (int b = 0; b < 2; ++b)
         symbols_[size_t(b)]->setPicture(editor_.symbolImage(b));
     static_cast<SketchBox *>(sketch_)->setPictureData(editor_.sketch());
@@ -412,7 +423,7 @@ void SitePage::refreshLists()
         QComboBox *cbo = units_[size_t(u)];
         cbo->clear();
         cbo->addItems(editor_.unitItems());
-        cbo->setCurrentIndex(cbo->findText(editor_.unitText(u)));
+        cbo->setCurrentIndex(indexOfSame(cbo, editor_.unitText(u)));
     }
     refreshing_ = false;
 }

@@ -3,6 +3,7 @@
 #include "geo/position.h"
 #include "platform/file_names.h"
 #include "platform/like.h"
+#include "platform/text_order.h"
 
 #include <QDate>
 #include <QDir>
@@ -96,16 +97,34 @@ void sqlLike(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_int(ctx, pattern->matches(std::string_view(t ? t : "", size_t(n))) ? 1 : 0);
 }
 
-void registerFunctions(sqlite3 *db)
+// The Books' order of user text (text_order.h).
+int sqlCompareText(void *, int na, const void *a, int nb, const void *b)
 {
-    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
-    sqlite3_create_function_v2(db, "val", 1, flags, nullptr, sqlVal, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "like", 2, flags, nullptr, sqlLike, nullptr, nullptr, nullptr);
+    return CompareText(std::string_view(static_cast<const char *>(a), size_t(na)),
+                       std::string_view(static_cast<const char *>(b), size_t(nb)));
 }
 
 QString engineMessage(sqlite3 *db) { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString(); }
 
 } // namespace
+
+void RegisterBookFunctions(sqlite3 *db)
+{
+    // Every statement relies on these; without one of them SQLite would answer
+    // with its own LIKE or refuse the statements, so a failure here fails the open.
+    auto check = [db](int rc, const char *what) {
+        if (rc == SQLITE_OK)
+            return;
+        const QString msg = engineMessage(db);
+        throw Error(systemNumber(rc, msg),
+                    QStringLiteral("The Book's %1 could not be set up: %2").arg(QLatin1String(what), msg));
+    };
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    check(sqlite3_create_function_v2(db, "val", 1, flags, nullptr, sqlVal, nullptr, nullptr, nullptr), "val()");
+    check(sqlite3_create_function_v2(db, "like", 2, flags, nullptr, sqlLike, nullptr, nullptr, nullptr), "Like");
+    check(sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF8, nullptr, sqlCompareText, nullptr),
+          "text order");
+}
 
 Database::Database(sqlite3 *db, QString path) : db_(db), path_(std::move(path)) {}
 
@@ -127,7 +146,7 @@ std::unique_ptr<Database> Database::open(const QString &path, Mode mode)
         db->fail(rc, path);
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, 3000);
-    registerFunctions(raw);
+    RegisterBookFunctions(raw);
     // Reading the schema is what tells a database from any other file.
     const int probe = sqlite3_exec(raw, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
     if (probe != SQLITE_OK) {
@@ -185,7 +204,7 @@ std::unique_ptr<Database> Database::create(const QString &path)
     if (rc != SQLITE_OK)
         db->fail(rc, path);
     sqlite3_extended_result_codes(raw, 1);
-    registerFunctions(raw);
+    RegisterBookFunctions(raw);
     return db;
 }
 

@@ -16,8 +16,8 @@ namespace kelpo {
 
 class Statement;
 
-// One open Book file: an SQLite connection with the program's val() and Like
-// registered. Values travel as QVariant: a null QVariant is Null, text is
+// One open Book file: an SQLite connection with the program's val(), Like and
+// KelpoText collation registered. Values travel as QVariant: a null QVariant is Null, text is
 // QString, numbers are double or qint64, long binary values are QByteArray.
 // Every failure is thrown as kelpo::Error carrying the system's error number.
 class Database {
@@ -118,6 +118,10 @@ private:
     Database &db_;
     bool active_ = true;
 };
+
+// Registers val(), the Like and the KelpoText collation on a connection; throws
+// the engine's refusal as an Error. Database::open and create call it.
+void RegisterBookFunctions(sqlite3 *db);
 
 // Reads inside one read transaction: every statement until the end sees the
 // Book as it was at the first read, whatever other connections commit. Inside a

@@ -1,64 +1,19 @@
 #include "platform/like.h"
 
-#include <QChar>
+#include "platform/text_order.h"
 
 namespace kelpo {
-namespace {
 
-// Decodes one UTF-8 character at s[i], advancing i. Invalid bytes decode as themselves.
-char32_t decode(std::string_view s, size_t &i)
+char32_t FoldCase(char32_t c) { return FoldChar(c); }
+
+LikePattern::LikePattern(std::string_view utf8Pattern)
 {
-    const unsigned char c0 = static_cast<unsigned char>(s[i++]);
-    if (c0 < 0x80)
-        return c0;
-    int extra = 0;
-    char32_t cp = 0;
-    if ((c0 & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = c0 & 0x1F;
-    } else if ((c0 & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = c0 & 0x0F;
-    } else if ((c0 & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = c0 & 0x07;
-    } else {
-        return c0;
-    }
-    if (i + extra > s.size())
-        return c0;
-    for (int k = 0; k < extra; ++k) {
-        const unsigned char cn = static_cast<unsigned char>(s[i + k]);
-        if ((cn & 0xC0) != 0x80)
-            return c0;
-        cp = (cp << 6) | (cn & 0x3F);
-    }
-    i += extra;
-    return cp;
-}
-
-void decodeFolded(std::string_view s, std::vector<char32_t> &out)
-{
-    out.clear();
-    size_t i = 0;
-    while (i < s.size())
-        out.push_back(FoldCase(decode(s, i)));
-}
-
-} // namespace
-
-char32_t FoldCase(char32_t c)
-{
-    if (c < 0x80)
-        return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-    return QChar::toCaseFolded(c);
-}
-
-LikePattern::LikePattern(std::string_view p)
-{
+    // The pattern's letters are compared in composed form, as the texts are.
+    std::u32string p;
+    ComposeText(utf8Pattern, p);
     size_t i = 0;
     while (i < p.size()) {
-        const char32_t c = decode(p, i);
+        const char32_t c = p[i++];
         Token t;
         switch (c) {
         case '*':
@@ -74,7 +29,7 @@ LikePattern::LikePattern(std::string_view p)
             bool closed = false;
             bool first = true;
             while (i < p.size()) {
-                char32_t a = decode(p, i);
+                char32_t a = p[i++];
                 if (a == ']') {
                     closed = true;
                     break;
@@ -90,7 +45,7 @@ LikePattern::LikePattern(std::string_view p)
                 // "a-z" is a range; a "-" first or last stands for itself.
                 if (i + 1 < p.size() && p[i] == '-' && p[i + 1] != ']') {
                     ++i;
-                    b = FoldCase(decode(p, i));
+                    b = FoldCase(p[i++]);
                 }
                 if (b < a)
                     std::swap(a, b);
@@ -177,8 +132,8 @@ bool LikePattern::matches(std::string_view utf8Text) const
             },
             utf8Text.size());
     }
-    thread_local std::vector<char32_t> text;
-    decodeFolded(utf8Text, text);
+    thread_local std::u32string text;
+    FoldText(utf8Text, text);
     return walk([&](size_t i) { return text[i]; }, text.size());
 }
 

@@ -6,10 +6,12 @@
 
 namespace kelpo {
 
-// The Like comparison of the classic desktop database: case-insensitive; "*" any
-// run of characters, "?" one character, "#" one digit, "[abc]", "[a-z]" and
-// "[!abc]" character lists (a "*", "?" or "#" inside brackets stands for itself).
-// Texts are UTF-8. An unclosed "[" makes the pattern invalid.
+// The Like comparison of the classic desktop database: "*" any run of
+// characters, "?" one character, "#" one digit, "[abc]", "[a-z]" and "[!abc]"
+// character lists (a "*", "?" or "#" inside brackets stands for itself).
+// Characters are compared by the Books' one rule of sameness (text_order.h):
+// case-insensitively, composed accents, ‘ and ’ as '. Texts are UTF-8. An
+// unclosed "[" makes the pattern invalid.
 class LikePattern {
 public:
     // Compiles the pattern; valid() is false for an invalid pattern.
@@ -37,13 +39,14 @@ private:
 // Convenience for one comparison.
 bool Like(std::string_view utf8Text, std::string_view utf8Pattern);
 
-// Folds a character for case-insensitive comparison.
+// Folds a character for comparison: FoldChar of text_order.h.
 char32_t FoldCase(char32_t c);
 
 } // namespace kelpo
 
 namespace kelpo {
-// A Like pattern that matches exactly the given text (case-insensitively): every
-// wildcard character is put in brackets so that it stands for itself.
+// A Like pattern that matches exactly the texts that are the same as the given
+// text (SameText): every wildcard character is put in brackets so that it
+// stands for itself.
 std::string LikeLiteral(std::string_view utf8Text);
 } // namespace kelpo

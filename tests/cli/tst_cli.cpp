@@ -119,8 +119,10 @@ void damage(const QString &path, const QString &how)
                                         "AS ID, ") + kRecordColumns + " FROM Old; DROP TABLE Old;");
     else if (how == QLatin1String("corrupted page"))
         spoilPage(path, QStringLiteral("Records"));
-    else if (how == QLatin1String("corrupted index"))
-        spoilPage(path, QStringLiteral("RecordsArea"));
+    else if (how == QLatin1String("corrupted index")) {
+        PreparePositionIndex(*Database::open(path)); // the index a Region's sites are found by
+        spoilPage(path, QStringLiteral("KelpoGroupingKeys"));
+    }
     else if (how == QLatin1String("corrupted Regions"))
         spoilPage(path, QStringLiteral("Area"));
 }

@@ -282,8 +282,9 @@ private slots:
         db.execute("INSERT INTO Records (Name, Area) VALUES ('w', 'REEF 1')");
         NotebookController nb;
         nb.Activate();
-        QCOMPARE(strip(nb), QString::fromUtf8("Bob's [Gulf]*Reef #1Reef 1Épave.."));
-        const int expected[4] = {1, 1, 2, 2};
+        // In dictionary order: É files under E.
+        QCOMPARE(strip(nb), QString::fromUtf8("Bob's [Gulf]*ÉpaveReef #1Reef 1.."));
+        const int expected[4] = {1, 2, 1, 2};
         for (int t = 0; t < 4; ++t) {
             nb.SelectTab(t);
             QCOMPARE(nb.viewCount(), expected[t]);

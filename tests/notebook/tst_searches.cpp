@@ -477,20 +477,25 @@ private slots:
     void listSearch_data()
     {
         QTest::addColumn<QStringList>("sel");
+        QTest::addColumn<bool>("patterns"); // kelpo-cli's patterns, else the notebook's items
         QTest::addColumn<Ids>("found");
         QTest::addColumn<QString>("region");
-        QTest::newRow("Gulf / North") << QStringList{"Gulf", "North", "", ""} << Ids{1, 2, 5} << "Gulf";
-        QTest::newRow("Gulf / North / Wreck") << QStringList{"Gulf", "North", "", "Wreck"} << Ids{1, 5} << "Gulf";
-        QTest::newRow("any case") << QStringList{"gulf", "NORTH", "", "wreck"} << Ids{1, 5} << "gulf";
-        QTest::newRow("typed wildcards") << QStringList{"G*", "N?rth", "", ""} << Ids{1, 2, 5} << "G*";
+        QTest::newRow("Gulf / North") << QStringList{"Gulf", "North", "", ""} << false << Ids{1, 2, 5} << "Gulf";
+        QTest::newRow("Gulf / North / Wreck") << QStringList{"Gulf", "North", "", "Wreck"} << false << Ids{1, 5} << "Gulf";
+        QTest::newRow("any case") << QStringList{"gulf", "NORTH", "", "wreck"} << false << Ids{1, 5} << "gulf";
+        QTest::newRow("an item with brackets is itself")
+            << QStringList{"Bob's [Bay]", "", "", ""} << false << Ids{4} << "Bob's [Bay]";
+        QTest::newRow("an item with a star is itself") << QStringList{"G*", "", "", ""} << false << Ids{} << "G*";
+        QTest::newRow("typed wildcards") << QStringList{"G*", "N?rth", "", ""} << true << Ids{1, 2, 5} << "G*";
         QTest::newRow("brackets make a character list")
-            << QStringList{"Bob's [Bay]", "", "", ""} << Ids{} << "Bob's [Bay]";
-        QTest::newRow("bracket escapes") << QStringList{"Bob's [[]Bay]", "", "", ""} << Ids{4} << "Bob's [[]Bay]";
-        QTest::newRow("page 9 without Region") << QStringList{"", "North", "", "Wreck"} << Ids{1, 5, 6} << "";
+            << QStringList{"Bob's [Bay]", "", "", ""} << true << Ids{} << "Bob's [Bay]";
+        QTest::newRow("bracket escapes") << QStringList{"Bob's [[]Bay]", "", "", ""} << true << Ids{4} << "Bob's [[]Bay]";
+        QTest::newRow("page 9 without Region") << QStringList{"", "North", "", "Wreck"} << false << Ids{1, 5, 6} << "";
     }
     void listSearch()
     {
         QFETCH(QStringList, sel);
+        QFETCH(bool, patterns);
         QFETCH(Ids, found);
         QFETCH(QString, region);
         site({{"Area", "Gulf"}, {"Category", "North"}, {"SiteType", "Wreck"}});
@@ -499,7 +504,8 @@ private slots:
         site({{"Area", "Bob's [Bay]"}, {"Category", "North"}});
         site({{"Area", "gulf"}, {"Category", "north"}, {"SiteType", "WRECK"}});
         site({{"Area", "Keys"}, {"Category", "North"}, {"SiteType", "Wreck"}});
-        const ListSearchResult r = RunListSearch(*db, {sel[0], sel[1], sel[2], sel[3]}, {});
+        const ListSearchResult r = RunListSearch(*db, {sel[0], sel[1], sel[2], sel[3]}, {},
+                                                 patterns ? ListMatch::Patterns : ListMatch::Items);
         QCOMPARE(idsOf(*db, r.selection), found);
         QCOMPARE(r.region, region);
         if (found.isEmpty()) {
@@ -520,7 +526,7 @@ private slots:
         QCOMPARE(r.outcome, ListSearchResult::Outcome::NothingSelected);
         QCOMPARE(r.message.text, QString("Nothing Selected!"));
         QCOMPARE(r.message.title, QString("No Action Taken"));
-        r = RunListSearch(*db, {"Gulf [East", "", "", ""}, {});
+        r = RunListSearch(*db, {"Gulf [East", "", "", ""}, {}, ListMatch::Patterns);
         QCOMPARE(r.outcome, ListSearchResult::Outcome::Failed);
         QCOMPARE(r.message.title, QString("Invalid Pattern"));
     }

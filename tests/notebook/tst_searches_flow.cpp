@@ -343,11 +343,17 @@ private slots:
         QCOMPARE(nb->captions()[0], QString("Range"));
         QCOMPARE(shownIds(), (QList<qint64>{1, 2, 3}));
 
+        // The page-9 texts name grouping items: each matches only itself, in any case.
         nb->ReturnToToc();
-        in.pickers = {"Gulf*", "", "", "Wreck"};
+        in.pickers = {"GULF - PANHANDLE", "", "", "wreck"};
         bolt(NC::GroupingSearch);
         QCOMPARE(nb->selectedTabCaption(), QString("Gulf - Panhandle"));
-        QCOMPARE(shownIds(), (QList<qint64>{1, 4, 8}));
+        QCOMPARE(shownIds(), (QList<qint64>{1, 4}));
+        nb->ReturnToToc();
+        prompt->clear();
+        in.pickers = {"Gulf*", "", "", "Wreck"};
+        bolt(NC::GroupingSearch);
+        QCOMPARE(prompt->last().title, QString("No Matching Records"));
     }
 };
 

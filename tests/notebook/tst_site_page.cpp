@@ -121,6 +121,14 @@ private slots:
         QVERIFY(page->minimumSizeHint().width() <= 1000);
     }
 
+    // A site's unit written in another case shows as the picker's item.
+    void unitInAnotherCase()
+    {
+        host->db->execute("UPDATE Records SET DepthType = 'FATHOMS' WHERE ID = ?", {host->rs.currentId()});
+        editor->loadCurrent();
+        QCOMPARE(find<QComboBox>("cboUOM1(0)")->currentText(), QStringLiteral("Fathoms"));
+    }
+
     // Typed keys go through the field filters; Enter moves on; an edit turns Add into Save.
     void typing()
     {
