@@ -6,6 +6,7 @@
 #include "platform/prompt.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -84,11 +85,14 @@ TocPages::TocPages(QWidget *notebook, NotebookController &controller)
             continue;
         list->installEventFilter(this);
         // A change of the chosen item (mouse or keys) chooses; a click on the item
-        // already chosen chooses it again.
-        connect(list, &QListWidget::currentItemChanged, this, [this, k](QListWidgetItem *item) {
-            listChanged_ = true;
-            if (item)
-                chooseList(k);
+        // already chosen chooses it again. Only a selected item counts: a list
+        // that merely receives the focus (when a site page is hidden, or by Tab)
+        // gets a current item without a selection, and chooses nothing.
+        connect(list, &QListWidget::itemSelectionChanged, this, [this, k, list] {
+            if (list->selectedItems().isEmpty())
+                return;
+            listChanged_ = QApplication::mouseButtons() != Qt::NoButton;
+            chooseList(k);
         });
         connect(list, &QListWidget::itemClicked, this, [this, k] {
             if (!listChanged_)
@@ -264,8 +268,8 @@ void TocPages::chooseList(int k)
 {
     TocSelection items;
     for (size_t j = 0; j < 4; ++j)
-        if (lists_[j] && lists_[j]->currentItem())
-            items[j] = lists_[j]->currentItem()->text();
+        if (lists_[j] && !lists_[j]->selectedItems().isEmpty())
+            items[j] = lists_[j]->selectedItems().constFirst()->text();
     const QStringList next = nb_.ChooseListItem(k, items);
     for (int j = k + 1; j < 4; ++j)
         if (lists_[size_t(j)])

@@ -339,6 +339,39 @@ private slots:
         state().database.reset();
         state().currentBookPath.clear();
     }
+    // Leaving a site page whose field had the focus hands the focus to the
+    // contents; that chooses no page-1 item and leaves the caption alone.
+    void focusFromTheSitePageChoosesNothing()
+    {
+        test::TempProgramFolder folder;
+        test::ScriptedPrompt prompt;
+        const QString path = folder.copyShipped(book::kSampleBook);
+        state().database = Database::open(path);
+        state().currentBookPath = path;
+        NotebookWindow window;
+        QString caption;
+        connect(&window, &NotebookWindow::mainCaptionChanged, this, [&](const QString &c) { caption = c; });
+        window.resize(1024, 740);
+        window.show();
+        window.activate();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        NotebookController &nb = window.controller();
+        nb.SelectTab(1);
+        window.sitePage()->field(5)->setFocus();
+        QVERIFY(window.sitePage()->field(5)->hasFocus());
+        nb.LightningBolt();
+        QVERIFY(!nb.onSitePage());
+        QCOMPARE(caption, QString("Loran and GPS Kelpo TOC"));
+        for (int k = 0; k < 4; ++k) {
+            auto *list = window.findChild<QListWidget *>(QStringLiteral("lstContents(%1)").arg(k));
+            QVERIFY(list);
+            QVERIFY2(list->selectedItems().isEmpty(), qPrintable(QString::number(k)));
+        }
+        QCOMPARE(nb.tocSelection(), TocSelection{});
+        state().database.reset();
+        state().currentBookPath.clear();
+    }
 };
 
 QTEST_MAIN(TestNotebookWindow)
