@@ -369,8 +369,12 @@ void SitePage::refreshFields()
     for (int i = 0; i < E::kFieldCount; ++i) {
         const QString text = editor_.text(i);
         if (auto *le = qobject_cast<QLineEdit *>(fields_[size_t(i)])) {
-            if (le->text() != text)
+            if (le->text() != text) {
                 le->setText(text);
+                // A text longer than its box shows from its start, not scrolled to its end.
+                if (!le->hasFocus())
+                    le->setCursorPosition(0);
+            }
         } else if (auto *pe = qobject_cast<QPlainTextEdit *>(fields_[size_t(i)])) {
             if (pe->toPlainText() != text)
                 pe->setPlainText(text);

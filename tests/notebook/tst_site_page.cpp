@@ -129,6 +129,15 @@ private slots:
         QCOMPARE(find<QComboBox>("cboUOM1(0)")->currentText(), QStringLiteral("Fathoms"));
     }
 
+    // A loaded text longer than its box shows from its start.
+    void longTextShowsItsStart()
+    {
+        host->db->execute("UPDATE Records SET [From] = ? WHERE ID = ?",
+                          {QStringLiteral("Beaufort Inlet sea buoy, then the old range markers"), host->rs.currentId()});
+        editor->loadCurrent();
+        QCOMPARE(box(E::From)->cursorPosition(), 0);
+    }
+
     // Typed keys go through the field filters; Enter moves on; an edit turns Add into Save.
     void typing()
     {
