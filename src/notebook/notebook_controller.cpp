@@ -28,8 +28,9 @@ Selection TabSelection(const QString &caption, bool alphaMode)
 {
     Selection sel;
     if (alphaMode) {
-        // The caption stands for itself: wildcard characters in it match only themselves.
-        sel.where = QStringLiteral("upper(substr(Records.Name, 1, 1)) LIKE ?");
+        // The caption stands for itself: wildcard characters in it match only
+        // themselves. Leading blanks are passed over, as the letter tabs are made.
+        sel.where = QStringLiteral("upper(substr(ltrim(Records.Name), 1, 1)) LIKE ?");
         sel.params = {QString::fromStdString(LikeLiteral(caption.toStdString()))};
     } else {
         // A Region's sites are those whose Region is the same text as the caption.

@@ -697,6 +697,8 @@ private slots:
         QVERIFY(HasLetterSites(*db, "B"));
         QVERIFY(!HasLetterSites(*db, "C"));
         QCOMPARE(FirstLetters(*db), (QStringList{"B", "Z"}));
+        // A name with leading blanks is on the tab of its first letter.
+        QVERIFY(HasLetterSites(*db, "Z"));
     }
 
 private:
