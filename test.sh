@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Kelpo with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs the whole test suite.
+# UndefinedBehaviorSanitizer (the benchmarks too, so that they keep compiling),
+# and runs the whole test suite.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DKELPO_SANITIZE=ON >/dev/null
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DKELPO_SANITIZE=ON -DKELPO_BENCH=ON >/dev/null
 cmake --build build/test -j"$(nproc)"
 cd build/test
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"

@@ -74,7 +74,7 @@ void measure(Database &db, const char *label)
     FieldChecks all{};
     all[0] = true;
     size_t found = 0;
-    const double word = bench::MedianMs(5, [&](int) { found = RunWordSearch(db, "*reef*", all).names.size(); });
+    const double word = bench::MedianMs(5, [&](int) { found = RunWordSearch(db, "*reef*", all).ids.size(); });
     std::printf("word search, All Fields, *reef* (%zu sites, ordered by name): %.1f ms\n", found, word);
 
     // The statements as they were: binary order from the name index, NOCASE lists.
