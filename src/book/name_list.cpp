@@ -1,17 +1,12 @@
 #include "book/name_list.h"
 
 #include "book/sites.h"
-#include "geo/number_text.h"
+#include "book/position_index.h"
+#include "platform/number_text.h"
 #include "platform/text_order.h"
 
 namespace kelpo {
 namespace {
-
-// The site names holding any character beyond ASCII (more bytes than
-// characters). The same text names the partial index of such names
-// (PreparePositionIndex), which lets the statements find them without reading
-// every site.
-const char *const kOtherNames = "length(CAST(Records.Name AS BLOB)) <> length(Records.Name)";
 
 // Walks the name list of the selection in its order, handing f each site's
 // name (when `names` is set, else a null text) and ID.
@@ -68,7 +63,7 @@ template <typename F> void walkNameList(Database &db, const Selection &selection
 
 } // namespace
 
-QString NameRow::itemText() const { return name + QLatin1Char('\t') + geo::SignedNumberText(double(id)); }
+QString NameRow::itemText() const { return name + QLatin1Char('\t') + SignedNumberText(double(id)); }
 
 std::vector<NameRow> NameListRows(Database &db, const Selection &selection)
 {

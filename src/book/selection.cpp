@@ -1,7 +1,7 @@
 #include "book/selection.h"
 
 #include "book/sites.h"
-#include "geo/number_text.h"
+#include "platform/number_text.h"
 #include "platform/like.h"
 #include "platform/text_order.h"
 
@@ -118,10 +118,10 @@ Selection Selection::Words(const QString &word, const FieldChecks &checks, bool 
 {
     if (comparesText)
         *comparesText = false;
-    const double v = geo::NumericValue(word);
+    const double v = NumericValue(word);
     // A word that does not start with a number has no value to compare: its
     // reading of 0 would find every site whose TDs, Depth or Distance are 0.
-    const bool numeric = geo::StartsWithNumber(word);
+    const bool numeric = StartsWithNumber(word);
 
     // Per box: its column and whether it compares the word (Like) or its value (=).
     struct Field {

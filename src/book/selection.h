@@ -1,5 +1,6 @@
 #pragma once
 
+#include "book/position_index.h"
 #include "platform/database.h"
 
 #include <QString>
@@ -21,14 +22,6 @@ enum class ListMatch { Items, Patterns };
 
 // The 19 field boxes of the word search: 0 "All Fields", 1 "Region " ... 18 "Distance".
 using FieldChecks = std::array<bool, 19>;
-
-// The statement of the sites in a box of position values: ID, LatValue and
-// LonValue of each, with its bound values.
-struct BoxQuery {
-    QString positions; // ID, LatValue, LonValue of the sites in the box
-    QVariantList params;
-    QString ids() const { return QStringLiteral("SELECT ID FROM (") + positions + QLatin1Char(')'); }
-};
 
 // Which sites a notebook tab, a search or a listing holds: a condition on
 // Records with its bound values, and their order. A selection is a value built

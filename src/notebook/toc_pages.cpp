@@ -1,6 +1,6 @@
 #include "notebook/toc_pages.h"
 
-#include "geo/entry_keys.h"
+#include "notebook/entry_keys.h"
 #include "notebook/name_list_model.h"
 #include "notebook/symbol_box.h"
 #include "platform/prompt.h"
