@@ -188,9 +188,9 @@ Selection Selection::Sites(const std::vector<qint64> &ids)
             {QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))}};
 }
 
-Selection Selection::InBox(const BoxQuery &box)
+Selection Selection::InBox(const PositionBox &box)
 {
-    return {QStringLiteral("Records.ID IN (") + box.ids() + QLatin1Char(')'), box.params};
+    return {QStringLiteral("Records.ID IN (") + box.query_.ids() + QLatin1Char(')'), box.query_.params};
 }
 
 Selection Selection::narrowedBy(const Selection &other) const
@@ -240,16 +240,19 @@ bool HasSites(Database &db, const Selection &selection)
         .isValid();
 }
 
-qint64 CountSitesInBox(Database &db, const BoxQuery &box)
+PositionBox PositionBox::Of(Database &db, const ValueBox &box) { return PositionBox(PositionBoxQuery(db, box)); }
+
+qint64 PositionBox::count(Database &db) const
 {
-    return db.scalar(QStringLiteral("SELECT count(*) FROM (") + box.ids() + QLatin1Char(')'), box.params).toLongLong();
+    return db.scalar(QStringLiteral("SELECT count(*) FROM (") + query_.ids() + QLatin1Char(')'), query_.params)
+        .toLongLong();
 }
 
-std::vector<BoxSite> SitesInBox(Database &db, const BoxQuery &box)
+std::vector<BoxSite> PositionBox::sites(Database &db) const
 {
-    Statement st = db.prepare(QStringLiteral("SELECT ID, LatValue, LonValue FROM (") + box.positions +
+    Statement st = db.prepare(QStringLiteral("SELECT ID, LatValue, LonValue FROM (") + query_.positions +
                               QStringLiteral(") ORDER BY ID"));
-    st.bindAll(box.params);
+    st.bindAll(query_.params);
     std::vector<BoxSite> out;
     while (st.step())
         out.push_back({SiteId(st.value(0)), st.value(1).toDouble(), st.value(2).toDouble()});

@@ -23,6 +23,8 @@ enum class ListMatch { Items, Patterns };
 // The 19 field boxes of the word search: 0 "All Fields", 1 "Region " ... 18 "Distance".
 using FieldChecks = std::array<bool, 19>;
 
+class PositionBox;
+
 // Which sites a notebook tab, a search or a listing holds: a condition on
 // Records with its bound values, and their order. A selection is a value built
 // only by the named constructors below, each joining fixed program text; user
@@ -59,8 +61,8 @@ class Selection {
     static Selection Words(const QString &word, const FieldChecks &checks, bool *comparesText = nullptr);
     // A fixed list of sites, in ID order.
     static Selection Sites(const std::vector<qint64> &ids);
-    // The sites in a box of position values, in ID order.
-    static Selection InBox(const BoxQuery &box);
+    // The sites of a box of position values, in ID order.
+    static Selection InBox(const PositionBox &box);
 
     // These sites narrowed to those of `other` as well (other's order is dropped).
     Selection narrowedBy(const Selection &other) const;
@@ -92,14 +94,32 @@ std::vector<qint64> SelectedSiteIds(Database &db, const Selection &selection);
 qint64 CountSites(Database &db, const Selection &selection);
 // True when the selection holds a site.
 bool HasSites(Database &db, const Selection &selection);
-// How many sites lie in the box; the position copy answers it on its index alone.
-qint64 CountSitesInBox(Database &db, const BoxQuery &box);
-// The sites in the box with their position values, in ID order.
+// A site of a box with its position values.
 struct BoxSite {
     qint64 id;
     double lat, lon;
 };
-std::vector<BoxSite> SitesInBox(Database &db, const BoxQuery &box);
+
+// The sites whose val(LAT) and val(LON) lie in a box, bounds inclusive and in
+// either order. Built only by the store (Of), which decides once whether the
+// position copy answers or the texts do, so the count, the sites and the
+// selection of one search read the same statement.
+class PositionBox {
+  public:
+    static PositionBox Of(Database &db, const ValueBox &box);
+
+    // How many sites lie in the box; the position copy answers it on its index alone.
+    qint64 count(Database &db) const;
+    // The sites in the box with their position values, in ID order.
+    std::vector<BoxSite> sites(Database &db) const;
+
+  private:
+    explicit PositionBox(BoxQuery query) : query_(std::move(query)) {}
+    friend class Selection;
+
+    BoxQuery query_;
+};
+
 // Reads the given Records fields of the selected sites in order, one row at a
 // time, and hands each row's values to f; returns the number of rows. The
 // field names are the Book's own (RecordColumns); a site number that is no

@@ -37,12 +37,12 @@ SearchMessage invalidPatternMessage(const QString &pattern)
 
 // The copy holds exactly the sites of Records with both texts, so the box is
 // counted on the index alone.
-RangeSearchResult finishBox(Database &db, const BoxQuery &q)
+RangeSearchResult finishBox(Database &db, const PositionBox &box)
 {
     RangeSearchResult r;
-    r.count = CountSitesInBox(db, q);
+    r.count = box.count(db);
     r.found = r.count > 0;
-    r.selection = Selection::InBox(q);
+    r.selection = Selection::InBox(box);
     if (!r.found)
         r.message = plain(kNoSitesInBox);
     return r;
@@ -66,11 +66,12 @@ struct Candidate {
     QString lat, lon;
 };
 
-std::vector<Candidate> candidatesOf(Database &db, const BoxQuery &q)
+std::vector<Candidate> candidatesOf(Database &db, const PositionBox &box)
 {
     std::vector<Candidate> out;
-    for (const BoxSite &site : SitesInBox(db, q))
-        out.push_back({site.id, NumberText(geo::WholeMinutePosition(site.lat)), NumberText(geo::WholeMinutePosition(site.lon))});
+    for (const BoxSite &site : box.sites(db))
+        out.push_back(
+            {site.id, NumberText(geo::WholeMinutePosition(site.lat)), NumberText(geo::WholeMinutePosition(site.lon))});
     return out;
 }
 
@@ -324,8 +325,8 @@ RangeSearchResult AreaSearch(Database &db, const QString &north, const QString &
 {
     EnsurePositionIndex(db);
     ReadTransaction snapshot(db);
-    return finishBox(db, PositionBoxQuery(db, {geo::PositionValue(north), geo::PositionValue(south), geo::PositionValue(west),
-                                       geo::PositionValue(east)}));
+    return finishBox(db, PositionBox::Of(db, {geo::PositionValue(north), geo::PositionValue(south),
+                                              geo::PositionValue(west), geo::PositionValue(east)}));
 }
 
 // Only the arithmetic of the heading and radius searches ends in the
@@ -346,7 +347,7 @@ RangeSearchResult RadiusSearch(Database &db, const QString &lat, const QString &
     }
     EnsurePositionIndex(db);
     ReadTransaction snapshot(db);
-    return finishBox(db, PositionBoxQuery(db, {*box.lowLat, *box.highLat, *box.lowLon, *box.highLon}));
+    return finishBox(db, PositionBox::Of(db, {*box.lowLat, *box.highLat, *box.lowLon, *box.highLon}));
 }
 
 RangeSearchResult HeadingSearch(Database &db, const QString &startLat, const QString &startLon, const QString &endLat,
@@ -372,7 +373,7 @@ RangeSearchResult HeadingSearch(Database &db, const QString &startLat, const QSt
     std::vector<Candidate> candidates;
     {
         ReadTransaction snapshot(db);
-        candidates = candidatesOf(db, PositionBoxQuery(db, {*box.highLat, *box.lowLat, *box.highLon, *box.lowLon}));
+        candidates = candidatesOf(db, PositionBox::Of(db, {*box.highLat, *box.lowLat, *box.highLon, *box.lowLon}));
     }
     RangeSearchResult r;
     if (candidates.empty()) {

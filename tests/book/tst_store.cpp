@@ -2,6 +2,7 @@
 // Book's own names become statement text, and no statement lives outside the
 // store and the engine wrapper.
 #include "book/book_file.h"
+#include "book/position_index.h"
 #include "book/selection.h"
 #include "book/sites.h"
 #include "support/temp_book.h"
@@ -98,6 +99,31 @@ class TestStore : public QObject {
         QCOMPARE(both.order(), bobs.order());
         QCOMPARE(CountSites(*db, bobs.narrowedBy(Selection::Region("Keys"))), qint64(0));
         QCOMPARE(bobs.narrowedBy(Selection()), bobs);
+    }
+
+    // Only the store builds condition text: neither a selection nor a box of
+    // positions can be made from statement text outside it.
+    void onlyTheStoreBuildsConditions()
+    {
+        static_assert(!std::is_constructible_v<Selection, QString, QVariantList>);
+        static_assert(!std::is_constructible_v<Selection, QString, QVariantList, QString>);
+        static_assert(!std::is_constructible_v<PositionBox, BoxQuery>);
+        static_assert(!std::is_default_constructible_v<PositionBox>);
+
+        // One box answers its count, its sites and its selection alike, from
+        // the texts and from the position copy.
+        const qint64 inside = InsertSite(*db, {{"Area", "Keys"}, {"Name", "In"}, {"LAT", "2630"}, {"LON", "8210"}});
+        InsertSite(*db, {{"Area", "Keys"}, {"Name", "Out"}, {"LAT", "2730"}, {"LON", "8210"}});
+        for (bool copy : {false, true}) {
+            if (copy)
+                PreparePositionIndex(*db);
+            const PositionBox box = PositionBox::Of(*db, {2640, 2620, 8200, 8220});
+            QCOMPARE(box.count(*db), qint64(1));
+            QCOMPARE(box.sites(*db).size(), size_t(1));
+            QCOMPARE(box.sites(*db).front().id, inside);
+            QCOMPARE(box.sites(*db).front().lat, 2630.0);
+            QCOMPARE(SelectedSiteIds(*db, Selection::InBox(box)), std::vector<qint64>{inside});
+        }
     }
 
     // Field and table names come only from the Book's own lists.
