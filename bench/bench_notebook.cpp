@@ -39,27 +39,27 @@ int main(int argc, char **argv)
     // What the program does when it opens a Book: the indexes the tabs are read through.
     PreparePositionIndex(*state().database);
     NotebookController nb;
-    nb.Activate();
+    nb.activate();
     const long long before = bench::ResidentBytes();
 
     // Each run opens a different Region tab from the table of contents and reads its first site.
     const double open = bench::MedianMs(9, [&](int i) {
         nb.ReturnToToc();
         nb.SelectTab(i % 5);
-        ReadSite(nb.book(), nb.records().currentId());
+        ReadSite(nb.book(), nb.pages().currentId());
     });
     const long long after = bench::ResidentBytes();
     const double last = bench::MedianMs(9, [&](int) {
         nb.FirstSite();
         nb.LastSite();
-        ReadSite(nb.book(), nb.records().currentId());
+        ReadSite(nb.book(), nb.pages().currentId());
     });
     const qint64 maxId = state().database->scalar("SELECT max(ID) FROM Records").toLongLong();
     const double gotoSite = bench::MedianMs(9, [&](int i) {
-        nb.ShowSite(1 + (maxId * (i + 1)) / 11);
-        ReadSite(nb.book(), nb.records().currentId());
+        nb.turnToSite(1 + (maxId * (i + 1)) / 11);
+        ReadSite(nb.book(), nb.pages().currentId());
     });
-    std::printf("open a Region tab and show its first site (%d sites): %.2f ms\n", nb.viewCount(), open);
+    std::printf("open a Region tab and show its first site (%d sites): %.2f ms\n", nb.pages().count(), open);
     std::printf("move to the last site: %.2f ms\n", last);
     std::printf("Goto Site #: %.2f ms\n", gotoSite);
     std::printf("memory of the open view: %.2f MB\n", double(std::max(0LL, after - before)) / (1024.0 * 1024.0));

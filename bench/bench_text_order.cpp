@@ -44,17 +44,17 @@ void measure(Database &db, const char *label)
 {
     std::printf("-- %s\n", label);
     NotebookController nb;
-    nb.Activate();
-    const QStringList regions = nb.regions();
+    nb.activate();
+    const QStringList regions = nb.tabStrip().rows();
 
-    const double tabs = bench::MedianMs(21, [&](int) { nb.RefreshNotebook(); });
+    const double tabs = bench::MedianMs(21, [&](int) { nb.refreshNotebook(); });
     std::printf("Region tabs (%lld Regions): %.2f ms\n", static_cast<long long>(regions.size()), tabs);
 
     const double open = bench::MedianMs(9, [&](int i) {
         nb.ReturnToToc();
         nb.SelectTab(i % 5);
     });
-    std::printf("open a Region tab (%d sites): %.2f ms\n", nb.viewCount(), open);
+    std::printf("open a Region tab (%d sites): %.2f ms\n", nb.pages().count(), open);
 
     const double lists = bench::MedianMs(9, [&](int i) {
         const RegionListFill fill = FillRegionList(db, {});

@@ -309,7 +309,7 @@ void MainWindow::wireCommands()
     });
     on("mnu_Edit_Reset", [this] {
         if (NotebookWindow *book = notebook())
-            book->controller().RefreshNotebook();
+            book->controller().refreshNotebook();
     });
     // New Regions are added and old ones removed on TOC page 9.
     on("mnu_Edit_AddT", [this] {
@@ -557,7 +557,7 @@ void MainWindow::bringToFront()
 bool MainWindow::leaveNotebook()
 {
     NotebookWindow *book = notebook();
-    return !book || book->controller().LeavePage();
+    return !book || book->controller().leavePage();
 }
 
 void MainWindow::endProgram()

@@ -27,14 +27,14 @@ void NameListModel::setShown(bool shown)
 {
     const bool first = shown && !shown_;
     shown_ = shown;
-    if (first && !nb_.nameListRead())
+    if (first && !nb_.searchState().nameListRead())
         reload();
 }
 
 void NameListModel::reload()
 {
     // A search's IDs are at hand; the whole list waits until it is looked at.
-    const bool read = shown_ || nb_.nameListRead();
+    const bool read = shown_ || nb_.searchState().nameListRead();
     const std::vector<qint64> *ids = read ? &nb_.nameIds() : nullptr;
     beginResetModel();
     blocks_.clear();

@@ -153,7 +153,7 @@ NotebookWindow::NotebookWindow(QWidget *parent) : QWidget(parent)
     body_->addWidget(buildToc());
     body_->addWidget(buildSiteSpread());
     row->addWidget(body_, 1);
-    tabs_ = new TabStrip(this);
+    tabs_ = new TabStripView(this);
     row->addWidget(tabs_);
     outer->addLayout(row, 1);
 
@@ -161,8 +161,8 @@ NotebookWindow::NotebookWindow(QWidget *parent) : QWidget(parent)
     auto *tocPages = new TocPages(this, controller_);
     tocPages->recordDirty = [this] { return editor_->recordDirty(); };
 
-    connect(tabs_, &TabStrip::tabClicked, &controller_, &NotebookController::SelectTab);
-    connect(tabs_, &TabStrip::scrollClicked, &controller_, &NotebookController::ScrollTabs);
+    connect(tabs_, &TabStripView::tabClicked, &controller_, &NotebookController::SelectTab);
+    connect(tabs_, &TabStripView::scrollClicked, &controller_, &NotebookController::scrollTabs);
     connect(&controller_, &NotebookController::tabsChanged, this, &NotebookWindow::updateTabs);
     connect(&controller_, &NotebookController::tocShown, this, &NotebookWindow::showToc);
     connect(&controller_, &NotebookController::siteShown, this, &NotebookWindow::showSite);
@@ -188,13 +188,13 @@ NotebookWindow::NotebookWindow(QWidget *parent) : QWidget(parent)
     connect(maintenance_, &GroupingMaintenance::endProgram, this, &NotebookWindow::endProgram);
     // Page 9 changed groupings or sites: the whole notebook is reread, staying on page 9.
     connect(maintenance_, &GroupingMaintenance::notebookChanged, this, [this] {
-        controller_.setActiveSearch(NotebookController::GroupingSearch);
-        controller_.RefreshNotebook();
+        controller_.searchState().setActiveSearch(TocSearchState::GroupingSearch);
+        controller_.refreshNotebook();
         page9_->reloadLists();
     });
     connect(maintenance_, &GroupingMaintenance::unitsChanged, editor_, &SiteEditor::reloadLists);
     connect(page9_, &TocPage9::entered, this,
-            [this] { controller_.setActiveSearch(NotebookController::GroupingSearch); });
+            [this] { controller_.searchState().setActiveSearch(TocSearchState::GroupingSearch); });
     connect(&controller_, &NotebookController::listsChanged, page9_, &TocPage9::reloadLists);
 
     // Typed apostrophes never reach a statement: they become a left quotation mark.
@@ -230,7 +230,7 @@ QWidget *NotebookWindow::buildButtonBar()
     QToolButton *end = makeButton(2, 'e', QStringLiteral("End program"));
     connect(bolt_, &QToolButton::clicked, this, [this] {
         bolt_->setEnabled(false);
-        controller_.LightningBolt();
+        controller_.lightningBolt();
         bolt_->setEnabled(true);
         prompt().setBusy(false);
     });
@@ -308,7 +308,7 @@ QWidget *NotebookWindow::buildToc()
         if (corner == DogEar::BottomLeft)
             row->addStretch();
         static_cast<QVBoxLayout *>(page->layout())->addLayout(row);
-        connect(e, &DogEar::clicked, this, [this, index] { controller_.TurnTocDogEar(index); });
+        connect(e, &DogEar::clicked, this, [this, index] { controller_.turnTocDogEar(index); });
     };
 
     // Spread 0: the cover and page 1.
@@ -623,7 +623,7 @@ QRect NotebookWindow::symbolTargets() const
 
 void NotebookWindow::activate()
 {
-    controller_.Activate();
+    controller_.activate();
     updateTabs();
 }
 
@@ -631,9 +631,9 @@ void NotebookWindow::setFieldFont(const QFont &font) { sitePage_->setFieldFont(f
 
 void NotebookWindow::updateTabs()
 {
-    tabs_->setCaptions(controller_.captions());
-    tabs_->setCurrent(controller_.shownTab());
-    tabs_->setMore(controller_.regionsBefore(), controller_.regionsAfter());
+    tabs_->setCaptions(controller_.tabStrip().captions());
+    tabs_->setCurrent(controller_.tabStrip().shownTab());
+    tabs_->setMore(controller_.tabStrip().rowsBefore(), controller_.tabStrip().rowsAfter());
 }
 
 void NotebookWindow::showToc(int spread)
@@ -656,8 +656,8 @@ void NotebookWindow::showSite()
 // (3, 10 or 30) sets how long the turn takes.
 void NotebookWindow::turnPage()
 {
-    const qint64 id = controller_.records().currentId();
-    const int position = controller_.currentPosition();
+    const qint64 id = controller_.pages().currentId();
+    const int position = controller_.pages().position();
     const bool turning = body_->currentIndex() == 1 && sitePage_->isVisible() && shownSiteId_ != 0 &&
                          id != shownSiteId_ && !state().addMode;
     QPixmap leaf;

@@ -100,7 +100,7 @@ TocPages::TocPages(QWidget *notebook, NotebookController &controller)
             listChanged_ = false;
         });
         connect(list, &QListWidget::itemDoubleClicked, this, [this] {
-            nb_.setActiveSearch(NC::ListSearch);
+            nb_.searchState().setActiveSearch(TocSearchState::ListSearch);
             runBolt();
         });
     }
@@ -111,7 +111,7 @@ TocPages::TocPages(QWidget *notebook, NotebookController &controller)
     if (word_) {
         word_->installEventFilter(this);
         connect(word_, &QLineEdit::returnPressed, this, [this] {
-            nb_.setActiveSearch(NC::WordSearch);
+            nb_.searchState().setActiveSearch(TocSearchState::WordSearch);
             runBolt();
         });
     }
@@ -144,7 +144,7 @@ TocPages::TocPages(QWidget *notebook, NotebookController &controller)
         names_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         names_->installEventFilter(this);
         connect(names_, &QListView::clicked, this, [this] {
-            nb_.setActiveSearch(NC::NameList);
+            nb_.searchState().setActiveSearch(TocSearchState::NameList);
             runBolt();
         });
         // A new list starts at its first name.
@@ -167,20 +167,20 @@ TocPages::TocPages(QWidget *notebook, NotebookController &controller)
         connect(outline_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
             const QSignalBlocker block(outline_);
             item->setExpanded(false);
-            nb_.ExpandLetter(item->text(0));
-            nb_.ClickLetter(QString());
+            nb_.expandLetter(item->text(0));
+            nb_.clickLetter(QString());
         });
         connect(outline_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
             if (item->parent())
-                nb_.ExpandLetter(item->parent()->text(0));
-            nb_.ClickLetter(item->text(0));
+                nb_.expandLetter(item->parent()->text(0));
+            nb_.clickLetter(item->text(0));
         });
     }
     connect(&nb_, &NC::letterOutlineChanged, this, &TocPages::fillLetterOutline);
     alphaReset_ = child<QAbstractButton>(notebook, indexed("btnCancel", 3));
     if (alphaReset_) {
-        alphaReset_->setVisible(nb_.alphaResetVisible());
-        connect(alphaReset_, &QAbstractButton::clicked, &nb_, &NC::ResetAlphaMode);
+        alphaReset_->setVisible(nb_.searchState().alphaResetVisible());
+        connect(alphaReset_, &QAbstractButton::clicked, &nb_, &NC::resetAlphaMode);
         connect(&nb_, &NC::alphaResetChanged, alphaReset_, &QWidget::setVisible);
     }
 
@@ -189,10 +189,10 @@ TocPages::TocPages(QWidget *notebook, NotebookController &controller)
         SymbolBox *box = child<SymbolBox>(notebook, indexed("TOCImgIn", i));
         include_[size_t(i)] = box;
         if (box)
-            connect(box, &SymbolBox::symbolDropped, this, [this, i](int number) { nb_.DropIncludeSymbol(i, number); });
+            connect(box, &SymbolBox::symbolDropped, this, [this, i](int number) { nb_.dropIncludeSymbol(i, number); });
     }
     if (auto *clear = child<QAbstractButton>(notebook, indexed("btnCancel", 4)))
-        connect(clear, &QAbstractButton::clicked, &nb_, &NC::ClearSymbols);
+        connect(clear, &QAbstractButton::clicked, &nb_, &NC::clearSymbols);
     connect(&nb_, &NC::symbolsCleared, this, [this] {
         for (SymbolBox *box : include_)
             if (box)
@@ -214,7 +214,7 @@ TocPages::TocPages(QWidget *notebook, NotebookController &controller)
         if (auto *clear = child<QAbstractButton>(notebook, indexed("btnCancel", page - 1)))
             connect(clear, &QAbstractButton::clicked, this, [this, page] { clearPage(page); });
 
-    connect(&nb_, &NC::runSearch, this, &TocPages::runSearch);
+    connect(&nb_, &NC::searchRequested, this, &TocPages::runSearch);
 }
 
 NotebookController::TocInputs TocPages::inputs() const
@@ -243,10 +243,10 @@ NotebookController::TocInputs TocPages::inputs() const
 void TocPages::runSearch(int code)
 {
     // An edit started on the site page is taken through page 9's Add first.
-    if (code == NotebookController::GroupingSearch && recordDirty && recordDirty())
+    if (code == TocSearchState::GroupingSearch && recordDirty && recordDirty())
         if (auto *add = child<QAbstractButton>(notebook_, indexed("btnAdd", 1)))
             add->click();
-    nb_.RunSearch(code, inputs());
+    nb_.runSearch(code, inputs());
 }
 
 void TocPages::runBolt()
@@ -254,14 +254,14 @@ void TocPages::runBolt()
     if (auto *bolt = child<QAbstractButton>(notebook_, indexed("btnBar", 0)); bolt && bolt->isEnabled())
         bolt->click();
     else if (!bolt)
-        nb_.LightningBolt();
+        nb_.lightningBolt();
 }
 
 void TocPages::fillRegionList()
 {
     if (!lists_[0])
         return;
-    fillList(lists_[0], nb_.regionItems());
+    fillList(lists_[0], nb_.searchState().regionItems());
 }
 
 void TocPages::chooseList(int k)
@@ -270,7 +270,7 @@ void TocPages::chooseList(int k)
     for (size_t j = 0; j < 4; ++j)
         if (lists_[j] && !lists_[j]->selectedItems().isEmpty())
             items[j] = lists_[j]->selectedItems().constFirst()->text();
-    const QStringList next = nb_.ChooseListItem(k, items);
+    const QStringList next = nb_.chooseListItem(k, items);
     for (int j = k + 1; j < 4; ++j)
         if (lists_[size_t(j)])
             fillList(lists_[size_t(j)], j == k + 1 ? next : QStringList());
@@ -281,8 +281,8 @@ void TocPages::fieldBoxChanged(int box, bool checked)
     FieldChecks now{};
     for (size_t i = 0; i < 19; ++i)
         now[i] = checks_[i] && checks_[i]->isChecked();
-    const FieldChecks linked = LinkFieldBoxes(now, box, checked, nb_.allFieldsPressed());
-    nb_.setActiveSearch(NotebookController::WordSearch);
+    const FieldChecks linked = LinkFieldBoxes(now, box, checked, nb_.searchState().allFieldsPressed());
+    nb_.searchState().setActiveSearch(TocSearchState::WordSearch);
     for (size_t i = 0; i < 19; ++i) {
         if (checks_[i] && checks_[i]->isChecked() != linked[i]) {
             const QSignalBlocker block(checks_[i]);
@@ -317,24 +317,23 @@ void TocPages::clearPage(int page)
             coords_[size_t(i)]->clear();
     if (page != 6 && ranges_[size_t(page - 7)])
         ranges_[size_t(page - 7)]->clear();
-    nb_.ClearTocPage(page);
+    nb_.clearTocPage(page);
 }
 
 bool TocPages::eventFilter(QObject *watched, QEvent *event)
 {
-    using NC = NotebookController;
     const auto type = event->type();
     // The search a page's box belongs to.
     auto searchOf = [this](QObject *w) -> int {
         for (int i = 0; i < 10; ++i)
             if (w == coords_[size_t(i)])
-                return i < 4 ? NC::AreaSearch : i < 8 ? NC::HeadingSearch : NC::RadiusSearch;
+                return i < 4 ? TocSearchState::AreaSearch : i < 8 ? TocSearchState::HeadingSearch : TocSearchState::RadiusSearch;
         if (w == ranges_[0])
-            return NC::HeadingSearch;
+            return TocSearchState::HeadingSearch;
         if (w == ranges_[1])
-            return NC::RadiusSearch;
+            return TocSearchState::RadiusSearch;
         if (w == word_)
-            return NC::WordSearch;
+            return TocSearchState::WordSearch;
         return -1;
     };
 
@@ -350,7 +349,7 @@ bool TocPages::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::FocusIn || type == QEvent::MouseButtonPress) {
         const int search = searchOf(watched);
         if (search >= 0) {
-            nb_.setActiveSearch(search);
+            nb_.searchState().setActiveSearch(search);
             // Entering a search box selects its text, so that typing replaces it.
             if (type == QEvent::FocusIn)
                 if (auto *box = qobject_cast<QLineEdit *>(watched))
@@ -359,7 +358,7 @@ bool TocPages::eventFilter(QObject *watched, QEvent *event)
         if (type == QEvent::MouseButtonPress)
             for (int i = 0; i < 19; ++i)
                 if (watched == checks_[size_t(i)])
-                    nb_.allFieldsPressed() = i == 0;
+                    nb_.searchState().allFieldsPressed() = i == 0;
     }
 
     if (type == QEvent::KeyPress) {
@@ -367,12 +366,12 @@ bool TocPages::eventFilter(QObject *watched, QEvent *event)
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         for (int k = 0; k < 4; ++k)
             if (watched == lists_[size_t(k)] && enter) {
-                nb_.setActiveSearch(NC::ListSearch);
+                nb_.searchState().setActiveSearch(TocSearchState::ListSearch);
                 runBolt();
                 return true;
             }
         if (watched == names_ && enter) {
-            nb_.setActiveSearch(NC::NameList);
+            nb_.searchState().setActiveSearch(TocSearchState::NameList);
             runBolt();
             return true;
         }
@@ -400,11 +399,11 @@ bool TocPages::eventFilter(QObject *watched, QEvent *event)
             }
             case geo::KeyAction::RunSearch:
                 if (watched == ranges_[0])
-                    nb_.setActiveSearch(NC::HeadingSearch);
+                    nb_.searchState().setActiveSearch(TocSearchState::HeadingSearch);
                 else if (watched == ranges_[1])
-                    nb_.setActiveSearch(NC::RadiusSearch);
+                    nb_.searchState().setActiveSearch(TocSearchState::RadiusSearch);
                 else
-                    nb_.setActiveSearch(NC::AreaSearch);
+                    nb_.searchState().setActiveSearch(TocSearchState::AreaSearch);
                 runBolt();
                 return true;
             }

@@ -27,17 +27,14 @@ namespace {
 class Host : public SiteHost {
 public:
     std::unique_ptr<Database> db;
-    RecordSet rs;
-    int vc = 0, cp = 0;
+    PageCursor cursor;
     Database &book() override { return *db; }
-    RecordSet &records() override { return rs; }
-    int &viewCount() override { return vc; }
-    int &currentPosition() override { return cp; }
+    PageCursor &pages() override { return cursor; }
     QString selectedTabCaption() const override { return QStringLiteral("Carolinas"); }
     void refreshCaption() override {}
-    void showCurrentSite() override {}
-    void returnToToc() override {}
-    void selectFirstTab() override {}
+    void ShowSitePage() override {}
+    void ReturnToToc() override {}
+    void leaveEmptyTab() override {}
     void groupingsChanged() override {}
     bool allowDuplicates() const override { return true; }
 };
@@ -70,9 +67,7 @@ private slots:
         prompt = std::make_unique<ScriptedPrompt>();
         host = std::make_unique<Host>();
         host->db = Database::open(folder->copyShipped(QStringLiteral("SAMPLE.MDB")));
-        host->rs = RecordSet::Load(*host->db, Selection::GroupingItems({QStringLiteral("Carolinas"), {}, {}, {}}));
-        host->vc = host->rs.count();
-        host->cp = 1;
+        host->pages().load(*host->db, Selection::GroupingItems({QStringLiteral("Carolinas"), {}, {}, {}}));
         editor = std::make_unique<SiteEditor>(*host);
         page = std::make_unique<SitePage>(*editor);
         editor->reloadLists();
@@ -121,7 +116,7 @@ private slots:
     // A site's unit written in another case shows as the picker's item.
     void unitInAnotherCase()
     {
-        host->db->execute("UPDATE Records SET DepthType = 'FATHOMS' WHERE ID = ?", {host->rs.currentId()});
+        host->db->execute("UPDATE Records SET DepthType = 'FATHOMS' WHERE ID = ?", {host->pages().currentId()});
         editor->loadCurrent();
         QCOMPARE(find<QComboBox>("cboUOM1(0)")->currentText(), QStringLiteral("Fathoms"));
     }
@@ -130,7 +125,7 @@ private slots:
     void longTextShowsItsStart()
     {
         host->db->execute("UPDATE Records SET [From] = ? WHERE ID = ?",
-                          {QStringLiteral("Beaufort Inlet sea buoy, then the old range markers"), host->rs.currentId()});
+                          {QStringLiteral("Beaufort Inlet sea buoy, then the old range markers"), host->pages().currentId()});
         editor->loadCurrent();
         QCOMPARE(box(E::From)->cursorPosition(), 0);
     }
@@ -230,11 +225,11 @@ private slots:
         auto same = [](const QImage &a, const QImage &b) {
             return !a.isNull() && a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
         };
-        host->rs = RecordSet::Load(*host->db, Selection());
+        host->pages().load(*host->db, Selection());
         int shown = 0;
-        for (int i = 0; i < host->rs.count(); ++i) {
-            host->rs.setPosition(i);
-            const qint64 id = host->rs.currentId();
+        for (int i = 0; i < host->pages().records().count(); ++i) {
+            host->pages().moveToPage(i + 1);
+            const qint64 id = host->pages().currentId();
             editor->loadCurrent();
             for (int b = 0; b < 2; ++b) {
                 const QVariant number =
@@ -248,7 +243,7 @@ private slots:
                 ++shown;
             }
         }
-        QVERIFY(shown > host->rs.count());
+        QVERIFY(shown > host->pages().records().count());
         QVERIFY(host->db->scalar("SELECT Symbol2 FROM Records WHERE ID = 17").isNull());
         QVERIFY(!host->db->scalar("SELECT Symbol1 FROM Records WHERE ID = 17").isNull());
         QVERIFY(!editor->pending());

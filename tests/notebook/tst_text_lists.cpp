@@ -112,8 +112,8 @@ private slots:
         NotebookController nb;
         QStringList actual;
         if (list == "tabs") {
-            nb.Activate();
-            actual = nb.regions();
+            nb.activate();
+            actual = nb.tabStrip().rows();
         } else if (list == "regions") {
             actual = FillRegionList(db(), {}).items;
         } else if (list == "areas") {
@@ -190,14 +190,14 @@ private slots:
             site("x", region);
         }
         NotebookController nb;
-        nb.Activate();
-        QCOMPARE(nb.regions().size(), 2);
+        nb.activate();
+        QCOMPARE(nb.tabStrip().rows().size(), 2);
         nb.SelectTab(1);
         QVERIFY(SameText(nb.selectedTabCaption(), "kelp"));
-        QCOMPARE(nb.viewCount(), 2);
+        QCOMPARE(nb.pages().count(), 2);
         nb.ReturnToToc();
-        QVERIFY(nb.ShowRegion(u("\u212AELP")));
-        QCOMPARE(nb.viewCount(), 2);
+        QVERIFY(nb.turnToRegion(u("\u212AELP")));
+        QCOMPARE(nb.pages().count(), 2);
     }
 
     // The notebook turns a typed ' into ‘; stored names carry '. Searches and
