@@ -8,8 +8,8 @@
 //   bench_open [sites]
 #include "book_generator.h"
 
-#include "app/book_session.h"
 #include "book/book_file.h"
+#include "book/book_session.h"
 #include "notebook/notebook_controller.h"
 #include "notebook/notebook_window.h"
 #include "notebook/searches.h"

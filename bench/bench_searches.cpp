@@ -8,11 +8,12 @@
 #include "book_generator.h"
 
 #include "book/book_file.h"
+#include "book/position_index.h"
 #include "geo/arc_minutes.h"
-#include "geo/number_text.h"
 #include "geo/position.h"
 #include "notebook/searches.h"
 #include "platform/folders.h"
+#include "platform/number_text.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -41,14 +42,14 @@ std::vector<Point> points(int n)
     for (int i = 0; i < n; ++i) {
         const int latDeg = 25 + int(rng() % 9), lonDeg = 76 + int(rng() % 12);
         const double latMin = 5 + (rng() % 500) / 10.0, lonMin = 5 + (rng() % 500) / 10.0;
-        out.push_back({geo::NumberText(latDeg * 100 + latMin), geo::NumberText(lonDeg * 100 + lonMin)});
+        out.push_back({NumberText(latDeg * 100 + latMin), NumberText(lonDeg * 100 + lonMin)});
     }
     return out;
 }
 
 QString moved(const QString &position, int minutes)
 {
-    return geo::NumberText(minutes >= 0 ? geo::AddArcMinutes(position, std::int16_t(minutes))
+    return NumberText(minutes >= 0 ? geo::AddArcMinutes(position, std::int16_t(minutes))
                                         : geo::SubtractArcMinutes(position, std::int16_t(-minutes)));
 }
 

@@ -9,6 +9,7 @@
 #include "book_generator.h"
 
 #include "book/book_file.h"
+#include "book/position_index.h"
 #include "notebook/notebook_controller.h"
 #include "notebook/searches.h"
 #include "platform/app_state.h"

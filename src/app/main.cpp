@@ -1,14 +1,14 @@
 // kelpo: the desktop notebook of fishing and diving sites.
-#include "app/book_session.h"
-#include "app/error_report.h"
 #include "app/main_window.h"
 #include "app/qt_prompt.h"
-#include "app/settings.h"
 #include "app/single_instance.h"
 #include "app/tooltips.h"
 #include "app/wait_window.h"
+#include "book/book_session.h"
 #include "platform/app_state.h"
+#include "platform/error_report.h"
 #include "platform/prompt.h"
+#include "platform/settings.h"
 
 #include <QApplication>
 #include <QPainter>

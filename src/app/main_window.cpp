@@ -1,16 +1,16 @@
 #include "app/main_window.h"
 
-#include "app/book_session.h"
-#include "app/error_report.h"
 #include "app/menu_state.h"
 #include "app/no_book_hint.h"
-#include "app/settings.h"
 #include "app/tooltips.h"
+#include "book/book_session.h"
 #include "notebook/notebook_window.h"
 #include "notebook/symbol_toolbox.h"
-#include "utilities/statistics.h"
 #include "platform/app_state.h"
+#include "platform/error_report.h"
 #include "platform/prompt.h"
+#include "platform/settings.h"
+#include "utilities/statistics.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,6 +1,6 @@
 #include "app/tooltips.h"
 
-#include "app/settings.h"
+#include "platform/settings.h"
 
 #include <QApplication>
 #include <QHelpEvent>

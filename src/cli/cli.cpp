@@ -1,10 +1,9 @@
 #include "cli/cli.h"
 
-#include "app/book_session.h"
 #include "book/book_file.h"
+#include "book/book_session.h"
 #include "cli/cli_prompt.h"
 #include "cli/site_output.h"
-#include "geo/number_text.h"
 #include "notebook/notebook_controller.h"
 #include "notebook/record_set.h"
 #include "notebook/searches.h"
@@ -12,6 +11,7 @@
 #include "platform/database.h"
 #include "platform/file_names.h"
 #include "platform/folders.h"
+#include "platform/number_text.h"
 #include "utilities/statistics.h"
 
 #include <QFile>
@@ -629,7 +629,7 @@ int commandSearch(const QStringList &words, QTextStream &out, QTextStream &err)
         const QString eLat = positionOption(a, QStringLiteral("end-lat"), command);
         const QString eLon = positionOption(a, QStringLiteral("end-lon"), command);
         const QString range = rangeOption(a, command);
-        noRange = geo::NumericValue(range) == 0;
+        noRange = NumericValue(range) == 0;
         auto db = openBookReadOnly(path, err);
         ReadTransaction snapshot(*db);
         r = HeadingSearch(*db, sLat, sLon, eLat, eLon, range);
@@ -639,7 +639,7 @@ int commandSearch(const QStringList &words, QTextStream &out, QTextStream &err)
         const QString lat = positionOption(a, QStringLiteral("lat"), command);
         const QString lon = positionOption(a, QStringLiteral("lon"), command);
         const QString range = rangeOption(a, command);
-        noRange = geo::NumericValue(range) == 0;
+        noRange = NumericValue(range) == 0;
         auto db = openBookReadOnly(path, err);
         ReadTransaction snapshot(*db);
         r = RadiusSearch(*db, lat, lon, range);

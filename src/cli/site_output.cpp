@@ -1,6 +1,6 @@
 #include "cli/site_output.h"
 
-#include "geo/number_text.h"
+#include "platform/number_text.h"
 
 #include <cmath>
 
@@ -136,7 +136,7 @@ QString ValueText(const QVariant &value)
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return geo::NumberText(value.toDouble());
+        return NumberText(value.toDouble());
     case QMetaType::QByteArray:
         return QString::fromUtf8(value.toByteArray());
     default:

@@ -1,7 +1,7 @@
 #include "geo/arc_minutes.h"
 
-#include "geo/decimal.h"
 #include "geo/position.h"
+#include "platform/decimal.h"
 #include "platform/error.h"
 
 #include <cmath>

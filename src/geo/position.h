@@ -1,18 +1,17 @@
 #pragma once
 
+#include "platform/number_text.h"
+
 #include <QStringView>
 #include <string_view>
 
 namespace kelpo::geo {
 
-// The position value of a text (also the numeric value of any number text):
-// every blank (space, tab, line feed) removed, then the longest leading decimal
-// number (optional sign, digits, at most one period followed by digits); 0 when
-// the text starts with no number. "26 20.5" and "2620.5" both give 2620.5;
-// "N2620.5" gives 0; "12.34.5" gives 12.34. The Book store's val() is this same
-// function; the UTF-8 form allocates nothing.
-double PositionValue(QStringView text);
-double PositionValue(std::string_view utf8);
+// The position value of a text: its numeric value (NumericValue), so "26 20.5"
+// and "2620.5" both give 2620.5, "N2620.5" gives 0 and "12.34.5" gives 12.34.
+// The Book store's val() reads by the same rule.
+inline double PositionValue(QStringView text) { return NumericValue(text); }
+inline double PositionValue(std::string_view utf8) { return NumericValue(utf8); }
 
 // Degrees part of a position value: the whole number of hundreds, rounded down.
 double DegreesPart(double value);

@@ -1,10 +1,10 @@
 #include "notebook/grouping_maintenance.h"
 
-#include "app/error_report.h"
-#include "geo/number_text.h"
 #include "notebook/site_editor.h"
 #include "platform/app_state.h"
+#include "platform/error_report.h"
 #include "platform/like.h"
+#include "platform/number_text.h"
 #include "platform/prompt.h"
 #include "platform/wait.h"
 
@@ -601,7 +601,7 @@ void GroupingMaintenance::ModifyGroupings(const QString &region, const QString &
         modifySource_ = {};
         wait().close();
         prompt().beep();
-        prompt().message(e.text(), QStringLiteral("Error Code=") + geo::SignedNumberText(e.number()), Icon::Question);
+        prompt().message(e.text(), QStringLiteral("Error Code=") + SignedNumberText(e.number()), Icon::Question);
         return;
     }
     wait().showText(QStringLiteral("Rebuilding Notebook contents..."));

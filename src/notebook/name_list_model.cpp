@@ -1,9 +1,9 @@
 #include "notebook/name_list_model.h"
 
-#include "geo/number_text.h"
 #include "notebook/notebook_controller.h"
 #include "platform/app_state.h"
 #include "platform/like.h"
+#include "platform/number_text.h"
 
 #include <QSet>
 

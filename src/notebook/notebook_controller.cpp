@@ -1,12 +1,12 @@
 #include "notebook/notebook_controller.h"
 
-#include "app/error_report.h"
-#include "app/settings.h"
-#include "geo/number_text.h"
 #include "geo/position.h"
 #include "platform/app_state.h"
+#include "platform/error_report.h"
 #include "platform/like.h"
+#include "platform/number_text.h"
 #include "platform/prompt.h"
+#include "platform/settings.h"
 #include "platform/text_order.h"
 #include "platform/wait.h"
 
@@ -42,7 +42,7 @@ Selection TabSelection(const QString &caption, bool alphaMode)
 
 QString PageCaption(int position, int count)
 {
-    return kBaseCaption + geo::SignedNumberText(position) + QStringLiteral(" of ") + geo::SignedNumberText(count);
+    return kBaseCaption + SignedNumberText(position) + QStringLiteral(" of ") + SignedNumberText(count);
 }
 
 NotebookController::NotebookController(QObject *parent) : QObject(parent) {}
@@ -723,7 +723,7 @@ void NotebookController::RunSearch(int code, const TocInputs &in)
         }
     } catch (const Error &e) {
         prompt().beep();
-        prompt().message(e.text(), QStringLiteral("Error Code:") + geo::SignedNumberText(e.number()), Prompt::Icon::Critical);
+        prompt().message(e.text(), QStringLiteral("Error Code:") + SignedNumberText(e.number()), Prompt::Icon::Critical);
     }
     prompt().setBusy(false);
 }
@@ -754,7 +754,7 @@ void NotebookController::FillRegionList()
         regionItems_ = fill.items;
         emit regionListChanged();
     } catch (const Error &e) {
-        prompt().message(e.text(), QStringLiteral("Code:") + geo::SignedNumberText(e.number()), Prompt::Icon::Critical);
+        prompt().message(e.text(), QStringLiteral("Code:") + SignedNumberText(e.number()), Prompt::Icon::Critical);
     }
 }
 
@@ -772,7 +772,7 @@ QStringList NotebookController::ChooseListItem(int k, const TocSelection &items)
             setMainCaption(c.caption);
         }
     } catch (const Error &e) {
-        prompt().message(e.text(), QStringLiteral("Code:") + geo::SignedNumberText(e.number()), Prompt::Icon::Critical);
+        prompt().message(e.text(), QStringLiteral("Code:") + SignedNumberText(e.number()), Prompt::Icon::Critical);
     }
     prompt().setBusy(false);
     return next;
@@ -871,7 +871,7 @@ void NotebookController::ShowChosenName(const QString &itemText)
             return;
     } catch (const Error &e) {
         prompt().beep();
-        prompt().message(e.text(), QStringLiteral("Error Code:") + geo::SignedNumberText(e.number()), Prompt::Icon::Critical);
+        prompt().message(e.text(), QStringLiteral("Error Code:") + SignedNumberText(e.number()), Prompt::Icon::Critical);
     }
 }
 

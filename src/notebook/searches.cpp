@@ -1,22 +1,20 @@
 #include "notebook/searches.h"
 
+#include "book/position_index.h"
 #include "geo/arc_minutes.h"
 #include "geo/geometry.h"
-#include "geo/number_text.h"
 #include "geo/position.h"
 #include "notebook/notebook_controller.h"
 #include "platform/app_state.h"
 #include "platform/error.h"
 #include "platform/like.h"
+#include "platform/number_text.h"
 #include "platform/text_order.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMap>
 
 #include <algorithm>
-#include <iterator>
-#include <limits>
 #include <optional>
 #include <cmath>
 
@@ -25,12 +23,6 @@ namespace {
 
 const QString kBaseCaption = QStringLiteral("Loran and GPS Kelpo ");
 const QString kNoSitesInBox = QStringLiteral("No sites fall within your coordinates.");
-
-// The site names holding any character beyond ASCII (more bytes than
-// characters). The same text names the partial index of such names
-// (PreparePositionIndex), which lets the statements find them without reading
-// every site.
-const char *const kOtherNames = "length(CAST(Records.Name AS BLOB)) <> length(Records.Name)";
 
 SearchMessage plain(const QString &text) { return {text, QString(), Prompt::Icon::None, false}; }
 
@@ -94,258 +86,6 @@ QStringList distinctValues(Database &db, const QString &sql, const QVariantList 
     return out;
 }
 
-// ---- The numeric copy of the positions ----
-
-// KelpoPositions holds, per site with both texts present, the LAT and LON
-// texts as last seen and their val() readings, indexed by value. Triggers
-// stored in the Book note in KelpoPositionLog the ID of every site added,
-// deleted or given another position, and of every row of the copy written
-// directly, whichever tool writes the Book; the copy is read together with
-// that log, and a connection that may write folds the log into the copy. The
-// triggers call no custom function, so any SQLite tool can still read and
-// write the Book.
-struct StoredObject {
-    const char *type;
-    const char *name;
-    const char *sql; // as the Book's schema keeps it
-};
-const StoredObject kCopyTable{"table", "KelpoPositions",
-                              "CREATE TABLE KelpoPositions (ID INTEGER PRIMARY KEY, LAT, LON, LatValue REAL, LonValue REAL)"};
-// An ordinary index answers the boxes: a 20-minute box reads a few thousand
-// entries, and the index builds in about a second even for a million sites.
-const StoredObject kCopyIndex{"index", "KelpoPositionValues",
-                              "CREATE INDEX KelpoPositionValues ON KelpoPositions (LatValue, LonValue)"};
-// The log has no unique key, so a trigger's insert can never meet a conflict
-// (which a writer's own conflict clause would otherwise decide).
-const StoredObject kLogObjects[] = {
-    {"table", "KelpoPositionLog", "CREATE TABLE KelpoPositionLog (ID)"},
-    {"index", "KelpoPositionLogID", "CREATE INDEX KelpoPositionLogID ON KelpoPositionLog (ID)"},
-    {"trigger", "KelpoLogInsert",
-     "CREATE TRIGGER KelpoLogInsert AFTER INSERT ON Records BEGIN "
-     "INSERT INTO KelpoPositionLog (ID) SELECT NEW.ID WHERE NOT EXISTS "
-     "(SELECT 1 FROM KelpoPositionLog WHERE ID = NEW.ID); END"},
-    {"trigger", "KelpoLogUpdate",
-     "CREATE TRIGGER KelpoLogUpdate AFTER UPDATE OF ID, LAT, LON ON Records BEGIN "
-     "INSERT INTO KelpoPositionLog (ID) SELECT OLD.ID WHERE NOT EXISTS "
-     "(SELECT 1 FROM KelpoPositionLog WHERE ID = OLD.ID); "
-     "INSERT INTO KelpoPositionLog (ID) SELECT NEW.ID WHERE NOT EXISTS "
-     "(SELECT 1 FROM KelpoPositionLog WHERE ID = NEW.ID); END"},
-    {"trigger", "KelpoLogDelete",
-     "CREATE TRIGGER KelpoLogDelete AFTER DELETE ON Records BEGIN "
-     "INSERT INTO KelpoPositionLog (ID) SELECT OLD.ID WHERE NOT EXISTS "
-     "(SELECT 1 FROM KelpoPositionLog WHERE ID = OLD.ID); END"},
-    // A row of the copy written by anyone else is not trusted either.
-    {"trigger", "KelpoLogCopyInsert",
-     "CREATE TRIGGER KelpoLogCopyInsert AFTER INSERT ON KelpoPositions BEGIN "
-     "INSERT INTO KelpoPositionLog (ID) SELECT NEW.ID WHERE NOT EXISTS "
-     "(SELECT 1 FROM KelpoPositionLog WHERE ID = NEW.ID); END"},
-    {"trigger", "KelpoLogCopyUpdate",
-     "CREATE TRIGGER KelpoLogCopyUpdate AFTER UPDATE ON KelpoPositions BEGIN "
-     "INSERT INTO KelpoPositionLog (ID) SELECT OLD.ID WHERE NOT EXISTS "
-     "(SELECT 1 FROM KelpoPositionLog WHERE ID = OLD.ID); "
-     "INSERT INTO KelpoPositionLog (ID) SELECT NEW.ID WHERE NOT EXISTS "
-     "(SELECT 1 FROM KelpoPositionLog WHERE ID = NEW.ID); END"},
-    {"trigger", "KelpoLogCopyDelete",
-     "CREATE TRIGGER KelpoLogCopyDelete AFTER DELETE ON KelpoPositions BEGIN "
-     "INSERT INTO KelpoPositionLog (ID) SELECT OLD.ID WHERE NOT EXISTS "
-     "(SELECT 1 FROM KelpoPositionLog WHERE ID = OLD.ID); END"},
-};
-
-// The schema text of each stored object of the copy, by name; absent ones are missing.
-QMap<QString, QString> storedObjects(Database &db)
-{
-    QMap<QString, QString> out;
-    Statement st = db.prepare(QStringLiteral(
-        "SELECT type, name, sql FROM main.sqlite_schema WHERE name IN ('KelpoPositions', 'KelpoPositionValues', "
-        "'KelpoPositionLog', 'KelpoPositionLogID', 'KelpoLogInsert', 'KelpoLogUpdate', 'KelpoLogDelete', "
-        "'KelpoLogCopyInsert', 'KelpoLogCopyUpdate', 'KelpoLogCopyDelete')"));
-    while (st.step())
-        out.insert(st.value(1).toString(), st.value(0).toString() + QLatin1Char(' ') + st.value(2).toString());
-    return out;
-}
-
-bool isStored(const QMap<QString, QString> &stored, const StoredObject &o)
-{
-    return stored.value(QLatin1String(o.name)) == QLatin1String(o.type) + QLatin1Char(' ') + QLatin1String(o.sql);
-}
-
-// The copy, its index, the log and the triggers are all there as this program made them.
-bool copyIntact(Database &db)
-{
-    const QMap<QString, QString> stored = storedObjects(db);
-    if (!isStored(stored, kCopyTable) || !isStored(stored, kCopyIndex))
-        return false;
-    return std::all_of(std::begin(kLogObjects), std::end(kLogObjects),
-                       [&](const StoredObject &o) { return isStored(stored, o); });
-}
-
-// The IDs whose texts differ between Records and the copy: sites that are new,
-// changed or gone since the copy last saw them. Both are walked once in ID order
-// side by side, which reads a million sites in well under a second.
-std::vector<qint64> changedPositions(Database &db)
-{
-    Statement book = db.prepare(QStringLiteral(
-        "SELECT ID, LAT, LON FROM main.Records WHERE LAT IS NOT NULL AND LON IS NOT NULL ORDER BY ID"));
-    Statement copy = db.prepare(QStringLiteral("SELECT ID, LAT, LON FROM main.KelpoPositions ORDER BY ID"));
-    auto same = [](const QVariant &a, const QVariant &b) { return a.typeId() == b.typeId() && a == b; };
-    std::vector<qint64> changed;
-    bool inBook = book.step(), inCopy = copy.step();
-    while (inBook || inCopy) {
-        const qint64 a = inBook ? book.value(0).toLongLong() : std::numeric_limits<qint64>::max();
-        const qint64 b = inCopy ? copy.value(0).toLongLong() : std::numeric_limits<qint64>::max();
-        if (a < b) {
-            changed.push_back(a);
-            inBook = book.step();
-        } else if (b < a) {
-            changed.push_back(b);
-            inCopy = copy.step();
-        } else {
-            if (!same(book.value(1), copy.value(1)) || !same(book.value(2), copy.value(2)))
-                changed.push_back(a);
-            inBook = book.step();
-            inCopy = copy.step();
-        }
-    }
-    return changed;
-}
-
-// Runs the steps inside a savepoint: all of them or none.
-template <typename F> void atomically(Database &db, const char *name, F &&steps)
-{
-    db.execute(QStringLiteral("SAVEPOINT %1").arg(QLatin1String(name)));
-    try {
-        steps();
-        db.execute(QStringLiteral("RELEASE %1").arg(QLatin1String(name)));
-    } catch (...) {
-        db.execute(QStringLiteral("ROLLBACK TO %1").arg(QLatin1String(name)));
-        db.execute(QStringLiteral("RELEASE %1").arg(QLatin1String(name)));
-        throw;
-    }
-}
-
-const char *kCopyRows = "INSERT OR REPLACE INTO main.KelpoPositions SELECT ID, LAT, LON, val(LAT), val(LON) FROM main.Records "
-                        "WHERE ID IS NOT NULL AND LAT IS NOT NULL AND LON IS NOT NULL";
-
-// Makes the copy right and installs the log and its triggers, in one step: a
-// copy the Book already holds (made by an earlier version, or left without its
-// triggers) is compared with the texts; a missing or altered one is made anew.
-void rebuildCopy(Database &db)
-{
-    atomically(db, "KelpoPositionRebuild", [&db] {
-        for (const StoredObject &o : kLogObjects)
-            if (QLatin1String(o.type) == QLatin1String("trigger"))
-                db.execute(QStringLiteral("DROP TRIGGER IF EXISTS main.%1").arg(QLatin1String(o.name)));
-        db.execute(QStringLiteral("DROP TABLE IF EXISTS main.KelpoPositionLog"));
-        const QMap<QString, QString> stored = storedObjects(db);
-        if (isStored(stored, kCopyTable) && db.scalar(QStringLiteral("SELECT 1 FROM main.KelpoPositions LIMIT 1")).isValid()) {
-            if (!isStored(stored, kCopyIndex)) {
-                db.execute(QStringLiteral("DROP INDEX IF EXISTS main.KelpoPositionValues"));
-                db.execute(QString::fromLatin1(kCopyIndex.sql));
-            }
-            const std::vector<qint64> changed = changedPositions(db);
-            Statement drop = db.prepare(QStringLiteral("DELETE FROM main.KelpoPositions WHERE ID = ?"));
-            Statement add = db.prepare(QString::fromLatin1(kCopyRows) + QStringLiteral(" AND ID = ?"));
-            for (qint64 id : changed) {
-                drop.reset();
-                drop.bind(1, id).run();
-                add.reset();
-                add.bind(1, id).run();
-            }
-        } else {
-            // Filled in one pass with its index built afterwards.
-            db.execute(QStringLiteral("DROP TABLE IF EXISTS main.KelpoPositions"));
-            db.execute(QString::fromLatin1(kCopyTable.sql));
-            db.execute(QString::fromLatin1(kCopyRows));
-            db.execute(QString::fromLatin1(kCopyIndex.sql));
-        }
-        for (const StoredObject &o : kLogObjects)
-            db.execute(QString::fromLatin1(o.sql));
-    });
-}
-
-// Writes the sites the log names into the copy again and empties the log.
-void foldLog(Database &db)
-{
-    if (!db.scalar(QStringLiteral("SELECT 1 FROM main.KelpoPositionLog LIMIT 1")).isValid())
-        return;
-    atomically(db, "KelpoPositionFold", [&db] {
-        db.execute(QStringLiteral("DELETE FROM main.KelpoPositions WHERE ID IN (SELECT ID FROM main.KelpoPositionLog)"));
-        db.execute(QString::fromLatin1(kCopyRows) + QStringLiteral(" AND ID IN (SELECT ID FROM main.KelpoPositionLog)"));
-        db.execute(QStringLiteral("DELETE FROM main.KelpoPositionLog"));
-    });
-}
-
-qint64 schemaVersion(Database &db) { return db.scalar(QStringLiteral("PRAGMA main.schema_version")).toLongLong(); }
-
-// Whether the copy can answer, checked again whenever the Book's schema
-// changed (another tool may have dropped or altered the copy meanwhile). A
-// connection that may write makes the copy when it is missing or was altered
-// and folds the log in; one that may not answers from the texts themselves.
-bool positionCopyReady(Database &db, bool mayWrite, bool recheck = false)
-{
-    db.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS KelpoPositionState (schema INTEGER, intact INTEGER)"));
-    auto remember = [&db](bool intact) {
-        db.execute(QStringLiteral("DELETE FROM temp.KelpoPositionState"));
-        db.execute(QStringLiteral("INSERT INTO temp.KelpoPositionState VALUES (?, ?)"), {schemaVersion(db), intact ? 1 : 0});
-    };
-    std::optional<bool> known;
-    if (!recheck) {
-        Statement st = db.prepare(QStringLiteral("SELECT schema, intact FROM temp.KelpoPositionState"));
-        if (st.step() && st.value(0).toLongLong() == schemaVersion(db))
-            known = st.value(1).toBool();
-    }
-    bool intact = known.value_or(false);
-    if (!known) {
-        intact = copyIntact(db);
-        remember(intact);
-    }
-    if (!intact && mayWrite) {
-        rebuildCopy(db);
-        intact = true;
-        remember(true);
-    }
-    if (intact && mayWrite)
-        foldLog(db);
-    return intact;
-}
-
-// The sites whose val(LAT) and val(LON) lie in the box, bounds inclusive and in
-// either order: read from the indexed copy, with the sites its log names read
-// from their texts; or, without a copy, from the texts of every site.
-struct ValueBox {
-    double lat1, lat2, lon1, lon2;
-};
-
-struct BoxQuery {
-    QString positions; // ID, LatValue, LonValue of the sites in the box
-    QVariantList params;
-    QString ids() const { return QStringLiteral("SELECT ID FROM (") + positions + QLatin1Char(')'); }
-};
-
-// Reads only: a copy found missing or altered here is answered from the texts.
-BoxQuery boxQuery(Database &db, const ValueBox &b)
-{
-    const double latLo = std::min(b.lat1, b.lat2), latHi = std::max(b.lat1, b.lat2);
-    const double lonLo = std::min(b.lon1, b.lon2), lonHi = std::max(b.lon1, b.lon2);
-    const QString fromTexts =
-        QStringLiteral("SELECT r.ID AS ID, val(r.LAT) AS LatValue, val(r.LON) AS LonValue FROM main.Records r "
-                       "WHERE %1 r.LAT IS NOT NULL AND r.LON IS NOT NULL "
-                       "AND val(r.LAT) BETWEEN ?1 AND ?2 AND val(r.LON) BETWEEN ?3 AND ?4");
-    BoxQuery q;
-    q.params = {latLo, latHi, lonLo, lonHi};
-    if (positionCopyReady(db, false)) {
-        q.positions = QStringLiteral("SELECT p.ID AS ID, p.LatValue AS LatValue, p.LonValue AS LonValue "
-                                     "FROM main.KelpoPositions p "
-                                     "WHERE p.LatValue BETWEEN ?1 AND ?2 AND p.LonValue BETWEEN ?3 AND ?4 "
-                                     "AND NOT EXISTS (SELECT 1 FROM main.KelpoPositionLog l WHERE l.ID = p.ID) "
-                                     "UNION ALL ") +
-                      fromTexts.arg(QStringLiteral("r.ID IN (SELECT l.ID FROM main.KelpoPositionLog l) AND"));
-    } else {
-        q.positions = fromTexts.arg(QString());
-    }
-    return q;
-}
-
 Selection boxSelection(const BoxQuery &q)
 {
     Selection sel;
@@ -393,8 +133,8 @@ std::vector<Candidate> candidatesOf(Database &db, const BoxQuery &q)
     st.bindAll(q.params);
     std::vector<Candidate> out;
     while (st.step())
-        out.push_back({SiteId(st.value(0)), geo::NumberText(geo::WholeMinutePosition(st.value(1).toDouble())),
-                       geo::NumberText(geo::WholeMinutePosition(st.value(2).toDouble()))});
+        out.push_back({SiteId(st.value(0)), NumberText(geo::WholeMinutePosition(st.value(1).toDouble())),
+                       NumberText(geo::WholeMinutePosition(st.value(2).toDouble()))});
     return out;
 }
 
@@ -408,7 +148,7 @@ RangeSearchResult calculationError(const Error &e)
 {
     RangeSearchResult r;
     r.calculationError = {QStringLiteral("Error in calculations: ") + e.text(),
-                          QStringLiteral("Error Code=") + geo::SignedNumberText(e.number()),
+                          QStringLiteral("Error Code=") + SignedNumberText(e.number()),
                           Prompt::Icon::Information, false};
     r.message = plain(kNoSitesInBox);
     return r;
@@ -601,10 +341,10 @@ WordCriteria BuildWordCriteria(const QString &word, const FieldChecks &checks)
                      QStringLiteral("Nothing to Search For"), Prompt::Icon::Information, false};
         return c;
     }
-    const double v = geo::NumericValue(word);
+    const double v = NumericValue(word);
     // A word that does not start with a number has no value to compare: its
     // reading of 0 would find every site whose TDs, Depth or Distance are 0.
-    const bool numeric = geo::StartsWithNumber(word);
+    const bool numeric = StartsWithNumber(word);
 
     // Per box: its column and whether it compares the word (Like) or its value (=).
     struct Field {
@@ -660,14 +400,14 @@ WordCriteria BuildWordCriteria(const QString &word, const FieldChecks &checks)
     return c;
 }
 
-QString NameRow::itemText() const { return name + QLatin1Char('\t') + geo::SignedNumberText(double(id)); }
+QString NameRow::itemText() const { return name + QLatin1Char('\t') + SignedNumberText(double(id)); }
 
 qint64 NameItemId(const QString &itemText)
 {
     const int tab = itemText.indexOf(QLatin1Char('\t'));
     if (tab < 0)
         return 0;
-    return qint64(std::llround(geo::NumericValue(QStringView(itemText).mid(tab + 1))));
+    return qint64(std::llround(NumericValue(QStringView(itemText).mid(tab + 1))));
 }
 
 Selection NameListSelection(const Selection &selection)
@@ -832,7 +572,7 @@ RangeSearchResult AreaSearch(Database &db, const QString &north, const QString &
 {
     EnsurePositionIndex(db);
     ReadTransaction snapshot(db);
-    return finishBox(db, boxQuery(db, {geo::PositionValue(north), geo::PositionValue(south), geo::PositionValue(west),
+    return finishBox(db, PositionBoxQuery(db, {geo::PositionValue(north), geo::PositionValue(south), geo::PositionValue(west),
                                        geo::PositionValue(east)}));
 }
 
@@ -854,7 +594,7 @@ RangeSearchResult RadiusSearch(Database &db, const QString &lat, const QString &
     }
     EnsurePositionIndex(db);
     ReadTransaction snapshot(db);
-    return finishBox(db, boxQuery(db, {*box.lowLat, *box.highLat, *box.lowLon, *box.highLon}));
+    return finishBox(db, PositionBoxQuery(db, {*box.lowLat, *box.highLat, *box.lowLon, *box.highLon}));
 }
 
 RangeSearchResult HeadingSearch(Database &db, const QString &startLat, const QString &startLon, const QString &endLat,
@@ -880,7 +620,7 @@ RangeSearchResult HeadingSearch(Database &db, const QString &startLat, const QSt
     std::vector<Candidate> candidates;
     {
         ReadTransaction snapshot(db);
-        candidates = candidatesOf(db, boxQuery(db, {*box.highLat, *box.lowLat, *box.highLon, *box.lowLon}));
+        candidates = candidatesOf(db, PositionBoxQuery(db, {*box.highLat, *box.lowLat, *box.highLon, *box.lowLon}));
     }
     RangeSearchResult r;
     if (candidates.empty()) {
@@ -923,28 +663,5 @@ RangeSearchResult SymbolSearch(Database &db, const SymbolInclusion &symbols)
         r.message = plain(QStringLiteral("No sites contain these Symbols."));
     return r;
 }
-
-// ---- Position index ----
-
-void PreparePositionIndex(Database &db)
-{
-    positionCopyReady(db, !db.readOnly(), true);
-    // The tabs, the page-1 lists and counts narrow by the four groupings in turn,
-    // each compared by its text key (SameTextCondition).
-    if (!db.readOnly()) {
-        db.execute(QStringLiteral("DROP INDEX IF EXISTS KelpoGroupings"));
-        db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS KelpoGroupingKeys ON Records (%1 COLLATE NOCASE, "
-                                  "%2 COLLATE NOCASE, %3 COLLATE NOCASE, %4 COLLATE NOCASE, Area, Category, SubCat, "
-                                  "SiteType)")
-                       .arg(TextKeySql(QStringLiteral("Area")), TextKeySql(QStringLiteral("Category")),
-                            TextKeySql(QStringLiteral("SubCat")), TextKeySql(QStringLiteral("SiteType"))));
-        // The name list in order (NameListRows).
-        db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS KelpoNames ON Records (Name COLLATE NOCASE)"));
-        db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS KelpoOtherNames ON Records (Name) WHERE %1")
-                       .arg(QString::fromLatin1(kOtherNames).replace(QLatin1String("Records."), QString())));
-    }
-}
-
-void EnsurePositionIndex(Database &db) { positionCopyReady(db, !db.readOnly(), false); }
 
 } // namespace kelpo

@@ -188,18 +188,4 @@ RangeSearchResult RadiusSearch(Database &db, const QString &lat, const QString &
 // Page 5: every site carrying an included symbol as Sym1 or Sym2.
 RangeSearchResult SymbolSearch(Database &db, const SymbolInclusion &symbols);
 
-// ---- The numeric copy of the site positions -------------------------------
-
-// The geographic searches read an indexed numeric copy of val(LAT) and val(LON)
-// instead of reading every site. PreparePositionIndex makes the copy right for
-// this connection: it creates the copy when the Book has none, brings it up to
-// date with the texts (rows written by any other tool or version included), and
-// installs this connection's triggers that keep it right on every later write.
-// It also adds the index the page-1 lists narrow by (Region, Area, Rating,
-// Site Type). Call it right after a Book is opened; EnsurePositionIndex (called by every
-// geographic search) repeats it when needed: on a connection not yet prepared,
-// or when another connection has written the Book since.
-void PreparePositionIndex(Database &db);
-void EnsurePositionIndex(Database &db);
-
 } // namespace kelpo

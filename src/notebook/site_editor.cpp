@@ -1,12 +1,12 @@
 #include "notebook/site_editor.h"
 
-#include "app/error_report.h"
-#include "geo/entry_keys.h"
-#include "geo/number_text.h"
+#include "notebook/entry_keys.h"
 #include "notebook/symbols.h"
 #include "platform/app_state.h"
+#include "platform/error_report.h"
 #include "platform/folders.h"
 #include "platform/like.h"
+#include "platform/number_text.h"
 #include "platform/prompt.h"
 #include "platform/wait.h"
 
@@ -74,7 +74,7 @@ QString displayText(const QVariant &v)
         return {};
     switch (v.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float: return geo::NumberText(v.toDouble());
+    case QMetaType::Float: return NumberText(v.toDouble());
     case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     default: return v.toString();
     }
@@ -104,7 +104,7 @@ struct FieldRefusal {
 FieldRefusal fieldRefusal(int field, const QString &text)
 {
     if (field == SiteEditor::LAT || field == SiteEditor::LON) {
-        const geo::PositionTextCheck check = geo::CheckPositionText(text);
+        const PositionTextCheck check = CheckPositionText(text);
         if (!check.refused)
             return {};
         return {check.lines.join(kLineBreak), check.title};
@@ -113,19 +113,19 @@ FieldRefusal fieldRefusal(int field, const QString &text)
         return {};
     // TDs are typed with digits and periods only; depths and distances may carry a sign.
     const bool signed_ = field == SiteEditor::Depth || field == SiteEditor::Distance;
-    const geo::NumberEntry verdict = geo::CheckNumberEntry(text, signed_);
-    if (verdict == geo::NumberEntry::Ok)
+    const NumberEntry verdict = CheckNumberEntry(text, signed_);
+    if (verdict == NumberEntry::Ok)
         return {};
     const QString name = SiteEditor::label(field).trimmed();
     const QString example = field == SiteEditor::Depth      ? QStringLiteral("45 or 12.5")
                             : field == SiteEditor::Distance ? QStringLiteral("2.5")
                                                             : QStringLiteral("12345.78");
     const QString title = QStringLiteral("Number Input Error");
-    if (verdict == geo::NumberEntry::NotANumber)
+    if (verdict == NumberEntry::NotANumber)
         return {lines({name + QStringLiteral(" takes a number only, written with"),
                        QStringLiteral("digits and one period, such as ") + example + QLatin1Char('.')}),
                 title};
-    return {lines({name + QStringLiteral(" holds numbers of at most ") + QString::number(geo::kNumberEntryDigits) +
+    return {lines({name + QStringLiteral(" holds numbers of at most ") + QString::number(kNumberEntryDigits) +
                        QStringLiteral(" digits."),
                    QStringLiteral("Shorten or round the number.")}),
             title};
@@ -388,17 +388,17 @@ SiteEditor::KeyVerdict SiteEditor::keyPress(int field, int key, const QString &t
         prompt().beep();
         return {KeyVerdict::Reject, {}};
     }
-    geo::EntryBox box = geo::EntryBox::SitePosition; // takes every key; Enter moves on
+    EntryBox box = EntryBox::SitePosition; // takes every key; Enter moves on
     if (field == TD1 || field == TD2)
-        box = geo::EntryBox::SiteTD;
+        box = EntryBox::SiteTD;
     else if (field == L1 || field == L2)
-        box = geo::EntryBox::SiteHemisphere;
-    const geo::KeyDecision d = geo::FilterKey(box, key, text);
+        box = EntryBox::SiteHemisphere;
+    const KeyDecision d = FilterKey(box, key, text);
     switch (d.action) {
-    case geo::KeyAction::Reject: prompt().beep(); return {KeyVerdict::Reject, {}};
-    case geo::KeyAction::MoveNext:
-    case geo::KeyAction::RunSearch: return {KeyVerdict::MoveNext, {}};
-    case geo::KeyAction::Accept: break;
+    case KeyAction::Reject: prompt().beep(); return {KeyVerdict::Reject, {}};
+    case KeyAction::MoveNext:
+    case KeyAction::RunSearch: return {KeyVerdict::MoveNext, {}};
+    case KeyAction::Accept: break;
     }
     return {KeyVerdict::Accept, d.text};
 }
@@ -604,8 +604,8 @@ SiteFields SiteEditor::pageValues(bool changedOnly) const
 // texts match the page's (case-insensitively, character for character).
 bool SiteEditor::duplicateExists()
 {
-    const double td1 = geo::NumericValue(fields_[TD1]);
-    const double td2 = geo::NumericValue(fields_[TD2]);
+    const double td1 = NumericValue(fields_[TD1]);
+    const double td2 = NumericValue(fields_[TD2]);
     const bool hasTDs = td1 != 0 && td2 != 0;
     const QString lat = fields_[LAT].trimmed();
     const QString lon = fields_[LON].trimmed();
@@ -713,8 +713,8 @@ SiteEditor::Outcome SiteEditor::storeOnce(bool &added)
                 }
             }
             if (rewriteTDs) {
-                fields_[TD1] = geo::NumberText(geo::NumericValue(fields_[TD1]));
-                fields_[TD2] = geo::NumberText(geo::NumericValue(fields_[TD2]));
+                fields_[TD1] = NumberText(NumericValue(fields_[TD1]));
+                fields_[TD2] = NumberText(NumericValue(fields_[TD2]));
             }
             copyUnits();
             const qint64 id = InsertSite(db, pageValues(false));
@@ -778,7 +778,7 @@ SiteEditor::Outcome SiteEditor::trySave()
             emit fieldsChanged();
             if (e.number() == 3426) {
                 prompt().beep();
-                prompt().message(e.text(), QStringLiteral("Error Code=") + geo::SignedNumberText(e.number()),
+                prompt().message(e.text(), QStringLiteral("Error Code=") + SignedNumberText(e.number()),
                                  Icon::Information);
                 cancel();
                 return Outcome::Stopped;

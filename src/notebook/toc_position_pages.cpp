@@ -1,6 +1,6 @@
 #include "notebook/toc_position_pages.h"
 
-#include "geo/entry_keys.h"
+#include "notebook/entry_keys.h"
 #include "platform/control_names.h"
 #include "platform/prompt.h"
 

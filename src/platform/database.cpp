@@ -1,8 +1,8 @@
 #include "platform/database.h"
 
-#include "geo/position.h"
 #include "platform/file_names.h"
 #include "platform/like.h"
+#include "platform/number_text.h"
 #include "platform/text_order.h"
 
 #include <QDate>
@@ -60,7 +60,7 @@ void sqlVal(sqlite3_context *ctx, int, sqlite3_value **argv)
     default: {
         const auto *t = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
         const int n = sqlite3_value_bytes(argv[0]);
-        sqlite3_result_double(ctx, geo::PositionValue(std::string_view(t ? t : "", size_t(n))));
+        sqlite3_result_double(ctx, NumericValue(std::string_view(t ? t : "", size_t(n))));
     }
     }
 }

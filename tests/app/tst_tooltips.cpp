@@ -1,7 +1,7 @@
 // The tooltip switch: tips show only while "Show &Tooltips" is on, and a control
 // without a tip never shows the tip of the frame it sits on.
-#include "app/settings.h"
 #include "app/tooltips.h"
+#include "platform/settings.h"
 
 #include <QFrame>
 #include <QPlainTextEdit>

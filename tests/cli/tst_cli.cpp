@@ -1,9 +1,10 @@
 // kelpo-cli: its commands on the sample Book and a small fixture Book, the
 // output formats, the exit statuses, and bad input of every kind.
 #include "book/book_file.h"
+#include "book/position_index.h"
 #include "cli/cli.h"
-#include "notebook/searches.h"
 #include "cli/site_output.h"
+#include "notebook/searches.h"
 #include "platform/database.h"
 #include "platform/folders.h"
 #include "support/temp_book.h"

@@ -1,11 +1,12 @@
-#include "exact.h"
 #include "geo/arc_minutes.h"
 #include "geo/geometry.h"
-#include "geo/number_text.h"
 #include "platform/error.h"
+#include "platform/number_text.h"
+#include "support/exact.h"
 
 #include <QTest>
 
+using namespace kelpo;
 using namespace kelpo::geo;
 
 namespace {

@@ -1,6 +1,7 @@
 // The searches of the notebook's contents pages, without widgets: what each
 // finds on a small Book, its messages, and the numeric copy of the positions.
 #include "book/book_file.h"
+#include "book/position_index.h"
 #include "geo/arc_minutes.h"
 #include "geo/geometry.h"
 #include "notebook/searches.h"

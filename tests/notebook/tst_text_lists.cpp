@@ -2,6 +2,7 @@
 // them: tabs, contents-page lists, pickers, the name list and the searches, on
 // a Book that plain SQLite tools can still read and write.
 #include "book/book_file.h"
+#include "book/position_index.h"
 #include "notebook/grouping_maintenance.h"
 #include "notebook/notebook_controller.h"
 #include "notebook/searches.h"

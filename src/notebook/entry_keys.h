@@ -7,7 +7,7 @@
 #include <QStringView>
 #include <Qt>
 
-namespace kelpo::geo {
+namespace kelpo {
 
 // The entry boxes whose keystrokes are ruled here.
 enum class EntryBox {
@@ -66,4 +66,14 @@ PositionTextCheck CheckPositionText(QStringView text);
 // through the prompt. Returns true when refused (the caller puts the focus back).
 bool RefusePositionText(QStringView text, Prompt &prompt);
 
+} // namespace kelpo
+
+// The table-of-contents pages still name the keystroke rules geo::FilterKey and
+// so on, as they did when the rules lived beside the position texts.
+namespace kelpo::geo {
+using kelpo::EntryBox;
+using kelpo::FilterKey;
+using kelpo::KeyAction;
+using kelpo::KeyDecision;
+using kelpo::SearchCoordBox;
 } // namespace kelpo::geo

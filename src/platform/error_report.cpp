@@ -1,6 +1,6 @@
-#include "app/error_report.h"
+#include "platform/error_report.h"
 
-#include "geo/number_text.h"
+#include "platform/number_text.h"
 
 #include "platform/app_state.h"
 #include "platform/prompt.h"
@@ -192,13 +192,13 @@ QString titleFor(const Row &row, int number, const QString &text)
     const QString fixed = row.titleText ? QString::fromUtf16(row.titleText) : QString();
     switch (row.title) {
     case Title::Standard:
-        return text + QLatin1Char(' ') + geo::SignedNumberText(number);
+        return text + QLatin1Char(' ') + SignedNumberText(number);
     case Title::ErrorText:
         return text;
     case Title::TextThen:
         return text + QLatin1Char(' ') + fixed;
     case Title::Prefix:
-        return fixed + geo::SignedNumberText(number);
+        return fixed + SignedNumberText(number);
     case Title::PrefixPlain:
         return fixed + QString::number(number);
     }
@@ -224,7 +224,7 @@ int ErrorReport(int number, const QString &text)
         prompt().message(
             lines({QStringLiteral("An unusual error has occurred."), QStringLiteral("Note this message, the title and"),
                    QStringLiteral("value then call Technical Support."), text}),
-            text + geo::SignedNumberText(number), Icon::Critical);
+            text + SignedNumberText(number), Icon::Critical);
         return action::End;
     }
     if (row->says != Says::Nothing) {

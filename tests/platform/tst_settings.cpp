@@ -1,7 +1,7 @@
-#include "app/settings.h"
 #include "platform/app_state.h"
 #include "platform/folders.h"
 #include "platform/ini_file.h"
+#include "platform/settings.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_book.h"
 

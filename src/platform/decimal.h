@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-namespace kelpo::geo::detail {
+namespace kelpo::detail {
 
 // A number held exactly as units / 10^decimals. Position values and TDs come
 // from decimal texts; doing the minute arithmetic on these exact decimals keeps
@@ -38,4 +38,4 @@ std::string_view ShortestFixed(double v, char *buf, std::size_t size);
 // Buffer size that holds every finite double in plain notation.
 inline constexpr std::size_t kFixedBufferSize = 400;
 
-} // namespace kelpo::geo::detail
+} // namespace kelpo::detail

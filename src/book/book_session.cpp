@@ -1,14 +1,14 @@
-#include "app/book_session.h"
+#include "book/book_session.h"
 
-#include "app/error_report.h"
-#include "app/settings.h"
 #include "book/book_copy.h"
 #include "book/book_file.h"
-#include "geo/number_text.h"
-#include "notebook/searches.h"
+#include "book/position_index.h"
 #include "platform/app_state.h"
+#include "platform/error_report.h"
 #include "platform/folders.h"
+#include "platform/number_text.h"
 #include "platform/prompt.h"
+#include "platform/settings.h"
 #include "platform/wait.h"
 
 #include <QDir>
@@ -24,7 +24,7 @@ using book::BookCheck;
 const QString kLoading = QStringLiteral(" Loading Notebook, please wait... ");
 const QString kTutorialFile = QStringLiteral("KELPOHT.HLP");
 
-QString str(int n) { return geo::SignedNumberText(n); }
+QString str(int n) { return SignedNumberText(n); }
 
 void busy(bool on) { prompt().setBusy(on); }
 

@@ -1,38 +1,82 @@
-#include "geo/arc_minutes.h"
-#include "geo/number_text.h"
-#include "geo/position.h"
+#include "platform/number_text.h"
+#include "support/exact.h"
 
 #include <QTest>
+#include <cmath>
 
-using namespace kelpo::geo;
+using namespace kelpo;
 
-class TestGeoNumberText : public QObject {
+class TestNumberText : public QObject {
     Q_OBJECT
 
   private slots:
+    void numericValue_data();
+    void numericValue();
+    void numericValueNeverNegativeZero();
     void numberText_data();
     void numberText();
     void signedNumberText_data();
     void signedNumberText();
-    void formatTD_data();
-    void formatTD();
-    void formatPositionColumn_data();
-    void formatPositionColumn();
     void startsWithNumber_data();
     void startsWithNumber();
     void numberEntry_data();
     void numberEntry();
 };
 
-void TestGeoNumberText::numberText_data()
+void TestNumberText::numericValue_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("blank between degrees and minutes") << "26 20.5" << 2620.5;
+    QTest::newRow("run together") << "2620.5" << 2620.5;
+    QTest::newRow("trailing zeros") << "2620.500" << 2620.5;
+    QTest::newRow("leading zero longitude") << "08156.25" << 8156.25;
+    QTest::newRow("hemisphere after") << "2620.5N" << 2620.5;
+    QTest::newRow("hemisphere before") << "N2620.5" << 0.0;
+    QTest::newRow("second period ends the number") << "12.34.5" << 12.34;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("blanks only") << "   " << 0.0;
+    QTest::newRow("tab and line feed are blanks") << "26\t20\n.5" << 2620.5;
+    QTest::newRow("carriage return ends the number") << "26\r20.5" << 26.0;
+    QTest::newRow("minus sign") << "-12.5" << -12.5;
+    QTest::newRow("plus sign") << "+7" << 7.0;
+    QTest::newRow("blanks around the sign") << " - 1 2" << -12.0;
+    QTest::newRow("two signs") << "+-5" << 0.0;
+    QTest::newRow("sign after digits ends the number") << "12-3" << 12.0;
+    QTest::newRow("point first") << ".5" << 0.5;
+    QTest::newRow("point last") << "5." << 5.0;
+    QTest::newRow("point alone") << "." << 0.0;
+    QTest::newRow("sign alone") << "-" << 0.0;
+    QTest::newRow("no exponent") << "1e5" << 1.0;
+    QTest::newRow("long zero padding") << QString(80, u'0') + "2620.5" << 2620.5;
+    QTest::newRow("long fraction") << "2620.5" + QString(500, u'0') + "1" << 2620.5;
+    QTest::newRow("non-ASCII digit ends the number") << QString::fromUtf8("26\xef\xbc\x92") << 26.0;
+}
+
+// Both readings, the one the program calls and the one behind the Book's val(),
+// give the same value for every text.
+void TestNumberText::numericValue()
+{
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+    KELPO_COMPARE_EXACT(NumericValue(QStringView(text)), expected);
+    const QByteArray utf8 = text.toUtf8();
+    KELPO_COMPARE_EXACT(NumericValue(std::string_view(utf8.constData(), size_t(utf8.size()))), expected);
+}
+
+void TestNumberText::numericValueNeverNegativeZero()
+{
+    for (const char *text : {"-0", "-0.000", "- 0"})
+        QVERIFY2(!std::signbit(NumericValue(std::string_view(text))), text);
+}
+
+void TestNumberText::numberText_data()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("2620.5 + 2 minutes") << AddArcMinutes(u"2620.5", 2) << "2622.5";
-    QTest::newRow("2620.3 + 2 minutes") << AddArcMinutes(u"2620.3", 2) << "2622.3";
-    QTest::newRow("total minutes of 2620.3") << TotalMinutes(2620.3) << "1580.3";
-    QTest::newRow("typed 012345.10") << PositionValue(u"012345.10") << "12345.1";
+    QTest::newRow("typed 012345.10") << NumericValue(u"012345.10") << "12345.1";
     QTest::newRow("whole number") << 5.0 << "5";
     QTest::newRow("zero") << 0.0 << "0";
     QTest::newRow("negative zero") << -0.0 << "0";
@@ -42,15 +86,15 @@ void TestGeoNumberText::numberText_data()
     QTest::newRow("small, no exponent") << 1e-7 << "0.0000001";
 }
 
-void TestGeoNumberText::numberText()
+void TestNumberText::numberText()
 {
     QFETCH(double, value);
     QFETCH(QString, expected);
     QCOMPARE(NumberText(value), expected);
-    QVERIFY(PositionValue(NumberText(value)) == value); // reads back as the same value
+    QVERIFY(NumericValue(NumberText(value)) == value); // reads back as the same value
 }
 
-void TestGeoNumberText::signedNumberText_data()
+void TestNumberText::signedNumberText_data()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("expected");
@@ -63,65 +107,14 @@ void TestGeoNumberText::signedNumberText_data()
     QTest::newRow("-2622.5") << -2622.5 << "-2622.5";
 }
 
-void TestGeoNumberText::signedNumberText()
+void TestNumberText::signedNumberText()
 {
     QFETCH(double, value);
     QFETCH(QString, expected);
     QCOMPARE(SignedNumberText(value), expected);
 }
 
-void TestGeoNumberText::formatTD_data()
-{
-    QTest::addColumn<double>("td");
-    QTest::addColumn<QString>("expected");
-
-    QTest::newRow("12345.78") << 12345.78 << " 012345.78";
-    QTest::newRow("9876.125") << 9876.125 << " 009876.125";
-    QTest::newRow("12345.4567 rounds") << 12345.4567 << " 012345.457";
-    QTest::newRow("one decimal padded") << 12345.1 << " 012345.10";
-    QTest::newRow("whole number") << 5.0 << " 000005.00";
-    QTest::newRow("zero") << 0.0 << " 000000.00";
-    QTest::newRow("third decimal zero dropped") << 12345.120 << " 012345.12";
-    QTest::newRow("decimal half rounds up") << 9876.1255 << " 009876.126";
-    QTest::newRow("below half rounds down") << 9876.12549 << " 009876.125";
-    QTest::newRow("tiny half") << 0.0005 << " 000000.001";
-    QTest::newRow("rounding carries into whole digits") << 999999.9996 << " 1000000.00";
-    QTest::newRow("more than six whole digits") << 1234567.5 << " 1234567.50";
-    QTest::newRow("negative") << -12.5 << " -000012.50";
-    QTest::newRow("negative rounding to zero") << -0.0001 << " 000000.00";
-}
-
-void TestGeoNumberText::formatTD()
-{
-    QFETCH(double, td);
-    QFETCH(QString, expected);
-    QCOMPARE(FormatTD(td), expected);
-}
-
-void TestGeoNumberText::formatPositionColumn_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("expected");
-
-    QTest::newRow("short") << "2620.5"
-                           << "     2620.5";
-    QTest::newRow("with blank") << "26 20.5"
-                                << "    26 20.5";
-    QTest::newRow("empty") << "" << QString(11, u' ');
-    QTest::newRow("ten characters") << "08156.2500"
-                                    << " 08156.2500";
-    QTest::newRow("longer shown whole") << "08156.25000"
-                                        << " 08156.25000";
-}
-
-void TestGeoNumberText::formatPositionColumn()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, expected);
-    QCOMPARE(FormatPositionColumn(text), expected);
-}
-
-void TestGeoNumberText::startsWithNumber_data()
+void TestNumberText::startsWithNumber_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("number");
@@ -137,14 +130,14 @@ void TestGeoNumberText::startsWithNumber_data()
     QTest::newRow("empty") << "" << false;
 }
 
-void TestGeoNumberText::startsWithNumber()
+void TestNumberText::startsWithNumber()
 {
     QFETCH(QString, text);
     QFETCH(bool, number);
     QCOMPARE(StartsWithNumber(text), number);
 }
 
-void TestGeoNumberText::numberEntry_data()
+void TestNumberText::numberEntry_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("signAllowed");
@@ -167,7 +160,7 @@ void TestGeoNumberText::numberEntry_data()
     QTest::newRow("29 nines") << QString(29, u'9') << true << tooLong;
 }
 
-void TestGeoNumberText::numberEntry()
+void TestNumberText::numberEntry()
 {
     QFETCH(QString, text);
     QFETCH(bool, signAllowed);
@@ -175,5 +168,5 @@ void TestGeoNumberText::numberEntry()
     QCOMPARE(int(CheckNumberEntry(text, signAllowed)), verdict);
 }
 
-QTEST_GUILESS_MAIN(TestGeoNumberText)
-#include "tst_geo_number_text.moc"
+QTEST_GUILESS_MAIN(TestNumberText)
+#include "tst_number_text.moc"

@@ -1,9 +1,9 @@
-#include "geo/entry_keys.h"
+#include "notebook/entry_keys.h"
 
-#include "geo/number_text.h"
 #include "platform/app_state.h"
+#include "platform/number_text.h"
 
-namespace kelpo::geo {
+namespace kelpo {
 namespace {
 
 bool restricted(EntryBox box)
@@ -81,4 +81,4 @@ bool RefusePositionText(QStringView text, Prompt &prompt)
     return true;
 }
 
-} // namespace kelpo::geo
+} // namespace kelpo

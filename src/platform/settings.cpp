@@ -1,12 +1,11 @@
-#include "app/settings.h"
+#include "platform/settings.h"
 
-#include "app/error_report.h"
-#include "geo/position.h"
-#include "geo/number_text.h"
 #include "platform/app_state.h"
 #include "platform/error.h"
+#include "platform/error_report.h"
 #include "platform/folders.h"
 #include "platform/ini_file.h"
+#include "platform/number_text.h"
 #include "platform/prompt.h"
 
 #include <QDir>
@@ -40,7 +39,7 @@ void writeKey(const QString &section, const QString &key, const QString &value)
 // 16-bit range the font settings have always had.
 int wholeNumber(const QString &value)
 {
-    const double d = std::nearbyint(geo::PositionValue(value));
+    const double d = std::nearbyint(NumericValue(value));
     if (!(d >= -32768 && d <= 32767))
         throw Error(6, QStringLiteral("Overflow"));
     return static_cast<int>(d);
@@ -217,7 +216,7 @@ SettingsResult ReadSettings(const std::function<void()> &beforeFatalMessage)
             beforeFatalMessage();
         prompt().beep();
         prompt().message(QStringLiteral("Error reading INI file.") + e.text(),
-                         QStringLiteral("INI Error Code:") + geo::SignedNumberText(e.number()), Prompt::Icon::Critical);
+                         QStringLiteral("INI Error Code:") + SignedNumberText(e.number()), Prompt::Icon::Critical);
         prompt().setBusy(false);
         return SettingsResult::EndProgram;
     }

@@ -1,12 +1,12 @@
-#include "geo/entry_keys.h"
+#include "notebook/entry_keys.h"
 #include "platform/app_state.h"
 #include "support/scripted_prompt.h"
 
 #include <QTest>
 
-using namespace kelpo::geo;
+using namespace kelpo;
 
-class TestGeoEntryKeys : public QObject {
+class TestEntryKeys : public QObject {
     Q_OBJECT
 
   private slots:
@@ -20,7 +20,7 @@ class TestGeoEntryKeys : public QObject {
     void refusedTextIsShownWithBeep();
 };
 
-void TestGeoEntryKeys::filterKey_data()
+void TestEntryKeys::filterKey_data()
 {
     QTest::addColumn<int>("box");
     QTest::addColumn<int>("key");
@@ -77,7 +77,7 @@ void TestGeoEntryKeys::filterKey_data()
     QTest::newRow("range Enter searches") << range << int(Qt::Key_Enter) << "\r" << run << "";
 }
 
-void TestGeoEntryKeys::filterKey()
+void TestEntryKeys::filterKey()
 {
     QFETCH(int, box);
     QFETCH(int, key);
@@ -89,13 +89,13 @@ void TestGeoEntryKeys::filterKey()
     QCOMPARE(d.text, insert);
 }
 
-void TestGeoEntryKeys::searchCoordBoxes()
+void TestEntryKeys::searchCoordBoxes()
 {
     for (int i = 0; i <= 9; ++i)
         QCOMPARE(SearchCoordBox(i), i == 3 ? EntryBox::SearchCoordLast : EntryBox::SearchCoord);
 }
 
-void TestGeoEntryKeys::acceptsText_data()
+void TestEntryKeys::acceptsText_data()
 {
     QTest::addColumn<int>("box");
     QTest::addColumn<QString>("text");
@@ -109,7 +109,7 @@ void TestGeoEntryKeys::acceptsText_data()
     QTest::newRow("position anything") << int(EntryBox::SitePosition) << "26 20.5N" << true;
 }
 
-void TestGeoEntryKeys::acceptsText()
+void TestEntryKeys::acceptsText()
 {
     QFETCH(int, box);
     QFETCH(QString, text);
@@ -117,7 +117,7 @@ void TestGeoEntryKeys::acceptsText()
     QCOMPARE(AcceptsText(EntryBox(box), text), accepted);
 }
 
-void TestGeoEntryKeys::checkPositionText_data()
+void TestEntryKeys::checkPositionText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("refused");
@@ -136,7 +136,7 @@ void TestGeoEntryKeys::checkPositionText_data()
     QTest::newRow("beyond 90 degrees") << "9999.9" << false;
 }
 
-void TestGeoEntryKeys::checkPositionText()
+void TestEntryKeys::checkPositionText()
 {
     QFETCH(QString, text);
     QFETCH(bool, refused);
@@ -150,7 +150,7 @@ void TestGeoEntryKeys::checkPositionText()
     }
 }
 
-void TestGeoEntryKeys::refusedTextIsShownWithBeep()
+void TestEntryKeys::refusedTextIsShownWithBeep()
 {
     kelpo::test::ScriptedPrompt prompt;
     QVERIFY(!RefusePositionText(u"12 34.123", prompt));
@@ -167,5 +167,5 @@ void TestGeoEntryKeys::refusedTextIsShownWithBeep()
     QCOMPARE(prompt.last().buttons, kelpo::Prompt::Buttons::Ok);
 }
 
-QTEST_GUILESS_MAIN(TestGeoEntryKeys)
-#include "tst_geo_entry_keys.moc"
+QTEST_GUILESS_MAIN(TestEntryKeys)
+#include "tst_entry_keys.moc"

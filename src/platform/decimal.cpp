@@ -1,9 +1,9 @@
-#include "geo/decimal.h"
+#include "platform/decimal.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace kelpo::geo::detail {
+namespace kelpo::detail {
 
 std::string_view ShortestFixed(double v, char *buf, std::size_t size)
 {
@@ -82,4 +82,4 @@ double FromDecimal(long long units, int decimals)
     return value + 0.0; // no negative zero
 }
 
-} // namespace kelpo::geo::detail
+} // namespace kelpo::detail

@@ -1,5 +1,5 @@
-#include "app/error_report.h"
 #include "platform/app_state.h"
+#include "platform/error_report.h"
 #include "support/scripted_prompt.h"
 
 #include <QtTest>

@@ -1,15 +1,20 @@
 #pragma once
 
-#include "geo/position.h"
-
 #include <QString>
 #include <QStringView>
 
-namespace kelpo::geo {
+#include <string_view>
 
-// The numeric value of a text: the longest leading number, blanks anywhere
-// ignored, 0 when the text starts with no number. The same rule as PositionValue.
-inline double NumericValue(QStringView text) { return PositionValue(text); }
+namespace kelpo {
+
+// The numeric value of a text: every blank (space, tab, line feed) removed,
+// then the longest leading decimal number (optional sign, digits, at most one
+// period followed by digits); 0 when the text starts with no number. "26 20.5"
+// and "2620.5" both give 2620.5; "N2620.5" gives 0; "12.34.5" gives 12.34.
+// Position texts are read by this rule (geo::PositionValue), and so is the Book
+// store's val(); the UTF-8 form allocates nothing.
+double NumericValue(QStringView text);
+double NumericValue(std::string_view utf8);
 
 // True when the text starts with a number (blanks ignored): its numeric value
 // is read from that number. "12", " 0.5", "-3 ft" and ".5" start with one;
@@ -34,15 +39,4 @@ QString NumberText(double value);
 // sign for negative ones (5 gives " 5", -5 gives "-5").
 QString SignedNumberText(double value);
 
-// TD display (picture " 000000.00#"): a blank, at least six whole digits with
-// leading zeros, two decimals and a third one when it is not zero, rounded to
-// three decimals on the number's decimal text (halves away from zero).
-// 12345.78 gives " 012345.78", 9876.125 gives " 009876.125", 12345.4567 gives
-// " 012345.457". A negative TD keeps its sign after the blank.
-QString FormatTD(double td);
-
-// Position column (picture " @@@@@@@@@@"): a blank, then the text right-aligned in
-// ten characters; a longer text is shown whole.
-QString FormatPositionColumn(QStringView positionText);
-
-} // namespace kelpo::geo
+} // namespace kelpo

@@ -1,9 +1,9 @@
 // Opening, making, upgrading and closing Books; the Book chosen at start-up.
-#include "app/book_session.h"
-#include "app/settings.h"
 #include "book/book_file.h"
+#include "book/book_session.h"
 #include "platform/app_state.h"
 #include "platform/folders.h"
+#include "platform/settings.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_book.h"
 

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "geo/position.h"
+#include "platform/store.h"

@@ -1,0 +1,2 @@
+// A folder without a place among the layers.
+#include "platform/store.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "book/store.h"
+#include <QtCore/QString>

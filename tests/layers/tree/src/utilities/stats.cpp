@@ -1,0 +1,2 @@
+// Reaches across into another feature folder.
+#include "notebook/searches.h"
