@@ -23,6 +23,25 @@ const QStringList &BookTables()
     return tables;
 }
 
+std::optional<qint64> TableRowCount(Database &db, const QString &table)
+{
+    // Only the Book's own table names ever become statement text.
+    if (!BookTables().contains(table))
+        throw Error(err::ItemNotFound, QStringLiteral("Item not found in this collection: ") + table);
+    const QVariant n = db.scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table));
+    if (n.isNull())
+        return std::nullopt;
+    return n.toLongLong();
+}
+
+std::optional<QString> VersionText(Database &db)
+{
+    Statement st = db.prepare(QStringLiteral("SELECT Ver FROM Version"));
+    if (!st.step())
+        return std::nullopt;
+    return st.value(0).toString();
+}
+
 std::optional<QDate> ParseVerDate(const QString &ver)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,2})\\s*[/.-]\\s*(\\d{1,2})\\s*[/.-]\\s*(\\d{2}|\\d{4})\\s*$"));

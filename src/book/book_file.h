@@ -23,6 +23,12 @@ inline const QString kBackFolder = QStringLiteral("back");
 // The tables every current Book holds.
 const QStringList &BookTables();
 
+// The number of rows of one of the Book's tables (BookTables); unset when the
+// engine gives no figure. A name that is not a Book table fails with 3265.
+std::optional<qint64> TableRowCount(Database &db, const QString &table);
+// Version.Ver of the Book's first Version row, as stored; unset without a row.
+std::optional<QString> VersionText(Database &db);
+
 // Reads a Version.Ver text written month/day/year (two- or four-digit year).
 std::optional<QDate> ParseVerDate(const QString &ver);
 

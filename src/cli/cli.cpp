@@ -593,7 +593,7 @@ int commandSearch(const QStringList &words, QTextStream &out, QTextStream &err)
         const FieldChecks checks = fieldsOption(a, command);
         auto db = openBookReadOnly(path, err);
         const WordCriteria c = BuildWordCriteria(word, checks);
-        if (c.selection.where.isEmpty()) {
+        if (c.selection.isEverySite()) {
             // An empty word or a pattern that cannot be used; without a message
             // the chosen fields gave no condition and nothing was searched.
             if (!c.message.isEmpty()) {

@@ -29,29 +29,13 @@ bool rightAligned(int column)
            name == QLatin1String("Depth");
 }
 
-// Runs the listing statement and hands each row to f.
+// Reads the listed fields of the selected sites and hands each row to f.
 template <typename F> qint64 eachSite(Database &db, const Selection &selection, F &&f)
 {
-    QString sql = QStringLiteral("SELECT Records.") + SiteFields().join(QStringLiteral(", Records.")) +
-                  QStringLiteral(" FROM Records");
-    if (!selection.where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + selection.where;
-    if (!selection.orderBy.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + selection.orderBy;
-    Statement st = db.prepare(sql);
-    st.bindAll(selection.params);
-    const int n = int(SiteFields().size());
-    QVariantList row;
-    qint64 count = 0;
-    while (st.step()) {
-        row.clear();
-        for (int c = 0; c < n; ++c)
-            row << st.value(c);
+    return ForEachSelectedSite(db, selection, SiteFields(), [&f](const QVariantList &row) {
         SiteId(row.at(0)); // a site number that is no number is a damaged Book, not a site
         f(row);
-        ++count;
-    }
-    return count;
+    });
 }
 
 qint64 writeTable(Database &db, const Selection &selection, QTextStream &out)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "notebook/record_set.h"
+#include "book/selection.h"
+#include "book/sites.h"
 #include "platform/database.h"
 
 #include <QString>

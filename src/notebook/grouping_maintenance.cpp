@@ -1,5 +1,7 @@
 #include "notebook/grouping_maintenance.h"
 
+#include "book/groupings.h"
+#include "book/sites.h"
 #include "notebook/site_editor.h"
 #include "platform/app_state.h"
 #include "platform/error_report.h"
@@ -18,9 +20,6 @@ using Answer = Prompt::Answer;
 const QString kIdle =
     QStringLiteral("Press left arrow to have buttons effect groupings.  Right arrow to effect Units of Measures.");
 const QString kModifyTip = QStringLiteral("Modify groupings and records to new group items.");
-
-// A grouping item matches only itself (case-insensitively), whatever characters it holds.
-QVariant same(const QString &item) { return QString::fromStdString(LikeLiteral(item.toStdString())); }
 
 bool yes(const QString &text, const QString &title)
 {
@@ -44,42 +43,24 @@ Database &GroupingMaintenance::book()
     return *state().database;
 }
 
-QStringList GroupingMaintenance::column(const QString &sql, const QVariantList &params)
+QStringList GroupingMaintenance::pickerList(GroupingList which)
 {
-    QStringList out;
     if (!state().database)
-        return out;
-    Statement st = book().prepare(sql);
-    st.bindAll(params);
-    while (st.step())
-        if (!st.value(0).isNull())
-            out << st.value(0).toString();
-    return out;
+        return {};
+    return GroupingItems(book(), which);
 }
 
 // The lists of the page-9 pickers, each item once and in the Books' order of text.
-QStringList GroupingMaintenance::Regions()
-{
-    return column(QStringLiteral("SELECT DISTINCT Area.Area COLLATE KelpoText FROM Area ORDER BY 1"));
-}
+QStringList GroupingMaintenance::Regions() { return pickerList(GroupingList::Regions); }
 QStringList GroupingMaintenance::AreasOf(const QString &region)
 {
-    return column(QStringLiteral("SELECT Categories.Category FROM Categories WHERE Categories.Area = ? COLLATE KelpoText "
-                                 "ORDER BY Categories.Category COLLATE KelpoText"),
-                  {region});
+    if (!state().database)
+        return {};
+    return AreasOfRegion(book(), region);
 }
-QStringList GroupingMaintenance::Ratings()
-{
-    return column(QStringLiteral("SELECT DISTINCT SubCat.SubCat COLLATE KelpoText FROM SubCat ORDER BY 1"));
-}
-QStringList GroupingMaintenance::SiteTypes()
-{
-    return column(QStringLiteral("SELECT DISTINCT SiteTypes.SiteType COLLATE KelpoText FROM SiteTypes ORDER BY 1"));
-}
-QStringList GroupingMaintenance::Units()
-{
-    return column(QStringLiteral("SELECT DISTINCT UOM.UOM COLLATE KelpoText FROM UOM ORDER BY 1"));
-}
+QStringList GroupingMaintenance::Ratings() { return pickerList(GroupingList::Ratings); }
+QStringList GroupingMaintenance::SiteTypes() { return pickerList(GroupingList::SiteTypes); }
+QStringList GroupingMaintenance::Units() { return pickerList(GroupingList::Units); }
 
 void GroupingMaintenance::SetMode(Mode mode)
 {
@@ -253,10 +234,8 @@ void GroupingMaintenance::addUnit()
     if (u.isEmpty())
         return;
     try {
-        if (!book().scalar(QStringLiteral("SELECT 1 FROM UOM WHERE UOM LIKE ? LIMIT 1"), {same(u)}).isValid()) {
-            book().execute(QStringLiteral("INSERT INTO UOM (UOM) VALUES (?)"), {u});
+        if (AddUnit(book(), u))
             emit unitsChanged();
-        }
     } catch (const Error &e) {
         reportError(e);
     }
@@ -323,52 +302,32 @@ void GroupingMaintenance::deleteGroupings()
     listsStale_ = true;
     wait().showText(QStringLiteral("Verifing integrity while deleting. Please wait, this may take a while."));
 
-    QString where;
-    QVariantList params;
+    // The sites of the items named down to the level, or of the Site Type alone.
+    GroupingTexts named;
     if (level == 5) {
-        where = QStringLiteral("Records.SiteType LIKE ?");
-        params << same(type);
+        named[SiteType] = type;
     } else {
-        where = QStringLiteral("Records.Area LIKE ?");
-        params << same(region);
-        if (level >= 2) {
-            where += QStringLiteral(" AND Records.Category LIKE ?");
-            params << same(area);
-        }
-        if (level >= 3) {
-            where += QStringLiteral(" AND Records.SubCat LIKE ?");
-            params << same(rating);
-        }
-        if (level >= 4) {
-            where += QStringLiteral(" AND Records.SiteType LIKE ?");
-            params << same(type);
-        }
+        named[Region] = region;
+        if (level >= 2)
+            named[Area] = area;
+        if (level >= 3)
+            named[Rating] = rating;
+        if (level >= 4)
+            named[SiteType] = type;
     }
 
     // All or nothing: the sites, their details and the grouping item go in one transaction.
     try {
         Database &db = book();
         Transaction tx(db);
-        QList<qint64> ids;
-        {
-            Statement st = db.prepare(QStringLiteral("SELECT Records.ID FROM Records WHERE ") + where);
-            st.bindAll(params);
-            while (st.step())
-                ids << st.value(0).toLongLong();
-        }
-        if (!ids.isEmpty()) {
+        const std::vector<qint64> ids = SelectedSiteIds(db, Selection::GroupingItems(named));
+        if (!ids.empty()) {
             wait().setLine(QStringLiteral("Associated Records = ") + QString::number(ids.size()));
-            Statement delLog = db.prepare(QStringLiteral("DELETE FROM Log WHERE SiteID = ?"));
-            Statement delSite = db.prepare(QStringLiteral("DELETE FROM Site WHERE ID = ?"));
-            Statement delRecord = db.prepare(QStringLiteral("DELETE FROM Records WHERE ID = ?"));
+            SiteRemover remover(db);
             EventPump pump;
-            int n = 0;
+            size_t n = 0;
             for (qint64 id : ids) {
-                for (Statement *st : {&delLog, &delSite, &delRecord}) {
-                    st->reset();
-                    st->bind(1, id);
-                    st->run();
-                }
+                remover.remove(id);
                 ++n;
                 if (pump.step() || n == ids.size())
                     wait().setLine2(QStringLiteral("Deleting Record No: ") + QString::number(n));
@@ -376,15 +335,14 @@ void GroupingMaintenance::deleteGroupings()
         }
         switch (level) {
         case 5: {
-            const int count =
-                db.scalar(QStringLiteral("SELECT count(*) FROM SiteTypes WHERE SiteTypes.SiteType LIKE ?"), {same(type)}).toInt();
+            const qint64 count = CountGroupingItems(db, Grouping::SiteType, type);
             wait().setLine(QStringLiteral("Reading ") + QString::number(count) + QStringLiteral(" Site Types Now    "));
-            db.execute(QStringLiteral("DELETE FROM SiteTypes WHERE SiteTypes.SiteType LIKE ?"), {same(type)});
+            DeleteGroupingItem(db, Grouping::SiteType, type);
             break;
         }
-        case 3: db.execute(QStringLiteral("DELETE FROM SubCat WHERE SubCat.SubCat LIKE ?"), {same(rating)}); break;
-        case 2: db.execute(QStringLiteral("DELETE FROM Categories WHERE Categories.Category LIKE ?"), {same(area)}); break;
-        case 1: db.execute(QStringLiteral("DELETE FROM Area WHERE Area.Area LIKE ?"), {same(region)}); break;
+        case 3: DeleteGroupingItem(db, Grouping::Rating, rating); break;
+        case 2: DeleteGroupingItem(db, Grouping::Area, area); break;
+        case 1: DeleteGroupingItem(db, Grouping::Region, region); break;
         default: break; // a level-4 delete keeps every grouping item
         }
         tx.commit();
@@ -411,12 +369,7 @@ void GroupingMaintenance::deleteUnit()
     if (!yes(QStringLiteral("Delete ") + u + QLatin1Char('?'), QStringLiteral("Confirm Deletion.")))
         return;
     try {
-        Database &db = book();
-        Transaction tx(db);
-        db.execute(QStringLiteral("UPDATE Records SET DepthType = NULL WHERE Records.DepthType LIKE ?"), {same(u)});
-        db.execute(QStringLiteral("UPDATE Records SET DistanceType = NULL WHERE Records.DistanceType LIKE ?"), {same(u)});
-        db.execute(QStringLiteral("DELETE FROM UOM WHERE UOM LIKE ?"), {same(u)});
-        tx.commit();
+        DeleteUnit(book(), u);
     } catch (const Error &e) {
         reportError(e);
         return;
@@ -496,22 +449,7 @@ void GroupingMaintenance::ModifyGroupings(const QString &region, const QString &
     wait().setCancel(true, QStringLiteral("Cancel"));
     state().statusText.clear();
 
-    QString where;
-    QVariantList params;
-    if (!source[Region].isEmpty()) {
-        where = QStringLiteral("Records.Area LIKE ?");
-        params << same(source[Region]);
-        const char *columns[4] = {"", "Records.Category", "Records.SubCat", "Records.SiteType"};
-        for (int i = Area; i <= SiteType; ++i) {
-            if (!source[size_t(i)].isEmpty()) {
-                where += QStringLiteral(" AND %1 LIKE ?").arg(QLatin1String(columns[i]));
-                params << same(source[size_t(i)]);
-            }
-        }
-    } else if (!source[SiteType].isEmpty()) {
-        where = QStringLiteral("Records.SiteType LIKE ?");
-        params << same(source[SiteType]);
-    } else {
+    if (source[Region].isEmpty() && source[SiteType].isEmpty()) {
         wait().close();
         prompt().beep();
         prompt().message(lines({QStringLiteral("Both Region and Site Type fields"), QStringLiteral("cannot be blank.")}),
@@ -521,15 +459,12 @@ void GroupingMaintenance::ModifyGroupings(const QString &region, const QString &
 
     // Which columns the modify writes: those with a source or a destination item.
     // The Region is required, so an empty destination Region leaves it as it is.
-    const char *names[4] = {"Area", "Category", "SubCat", "SiteType"};
-    QStringList sets;
-    QVariantList values;
+    std::array<std::optional<QString>, 4> written;
     for (int i = Region; i <= SiteType; ++i) {
         const bool touched = !dest[size_t(i)].isEmpty() || !source[size_t(i)].isEmpty();
         if (!touched || (i == Region && dest[Region].isEmpty()))
             continue;
-        sets << QStringLiteral("\"%1\" = ?").arg(QLatin1String(names[i]));
-        values << (dest[size_t(i)].isEmpty() ? QVariant() : QVariant(dest[size_t(i)]));
+        written[size_t(i)] = dest[size_t(i)];
     }
 
     std::optional<Transaction> tx;
@@ -538,15 +473,8 @@ void GroupingMaintenance::ModifyGroupings(const QString &region, const QString &
         tx.emplace(db);
         SiteEditor::RegisterGroupings(db, dest[Region], dest[Area], dest[Rating], dest[SiteType]);
         state().statusText.clear();
-        QList<qint64> ids;
-        {
-            Statement st = db.prepare(QStringLiteral("SELECT Records.ID FROM Records WHERE ") + where +
-                                      QStringLiteral(" ORDER BY Records.ID"));
-            st.bindAll(params);
-            while (st.step())
-                ids << st.value(0).toLongLong();
-        }
-        if (ids.isEmpty()) {
+        const std::vector<qint64> ids = SelectedSiteIds(db, Selection::GroupingItems(source));
+        if (ids.empty()) {
             tx->rollback();
             modifySource_ = {};
             wait().close();
@@ -555,12 +483,9 @@ void GroupingMaintenance::ModifyGroupings(const QString &region, const QString &
                              Icon::Information);
             return;
         }
-        std::optional<Statement> update;
-        if (!sets.isEmpty())
-            update.emplace(db.prepare(QStringLiteral("UPDATE Records SET ") + sets.join(QStringLiteral(", ")) +
-                                      QStringLiteral(" WHERE ID = ?")));
+        GroupingWriter writer(db, written);
         EventPump pump;
-        int counter = 0;
+        size_t counter = 0;
         for (qint64 id : ids) {
             const bool pumped = pump.step();
             if (cancelRequested()) {
@@ -569,12 +494,7 @@ void GroupingMaintenance::ModifyGroupings(const QString &region, const QString &
                 break;
             }
             ++counter;
-            if (update) {
-                update->reset();
-                update->bindAll(values);
-                update->bind(int(values.size()) + 1, id);
-                update->run();
-            }
+            writer.write(id);
             if (pumped || counter == ids.size())
                 wait().setLine(QStringLiteral("Area Records Processed : ") + QString::number(counter));
         }
@@ -587,10 +507,8 @@ void GroupingMaintenance::ModifyGroupings(const QString &region, const QString &
         if (answer == Answer::Ok) {
             wait().showText(QStringLiteral("Committing"));
             // The source Region goes from the Region list once no site carries it any more.
-            if (!source[Region].isEmpty() &&
-                !db.scalar(QStringLiteral("SELECT 1 FROM Records WHERE Records.Area LIKE ? LIMIT 1"), {same(source[Region])})
-                     .isValid())
-                db.execute(QStringLiteral("DELETE FROM Area WHERE Area.Area LIKE ?"), {same(source[Region])});
+            if (!source[Region].isEmpty() && !HasSites(db, Selection::GroupingItems({source[Region], {}, {}, {}})))
+                DeleteGroupingItem(db, Grouping::Region, source[Region]);
             tx->commit();
         } else {
             tx->rollback();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "book/groupings.h"
 #include "platform/database.h"
 
 #include <QObject>
@@ -89,7 +90,7 @@ private:
     void deleteGroupings();
     void deleteUnit();
     void hideLowerBoxes();
-    QStringList column(const QString &sql, const QVariantList &params = {});
+    QStringList pickerList(GroupingList which);
 
     Mode mode_ = Mode::Groupings;
     bool modifyMode_ = false;

@@ -1,5 +1,6 @@
 #include "notebook/notebook_controller.h"
 
+#include "book/groupings.h"
 #include "geo/position.h"
 #include "platform/app_state.h"
 #include "platform/error_report.h"
@@ -26,18 +27,7 @@ QString &status() { return state().statusText; }
 
 Selection TabSelection(const QString &caption, bool alphaMode)
 {
-    Selection sel;
-    if (alphaMode) {
-        // The caption stands for itself: wildcard characters in it match only
-        // themselves. Leading blanks are passed over, as the letter tabs are made.
-        sel.where = QStringLiteral("upper(substr(ltrim(Records.Name), 1, 1)) LIKE ?");
-        sel.params = {QString::fromStdString(LikeLiteral(caption.toStdString()))};
-    } else {
-        // A Region's sites are those whose Region is the same text as the caption.
-        sel.where = SameTextCondition(QStringLiteral("Records.Area"), caption, sel.params);
-    }
-    sel.orderBy = QStringLiteral("Records.ID");
-    return sel;
+    return alphaMode ? Selection::Letter(caption) : Selection::Region(caption);
 }
 
 QString PageCaption(int position, int count)
@@ -89,12 +79,7 @@ void NotebookController::readRegions()
         regions_ = FirstLetters(book());
         return;
     }
-    Statement st = book().prepare(QStringLiteral("SELECT DISTINCT Area.Area COLLATE KelpoText FROM Area ORDER BY 1"));
-    while (st.step()) {
-        const QVariant v = st.value(0);
-        if (!v.isNull())
-            regions_ << v.toString();
-    }
+    regions_ = GroupingItems(book(), GroupingList::Regions);
 }
 
 int NotebookController::rowOf(const QString &region) const
@@ -586,13 +571,7 @@ void NotebookController::rereadRegionsKeepingTab()
 
 bool NotebookController::ShowSite(qint64 id)
 {
-    QString region;
-    {
-        Statement st = book().prepare(QStringLiteral("SELECT Records.Area FROM Records WHERE Records.ID = ?"));
-        st.bind(1, id);
-        if (st.step())
-            region = st.value(0).toString();
-    }
+    const QString region = SiteRegion(book(), id);
     if (region.isEmpty())
         return false;
     if (onSitePage() && !savePending())
@@ -627,7 +606,7 @@ void NotebookController::GotoSite()
                          Prompt::Icon::None);
     };
     // A number that names no site leaves the notebook as it is.
-    if (!book().scalar(QStringLiteral("SELECT 1 FROM Records WHERE Records.ID = ?"), {id}).isValid()) {
+    if (!SiteExists(book(), id)) {
         notFound();
         return;
     }

@@ -1,26 +1,12 @@
 #pragma once
 
+#include "book/selection.h"
+#include "book/sites.h"
 #include "platform/database.h"
-
-#include <QString>
-#include <QVariantList>
-#include <QVariantMap>
 
 #include <vector>
 
 namespace kelpo {
-
-// Which sites a notebook tab holds: a condition on Records with its bound
-// values. The condition is fixed program text; user text only ever travels as
-// a parameter. Sites come in ID order unless the search sets another order.
-struct Selection {
-    QString where;                  // e.g. "Records.Area LIKE ?"; empty selects every site
-    QVariantList params;            // the values of the ? in where, in order
-    QString orderBy = QStringLiteral("Records.ID");
-
-    QString idStatement() const;
-    bool operator==(const Selection &) const = default;
-};
 
 // The sites of a tab: the ordered list of their IDs and a current position;
 // the current site's row is read on demand. A clone is a copy of the list.
@@ -58,24 +44,5 @@ private:
     std::vector<qint64> ids_;
     int pos_ = 0;
 };
-
-// A site number as read from Records.ID; a value that is not a whole number
-// (a damaged Book) fails with 3464 instead of passing for site 0.
-qint64 SiteId(const QVariant &value);
-
-// One site row of Records by field name. Absent fields are Null.
-using SiteFields = QVariantMap;
-
-// Reads every column of the site; an empty map when the site does not exist.
-SiteFields ReadSite(Database &db, qint64 id);
-// Writes the given columns of an existing site.
-void UpdateSite(Database &db, qint64 id, const SiteFields &fields);
-// Adds a site with the given columns; returns its new ID.
-qint64 InsertSite(Database &db, const SiteFields &fields);
-// Deletes a site with its structure details and log entries, in one transaction.
-void DeleteSite(Database &db, qint64 id);
-
-// The columns of Records in Book order.
-const QStringList &RecordColumns();
 
 } // namespace kelpo

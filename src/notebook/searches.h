@@ -1,5 +1,7 @@
 #pragma once
 
+#include "book/name_list.h"
+#include "book/selection.h"
 #include "notebook/record_set.h"
 #include "platform/database.h"
 #include "platform/prompt.h"
@@ -93,17 +95,15 @@ struct ListSearchResult {
     // to add a site (false).
     bool asksToClearSymbols = false;
 };
-// How the four texts of the page-1 search are matched: the notebook's texts are
-// items picked from its lists (or named on page 9), each matching only the
-// texts that are the same as it; kelpo-cli takes Like patterns.
-enum class ListMatch { Items, Patterns };
+// The four texts of the page-1 search are matched as ListMatch says: the
+// notebook's texts are items picked from its lists (or named on page 9), each
+// matching only the texts that are the same as it; kelpo-cli takes Like patterns.
 ListSearchResult RunListSearch(Database &db, const TocSelection &sel, const SymbolInclusion &symbols,
                                ListMatch match = ListMatch::Items);
 
 // ---- Page 2: word search ----------------------------------------------------
 
-// The 19 field boxes: 0 "All Fields", 1 "Region " ... 18 "Distance".
-using FieldChecks = std::array<bool, 19>;
+// The caption of field box 0 "All Fields", 1 "Region " ... 18 "Distance" (FieldChecks).
 QString FieldBoxCaption(int box);
 
 // The box-linking rules: the state of the boxes after box `box` took the value
@@ -117,35 +117,19 @@ FieldChecks LinkFieldBoxes(FieldChecks checks, int box, bool checked, bool &allF
 // condition; the "Nothing to Search For" message when the word is blank; a
 // Failed message for a pattern the engine cannot use.
 struct WordCriteria {
-    Selection selection; // where empty = nothing to search
+    Selection selection; // every site = nothing to search
     SearchMessage message;
     bool failed = false;
 };
 WordCriteria BuildWordCriteria(const QString &word, const FieldChecks &checks);
 
-// A row of the name list (page 3).
-struct NameRow {
-    QString name;
-    qint64 id = 0;
-    // Name, a tab, and the ID with one leading blank.
-    QString itemText() const;
-};
 // The site ID in a name-list item's text: the number after its first tab.
 qint64 NameItemId(const QString &itemText);
 
 // The sites a search selected, in the name list's order.
 Selection NameListSelection(const Selection &selection);
-// The names of the selected sites in the name list's order.
-std::vector<NameRow> NameListRows(Database &db, const Selection &selection = {});
-// Only their IDs, in the same order: what the name list holds while it shows
-// the names of the rows in view.
-std::vector<qint64> NameListIds(Database &db, const Selection &selection = {});
-
-// The names of ids[first] to ids[first + count - 1], in that order; a site
-// that is gone has an empty name.
-QStringList SiteNames(Database &db, const std::vector<qint64> &ids, size_t first, size_t count);
-// The IDs of the sites whose name is Like the pattern.
-QSet<qint64> SitesNamedLike(Database &db, const QString &pattern);
+// The name list itself (NameListRows, NameListIds, SiteNames) is read by the
+// store: book/name_list.h.
 
 struct WordSearchResult {
     bool ran = false;            // criteria were built and run; ids replaces the name list

@@ -1,5 +1,6 @@
 #include "notebook/site_editor.h"
 
+#include "book/groupings.h"
 #include "notebook/entry_keys.h"
 #include "notebook/symbols.h"
 #include "platform/app_state.h"
@@ -151,11 +152,6 @@ public:
     ~BusyPointer() { prompt().setBusy(false); }
 };
 
-bool exists(Database &db, const QString &sql, const QString &value)
-{
-    return db.scalar(sql, {QString::fromStdString(LikeLiteral(value.toStdString()))}).isValid();
-}
-
 } // namespace
 
 QString SiteEditor::column(int field) { return QString::fromLatin1(kFields[field].column); }
@@ -294,24 +290,12 @@ void SiteEditor::loadMissingSymbol()
 
 void SiteEditor::reloadLists()
 {
-    static const char *const statements[kPickerCount] = {
-        "SELECT DISTINCT Area.Area COLLATE KelpoText FROM Area ORDER BY 1",
-        "SELECT DISTINCT Categories.Category COLLATE KelpoText FROM Categories ORDER BY 1",
-        "SELECT DISTINCT SubCat.SubCat COLLATE KelpoText FROM SubCat ORDER BY 1",
-        "SELECT DISTINCT SiteTypes.SiteType COLLATE KelpoText FROM SiteTypes ORDER BY 1",
-    };
-    auto list = [this](const char *sql) {
-        QStringList out;
-        Statement st = host_.book().prepare(QString::fromLatin1(sql));
-        while (st.step())
-            if (!st.value(0).isNull())
-                out << st.value(0).toString();
-        return out;
-    };
+    static const GroupingList lists[kPickerCount] = {GroupingList::Regions, GroupingList::Areas, GroupingList::Ratings,
+                                                     GroupingList::SiteTypes};
     try {
         for (int i = 0; i < kPickerCount; ++i)
-            pickerLists_[size_t(i)] = list(statements[i]);
-        unitList_ = list("SELECT DISTINCT UOM.UOM COLLATE KelpoText FROM UOM ORDER BY 1");
+            pickerLists_[size_t(i)] = GroupingItems(host_.book(), lists[i]);
+        unitList_ = GroupingItems(host_.book(), GroupingList::Units);
     } catch (const Error &e) {
         if (reportError(e) == ErrorResponse::End)
             emit endProgram();
@@ -613,24 +597,14 @@ bool SiteEditor::duplicateExists()
     if (!hasTDs && !hasPosition)
         return false;
 
-    auto literal = [](const QString &t) { return QString::fromStdString(LikeLiteral(t.toStdString())); };
-    QString where;
-    QVariantList params;
-    if (hasTDs && hasPosition) {
-        where = QStringLiteral("(TD1 = ? AND TD2 = ?) OR (LAT LIKE ? AND LON LIKE ?)");
-        params = {td1, td2, literal(lat), literal(lon)};
-    } else if (hasTDs) {
-        where = QStringLiteral("TD1 = ? AND TD2 = ?");
-        params = {td1, td2};
-    } else {
-        where = QStringLiteral("LAT LIKE ? AND LON LIKE ?");
-        params = {literal(lat), literal(lon)};
-    }
-    Statement st = host_.book().prepare(QStringLiteral("SELECT ID FROM Records WHERE ") + where);
-    st.bindAll(params);
+    SitePlace place;
+    if (hasTDs)
+        place.tds = {td1, td2};
+    if (hasPosition)
+        place.position = {lat, lon};
     const RecordSet &rs = host_.records();
-    while (st.step())
-        if (rs.indexOf(st.value(0).toLongLong()) >= 0)
+    for (qint64 id : SitesAtPlace(host_.book(), place))
+        if (rs.indexOf(id) >= 0)
             return true;
     return false;
 }
@@ -642,25 +616,10 @@ bool SiteEditor::RegisterGroupings(Database &db, const QString &region, const QS
     if (refused)
         *refused = false;
     try {
-        if (!region.isEmpty() && !exists(db, QStringLiteral("SELECT 1 FROM Area WHERE Area LIKE ? LIMIT 1"), region)) {
-            db.execute(QStringLiteral("INSERT INTO Area (Area) VALUES (?)"), {region});
-            added = true;
+        const GroupingsAdded a = AddMissingGroupings(db, {region, area, rating, siteType});
+        added = a.any;
+        if (a.region)
             state().statusText = QStringLiteral("Tab");
-        }
-        if (!area.isEmpty() &&
-            !exists(db, QStringLiteral("SELECT 1 FROM Categories WHERE Category LIKE ? LIMIT 1"), area)) {
-            db.execute(QStringLiteral("INSERT INTO Categories (Category, Area) VALUES (?, ?)"), {area, region});
-            added = true;
-        }
-        if (!rating.isEmpty() && !exists(db, QStringLiteral("SELECT 1 FROM SubCat WHERE SubCat LIKE ? LIMIT 1"), rating)) {
-            db.execute(QStringLiteral("INSERT INTO SubCat (SubCat) VALUES (?)"), {rating});
-            added = true;
-        }
-        if (!siteType.isEmpty() &&
-            !exists(db, QStringLiteral("SELECT 1 FROM SiteTypes WHERE SiteType LIKE ? LIMIT 1"), siteType)) {
-            db.execute(QStringLiteral("INSERT INTO SiteTypes (SiteType) VALUES (?)"), {siteType});
-            added = true;
-        }
     } catch (const Error &e) {
         if (e.number() == err::DuplicateKey) {
             prompt().beep();

@@ -1,5 +1,7 @@
 #include "utilities/statistics.h"
 
+#include "book/book_file.h"
+
 #include <QFileInfo>
 #include <QLocale>
 
@@ -9,11 +11,7 @@ namespace {
 std::optional<qint64> rowCount(Database &db, const char *table, QString &failure)
 {
     try {
-        // The table names are fixed program text.
-        const QVariant n = db.scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(QLatin1String(table)));
-        if (n.isNull())
-            return std::nullopt;
-        return n.toLongLong();
+        return book::TableRowCount(db, QLatin1String(table));
     } catch (const Error &e) {
         if (failure.isEmpty())
             failure = QStringLiteral("%1 (error %2)").arg(e.text()).arg(e.number());
@@ -40,9 +38,7 @@ NotebookStatistics GatherNotebookStatistics(Database &db, const QString &bookPat
     s.siteTypes = rowCount(db, "SiteTypes", s.readFailure);
     s.sites = rowCount(db, "Records", s.readFailure);
     try {
-        Statement st = db.prepare(QStringLiteral("SELECT Ver FROM Version"));
-        if (st.step())
-            s.versionDate = st.value(0).toString();
+        s.versionDate = book::VersionText(db);
     } catch (const Error &e) {
         if (s.readFailure.isEmpty())
             s.readFailure = QStringLiteral("%1 (error %2)").arg(e.text()).arg(e.number());

@@ -296,7 +296,9 @@ private slots:
         openBook("ABC", 3);
         NotebookController nb;
         nb.Activate();
-        nb.ShowRange(Selection{"Records.Name LIKE ?", {QString("*site 1")}});
+        FieldChecks name{};
+        name[11] = true;
+        nb.ShowRange(Selection::Words("*site 1", name));
         QCOMPARE(strip(nb), QString("Range....."));
         QCOMPARE(nb.viewCount(), 3);
         nb.SelectTab(3);

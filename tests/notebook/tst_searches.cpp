@@ -446,8 +446,8 @@ private slots:
         site({});
 
         SymbolInclusion s = symbolsIn({{2, 5}, {4, 9}});
-        QCOMPARE(SymbolCriteria(s).where, QString("(Records.Sym1 = ? OR Records.Sym2 = ?) OR (Records.Sym1 = ? OR Records.Sym2 = ?)"));
-        QCOMPARE(SymbolCriteria(s).params, (QVariantList{5, 5, 9, 9}));
+        QCOMPARE(SymbolCriteria(s).condition(), QString("(Records.Sym1 = ? OR Records.Sym2 = ?) OR (Records.Sym1 = ? OR Records.Sym2 = ?)"));
+        QCOMPARE(SymbolCriteria(s).params(), (QVariantList{5, 5, 9, 9}));
         RangeSearchResult r = SymbolSearch(*db, s);
         QCOMPARE(idsOf(*db, r.selection), (Ids{five1, five2, nine}));
 
@@ -619,7 +619,7 @@ private slots:
         for (int b : boxes)
             checks[size_t(b)] = true;
         const WordCriteria c = BuildWordCriteria(word, checks);
-        QCOMPARE(c.selection.where, where);
+        QCOMPARE(c.selection.condition(), where);
         QVERIFY(c.message.isEmpty());
     }
 

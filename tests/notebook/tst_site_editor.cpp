@@ -43,10 +43,7 @@ public:
 
     void openTab(const QString &region)
     {
-        Selection s;
-        s.where = QStringLiteral("Records.Area LIKE ?");
-        s.params = {QString::fromStdString(LikeLiteral(region.toStdString()))};
-        rs = RecordSet::Load(*db, s);
+        rs = RecordSet::Load(*db, Selection::GroupingItems({region, {}, {}, {}}));
         vc = rs.count();
         cp = vc > 0 ? 1 : 0;
         caption = region;

@@ -70,10 +70,7 @@ private slots:
         prompt = std::make_unique<ScriptedPrompt>();
         host = std::make_unique<Host>();
         host->db = Database::open(folder->copyShipped(QStringLiteral("SAMPLE.MDB")));
-        Selection s;
-        s.where = QStringLiteral("Records.Area LIKE ?");
-        s.params = {QStringLiteral("Carolinas")};
-        host->rs = RecordSet::Load(*host->db, s);
+        host->rs = RecordSet::Load(*host->db, Selection::GroupingItems({QStringLiteral("Carolinas"), {}, {}, {}}));
         host->vc = host->rs.count();
         host->cp = 1;
         editor = std::make_unique<SiteEditor>(*host);

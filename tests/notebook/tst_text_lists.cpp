@@ -57,7 +57,7 @@ class TestTextLists : public QObject {
     }
     int count(const Selection &sel)
     {
-        return db().scalar("SELECT count(*) FROM Records WHERE " + sel.where, sel.params).toInt();
+        return int(CountSites(db(), sel));
     }
 
 private slots:
@@ -228,7 +228,7 @@ private slots:
         for (const QString &chosen : {QString("Gulf"), u("\u212Aelp"), u("Bob\u2018s"), u("Caf\u00e9")}) {
             const Selection sel = TabSelection(chosen, false);
             Statement plan = db().prepare("EXPLAIN QUERY PLAN " + sel.idStatement());
-            plan.bindAll(sel.params);
+            plan.bindAll(sel.params());
             QString steps;
             while (plan.step())
                 steps += plan.value(3).toString() + '\n';

@@ -1,0 +1,175 @@
+#include "book/groupings.h"
+
+#include "platform/like.h"
+
+namespace kelpo {
+namespace {
+
+// A grouping item matches only itself (case-insensitively), whatever characters it holds.
+QVariant same(const QString &item) { return QString::fromStdString(LikeLiteral(item.toStdString())); }
+
+// Each grouping's lookup table and its column; Categories also names its Region.
+struct GroupingTable {
+    const char *table;
+    const char *column;
+};
+const GroupingTable kTables[4] = {
+    {"Area", "Area"}, {"Categories", "Category"}, {"SubCat", "SubCat"}, {"SiteTypes", "SiteType"}};
+const char *const kRecordColumns[4] = {"Records.Area", "Records.Category", "Records.SubCat", "Records.SiteType"};
+
+const GroupingTable &tableOf(Grouping g) { return kTables[int(g)]; }
+
+QStringList column(Database &db, const QString &sql, const QVariantList &params = {})
+{
+    QStringList out;
+    Statement st = db.prepare(sql);
+    st.bindAll(params);
+    while (st.step()) {
+        const QVariant v = st.value(0);
+        if (!v.isNull())
+            out << v.toString();
+    }
+    return out;
+}
+
+bool holds(Database &db, Grouping g, const QString &item)
+{
+    const GroupingTable &t = tableOf(g);
+    return db
+        .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIKE ? LIMIT 1")
+                    .arg(QLatin1String(t.table), QLatin1String(t.column)),
+                {same(item)})
+        .isValid();
+}
+
+} // namespace
+
+QStringList GroupingItems(Database &db, GroupingList list)
+{
+    static const char *const statements[5] = {
+        "SELECT DISTINCT Area.Area COLLATE KelpoText FROM Area ORDER BY 1",
+        "SELECT DISTINCT Categories.Category COLLATE KelpoText FROM Categories ORDER BY 1",
+        "SELECT DISTINCT SubCat.SubCat COLLATE KelpoText FROM SubCat ORDER BY 1",
+        "SELECT DISTINCT SiteTypes.SiteType COLLATE KelpoText FROM SiteTypes ORDER BY 1",
+        "SELECT DISTINCT UOM.UOM COLLATE KelpoText FROM UOM ORDER BY 1",
+    };
+    return column(db, QString::fromLatin1(statements[int(list)]));
+}
+
+QStringList AreasOfRegion(Database &db, const QString &region)
+{
+    return column(
+        db,
+        QStringLiteral("SELECT Categories.Category FROM Categories WHERE Categories.Area = ? COLLATE KelpoText "
+                       "ORDER BY Categories.Category COLLATE KelpoText"),
+        {region});
+}
+
+// The inner NOCASE pass reads the grouping index and leaves one spelling per
+// ASCII case; the outer pass merges the texts that are the same and orders them.
+QStringList RegionsInUse(Database &db, const Selection &within)
+{
+    const QString where =
+        within.isEverySite() ? QString() : QStringLiteral(" WHERE (") + within.condition() + QLatin1Char(')');
+    return column(
+        db,
+        QStringLiteral("SELECT DISTINCT Area COLLATE KelpoText FROM (SELECT DISTINCT Records.Area COLLATE NOCASE "
+                       "AS Area FROM Records%1) ORDER BY 1")
+            .arg(where),
+        within.params());
+}
+
+QStringList GroupingValues(Database &db, Grouping grouping, const Selection &within)
+{
+    QString sql = QStringLiteral("SELECT DISTINCT %1 COLLATE KelpoText FROM Records")
+                      .arg(QLatin1String(kRecordColumns[int(grouping)]));
+    if (!within.isEverySite())
+        sql += QStringLiteral(" WHERE ") + within.condition();
+    return column(db, sql + QStringLiteral(" ORDER BY 1"), within.params());
+}
+
+GroupingsAdded AddMissingGroupings(Database &db, const GroupingTexts &items)
+{
+    GroupingsAdded added;
+    const QString &region = items[0];
+    if (!region.isEmpty() && !holds(db, Grouping::Region, region)) {
+        db.execute(QStringLiteral("INSERT INTO Area (Area) VALUES (?)"), {region});
+        added.any = true;
+        added.region = true;
+    }
+    if (!items[1].isEmpty() && !holds(db, Grouping::Area, items[1])) {
+        db.execute(QStringLiteral("INSERT INTO Categories (Category, Area) VALUES (?, ?)"), {items[1], region});
+        added.any = true;
+    }
+    if (!items[2].isEmpty() && !holds(db, Grouping::Rating, items[2])) {
+        db.execute(QStringLiteral("INSERT INTO SubCat (SubCat) VALUES (?)"), {items[2]});
+        added.any = true;
+    }
+    if (!items[3].isEmpty() && !holds(db, Grouping::SiteType, items[3])) {
+        db.execute(QStringLiteral("INSERT INTO SiteTypes (SiteType) VALUES (?)"), {items[3]});
+        added.any = true;
+    }
+    return added;
+}
+
+qint64 CountGroupingItems(Database &db, Grouping grouping, const QString &item)
+{
+    const GroupingTable &t = tableOf(grouping);
+    return db
+        .scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %1.%2 LIKE ?")
+                    .arg(QLatin1String(t.table), QLatin1String(t.column)),
+                {same(item)})
+        .toLongLong();
+}
+
+void DeleteGroupingItem(Database &db, Grouping grouping, const QString &item)
+{
+    const GroupingTable &t = tableOf(grouping);
+    db.execute(QStringLiteral("DELETE FROM %1 WHERE %1.%2 LIKE ?").arg(QLatin1String(t.table), QLatin1String(t.column)),
+               {same(item)});
+}
+
+bool AddUnit(Database &db, const QString &unit)
+{
+    if (db.scalar(QStringLiteral("SELECT 1 FROM UOM WHERE UOM LIKE ? LIMIT 1"), {same(unit)}).isValid())
+        return false;
+    db.execute(QStringLiteral("INSERT INTO UOM (UOM) VALUES (?)"), {unit});
+    return true;
+}
+
+void DeleteUnit(Database &db, const QString &unit)
+{
+    Transaction tx(db);
+    db.execute(QStringLiteral("UPDATE Records SET DepthType = NULL WHERE Records.DepthType LIKE ?"), {same(unit)});
+    db.execute(QStringLiteral("UPDATE Records SET DistanceType = NULL WHERE Records.DistanceType LIKE ?"),
+               {same(unit)});
+    db.execute(QStringLiteral("DELETE FROM UOM WHERE UOM LIKE ?"), {same(unit)});
+    tx.commit();
+}
+
+GroupingWriter::GroupingWriter(Database &db, const std::array<std::optional<QString>, 4> &values)
+{
+    static const char *const names[4] = {"Area", "Category", "SubCat", "SiteType"};
+    QStringList sets;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (!values[i])
+            continue;
+        sets << QStringLiteral("\"%1\" = ?").arg(QLatin1String(names[i]));
+        values_ << (values[i]->isEmpty() ? QVariant() : QVariant(*values[i]));
+    }
+    if (!sets.isEmpty())
+        update_.emplace(db.prepare(QStringLiteral("UPDATE Records SET ") + sets.join(QStringLiteral(", ")) +
+                                   QStringLiteral(" WHERE ID = ?")));
+}
+
+void GroupingWriter::write(qint64 id)
+{
+    if (!update_)
+        return;
+    update_->reset();
+    update_->bindAll(values_);
+    update_->bind(int(values_.size()) + 1, id);
+    update_->run();
+}
+
+} // namespace kelpo

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/database.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <optional>
+#include <vector>
+
+namespace kelpo {
+
+// The columns of Records in Book order.
+const QStringList &RecordColumns();
+
+// A site number as read from Records.ID; a value that is not a whole number
+// (a damaged Book) fails with 3464 instead of passing for site 0.
+qint64 SiteId(const QVariant &value);
+
+// One site row of Records by field name. Absent fields are Null.
+using SiteFields = QVariantMap;
+
+// Reads every column of the site; an empty map when the site does not exist.
+SiteFields ReadSite(Database &db, qint64 id);
+// Writes the given columns of an existing site.
+void UpdateSite(Database &db, qint64 id, const SiteFields &fields);
+// Adds a site with the given columns; returns its new ID.
+qint64 InsertSite(Database &db, const SiteFields &fields);
+// Deletes a site with its structure details and log entries, in one transaction.
+void DeleteSite(Database &db, qint64 id);
+
+// Deletes sites one after another with their structure details and log
+// entries, the statements prepared once; the caller holds the transaction.
+class SiteRemover {
+  public:
+    explicit SiteRemover(Database &db);
+    void remove(qint64 id);
+
+  private:
+    Statement log_;
+    Statement details_;
+    Statement site_;
+};
+
+// True when a site has the ID.
+bool SiteExists(Database &db, qint64 id);
+// The Region of the site; empty when the site does not exist.
+QString SiteRegion(Database &db, qint64 id);
+
+// Where a site lies, for the duplicate check: its TD pair and its LAT and LON
+// texts, each when known.
+struct SitePlace {
+    std::optional<std::pair<double, double>> tds;
+    std::optional<std::pair<QString, QString>> position;
+};
+// The sites whose TD pair equals the place's, or whose LAT and LON texts are
+// the same as the place's (case-insensitively, character for character). None
+// when the place holds neither.
+std::vector<qint64> SitesAtPlace(Database &db, const SitePlace &place);
+
+} // namespace kelpo
