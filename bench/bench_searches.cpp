@@ -55,7 +55,7 @@ QString moved(const QString &position, int minutes)
 
 qint64 loadCount(Database &db, const RangeSearchResult &r)
 {
-    return r.found ? RecordSet::Load(db, r.selection).count() : 0;
+    return r.found ? RecordSet::load(db, r.selection).count() : 0;
 }
 
 qint64 valScan(Database &db, const QString &n, const QString &s, const QString &w, const QString &e)
@@ -104,14 +104,14 @@ int main(int argc, char **argv)
 
         const auto pts = points(21);
         // Each search alone (the sites found and their number), then with the "Range" tab's list of sites loaded.
-        auto radiusAt = [&](int i) { return RadiusSearch(*db, pts[i].lat, pts[i].lon, "2"); };
+        auto radiusAt = [&](int i) { return radiusSearch(*db, pts[i].lat, pts[i].lon, "2"); };
         auto areaAt = [&](int i) {
             const Point &p = pts[i];
-            return AreaSearch(*db, moved(p.lat, 10), moved(p.lat, -10), moved(p.lon, 10), moved(p.lon, -10));
+            return areaSearch(*db, moved(p.lat, 10), moved(p.lat, -10), moved(p.lon, 10), moved(p.lon, -10));
         };
         auto headingAt = [&](int i) {
             const Point &p = pts[i];
-            return HeadingSearch(*db, p.lat, p.lon, moved(p.lat, 18), moved(p.lon, -24), "2");
+            return headingSearch(*db, p.lat, p.lon, moved(p.lat, 18), moved(p.lon, -24), "2");
         };
         struct Figure {
             const char *name;
@@ -137,7 +137,7 @@ int main(int argc, char **argv)
             const Point &p = pts[i];
             const QString n = moved(p.lat, 10), s = moved(p.lat, -10), w = moved(p.lon, 10), e = moved(p.lon, -10);
             const qint64 scanned = valScan(*db, n, s, w, e);
-            mismatches += scanned != AreaSearch(*db, n, s, w, e).count;
+            mismatches += scanned != areaSearch(*db, n, s, w, e).count;
         });
         std::printf("full val() scan of the same box: %.1f ms (index and scan disagree on %lld boxes)\n", scan,
                     static_cast<long long>(mismatches));
@@ -153,7 +153,7 @@ int main(int argc, char **argv)
         FieldChecks all{};
         all[0] = true;
         size_t names = 0;
-        const double word = bench::MedianMs(7, [&](int) { names = RunWordSearch(*db, "*reef*", all).ids.size(); });
+        const double word = bench::MedianMs(7, [&](int) { names = wordSearch(*db, "*reef*", all).ids.size(); });
         std::printf("word search, All Fields, *reef* (%zu sites found): %.1f ms\n", names, word);
 
         // SQLite's own LIKE over the same fields, on a plain connection (a word
@@ -179,11 +179,11 @@ int main(int argc, char **argv)
 
         // Page 1: the Region list, then a Region, an Area, a Rating and a Site Type chosen in turn.
         const double lists = bench::MedianMs(7, [&](int i) {
-            const RegionListFill fill = FillRegionList(*db, {});
+            const RegionListFill fill = regionListFill(*db, {});
             TocSelection items{fill.items.value(i % fill.items.size()), {}, {}, {}};
             TocSelection sel;
             for (int k = 0; k < 4; ++k) {
-                const ListChoice c = ChooseListItem(*db, k, items, sel);
+                const ListChoice c = listChoice(*db, k, items, sel);
                 if (k < 3)
                     items[size_t(k + 1)] = c.nextItems.value(0);
             }

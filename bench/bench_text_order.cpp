@@ -57,11 +57,11 @@ void measure(Database &db, const char *label)
     std::printf("open a Region tab (%d sites): %.2f ms\n", nb.pages().count(), open);
 
     const double lists = bench::MedianMs(9, [&](int i) {
-        const RegionListFill fill = FillRegionList(db, {});
+        const RegionListFill fill = regionListFill(db, {});
         TocSelection items{fill.items.value(i % fill.items.size()), {}, {}, {}};
         TocSelection sel;
         for (int k = 0; k < 4; ++k) {
-            const ListChoice c = ChooseListItem(db, k, items, sel);
+            const ListChoice c = listChoice(db, k, items, sel);
             if (k < 3)
                 items[size_t(k + 1)] = c.nextItems.value(0);
         }
@@ -75,7 +75,7 @@ void measure(Database &db, const char *label)
     FieldChecks all{};
     all[0] = true;
     size_t found = 0;
-    const double word = bench::MedianMs(5, [&](int) { found = RunWordSearch(db, "*reef*", all).ids.size(); });
+    const double word = bench::MedianMs(5, [&](int) { found = wordSearch(db, "*reef*", all).ids.size(); });
     std::printf("word search, All Fields, *reef* (%zu sites, ordered by name): %.1f ms\n", found, word);
 
     // The statements as they were: binary order from the name index, NOCASE lists.

@@ -43,12 +43,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    struct Item {
-        const char *name;
-        const char *caption; // "-" for a separator
-        int level;           // 0 item of a top menu, 1 of its submenu, 2 of a sub-submenu
-        bool submenu;
-    };
     void buildMenus();
     QAction *addItem(QMenu *menu, const QString &name, const QString &caption);
     void wireCommands();

@@ -1,5 +1,6 @@
 #include "book/book_copy.h"
 
+#include "book/sites.h"
 #include "platform/app_state.h"
 #include "platform/like.h"
 #include "platform/prompt.h"
@@ -33,13 +34,17 @@ const QList<LookupTable> &lookupTables()
     return t;
 }
 
+// The Records columns a copied site takes: all but its ID, which the
+// destination gives it, and the hemisphere letters L1 and L2, which the copy
+// has never carried.
 const QStringList &recordColumns()
 {
-    static const QStringList c{
-        "Area",     "Category", "SubCat",  "SiteType", "TD1",      "TD2",          "TDCalc", "LAT",  "LON",
-        "Calc",     "Depth",    "DepthType", "Fresh",  "Verified", "Distance",     "DistanceType", "From", "GRI",
-        "Description", "Name",  "Notes",   "Page",     "Symbol1",  "Symbol2",      "Sym1",   "Sym2", "NeedData",
-        "Source",   "Chart",    "Center",  "Flex1"};
+    static const QStringList c = [] {
+        QStringList cols = RecordColumns();
+        for (const char *left : {"ID", "L1", "L2"})
+            cols.removeAll(QLatin1String(left));
+        return cols;
+    }();
     return c;
 }
 

@@ -428,7 +428,7 @@ int commandSites(const QStringList &words, QTextStream &out, QTextStream &err)
 
     auto db = openBookReadOnly(path, err);
     ReadTransaction snapshot(*db);
-    const int code = listSites(*db, TabSelection(caption, byLetter), format, out);
+    const int code = listSites(*db, tabSelection(caption, byLetter), format, out);
     if (code == kNoneFound)
         say(err, byRegion ? QStringLiteral("no sites in the Region %1").arg(caption)
                           : QStringLiteral("no site names start with %1").arg(caption));
@@ -497,17 +497,23 @@ SymbolInclusion symbolOption(const QStringList &numbers, const QString &command)
         const QString &n = numbers[slot];
         if (!re.match(n).hasMatch() || n.toInt() > 19)
             throw UsageError{QStringLiteral("%1: a symbol is a number from 0 to 19, not '%2'").arg(command, n)};
-        symbols.Drop(slot, n.toInt());
+        symbols.drop(slot, n.toInt());
     }
     return symbols;
 }
 
-// --fields: the field box captions (without blanks and "#"), or "all".
+// The --fields name of a field box: "all" for "All Fields", else its caption
+// without blanks and "#" ("SiteType", "Site", "Chart").
+QString fieldName(int box)
+{
+    if (box == 0)
+        return QStringLiteral("all");
+    return fieldBoxCaption(box).remove(QLatin1Char(' ')).remove(QLatin1Char('#'));
+}
+
+// --fields: the field box names, or "all".
 FieldChecks fieldsOption(const Args &a, const QString &command)
 {
-    static const char *names[19] = {"all",      "Region",    "Area",   "Rating", "SiteType", "TD1",       "TD2",
-                                    "Latitude", "Longitude", "Site",   "GRI",    "Name",     "Waterbody", "From",
-                                    "Chart",    "Depth",     "Source", "Notes",  "Distance"};
     FieldChecks checks{};
     if (!a.options.contains(QStringLiteral("fields"))) {
         checks[0] = true;
@@ -517,7 +523,7 @@ FieldChecks fieldsOption(const Args &a, const QString &command)
         const QString f = part.trimmed();
         int box = -1;
         for (int b = 0; b < 19; ++b)
-            if (f.compare(QLatin1String(names[b]), Qt::CaseInsensitive) == 0)
+            if (f.compare(fieldName(b), Qt::CaseInsensitive) == 0)
                 box = b;
         if (box < 0)
             throw UsageError{QStringLiteral("%1: unknown field '%2' (see %3 %1 --help)").arg(command, f, kProgram)};
@@ -574,7 +580,7 @@ int commandSearch(const QStringList &words, QTextStream &out, QTextStream &err)
         const SymbolInclusion symbols = symbolOption(a.options.value(QStringLiteral("symbols")), command);
         auto db = openBookReadOnly(path, err);
         ReadTransaction snapshot(*db);
-        const ListSearchResult r = RunListSearch(*db, sel, symbols, ListMatch::Patterns);
+        const ListSearchResult r = listSearch(*db, sel, symbols, ListMatch::Patterns);
         switch (r.outcome) {
         case ListSearchResult::Outcome::Found:
             return listSites(*db, r.selection, format, out);
@@ -605,7 +611,7 @@ int commandSearch(const QStringList &words, QTextStream &out, QTextStream &err)
         }
         // The sites found stream out in the name list's order as they are read.
         ReadTransaction snapshot(*db);
-        if (listSites(*db, NameListSelection(c.selection), format, out) == kListed)
+        if (listSites(*db, nameListSelection(c.selection), format, out) == kListed)
             return kListed;
         show({QStringLiteral("No matching records found."), {}, Prompt::Icon::None, false});
         return kNoneFound;
@@ -620,7 +626,7 @@ int commandSearch(const QStringList &words, QTextStream &out, QTextStream &err)
         const QString e = positionOption(a, QStringLiteral("east"), command);
         auto db = openBookReadOnly(path, err);
         ReadTransaction snapshot(*db);
-        r = AreaSearch(*db, n, s, w, e);
+        r = areaSearch(*db, n, s, w, e);
         if (r.found)
             return listSites(*db, r.selection, format, out);
     } else if (name == QLatin1String("heading")) {
@@ -632,7 +638,7 @@ int commandSearch(const QStringList &words, QTextStream &out, QTextStream &err)
         noRange = NumericValue(range) == 0;
         auto db = openBookReadOnly(path, err);
         ReadTransaction snapshot(*db);
-        r = HeadingSearch(*db, sLat, sLon, eLat, eLon, range);
+        r = headingSearch(*db, sLat, sLon, eLat, eLon, range);
         if (r.found)
             return listSites(*db, r.selection, format, out);
     } else if (name == QLatin1String("radius")) {
@@ -642,7 +648,7 @@ int commandSearch(const QStringList &words, QTextStream &out, QTextStream &err)
         noRange = NumericValue(range) == 0;
         auto db = openBookReadOnly(path, err);
         ReadTransaction snapshot(*db);
-        r = RadiusSearch(*db, lat, lon, range);
+        r = radiusSearch(*db, lat, lon, range);
         if (r.found)
             return listSites(*db, r.selection, format, out);
     } else {
@@ -652,7 +658,7 @@ int commandSearch(const QStringList &words, QTextStream &out, QTextStream &err)
         const SymbolInclusion symbols = symbolOption(a.positionals.mid(2), command);
         auto db = openBookReadOnly(path, err);
         ReadTransaction snapshot(*db);
-        r = SymbolSearch(*db, symbols);
+        r = symbolSearch(*db, symbols);
         if (r.found)
             return listSites(*db, r.selection, format, out);
         if (!symbols.anyFlag()) {

@@ -15,7 +15,7 @@ bool allowedInRestricted(QChar c) { return (c >= u'0' && c <= u'9') || c == u'.'
 
 } // namespace
 
-KeyDecision FilterKey(EntryBox box, int key, QStringView text)
+KeyDecision filterKey(EntryBox box, int key, QStringView text)
 {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         const bool runs = box == EntryBox::SearchCoordLast || box == EntryBox::SearchRange;
@@ -42,7 +42,7 @@ KeyDecision FilterKey(EntryBox box, int key, QStringView text)
     return {KeyAction::Accept, {}};
 }
 
-bool AcceptsText(EntryBox box, QStringView text)
+bool acceptsText(EntryBox box, QStringView text)
 {
     if (!restricted(box))
         return true;
@@ -53,7 +53,7 @@ bool AcceptsText(EntryBox box, QStringView text)
     return true;
 }
 
-PositionTextCheck CheckPositionText(QStringView text)
+PositionTextCheck checkPositionText(QStringView text)
 {
     PositionTextCheck check;
     const qsizetype first = text.indexOf(u'.');
@@ -71,9 +71,9 @@ PositionTextCheck CheckPositionText(QStringView text)
     return check;
 }
 
-bool RefusePositionText(QStringView text, Prompt &prompt)
+bool refusePositionText(QStringView text, Prompt &prompt)
 {
-    const PositionTextCheck check = CheckPositionText(text);
+    const PositionTextCheck check = checkPositionText(text);
     if (!check.refused)
         return false;
     prompt.beep();

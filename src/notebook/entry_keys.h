@@ -20,7 +20,7 @@ enum class EntryBox {
 };
 
 // The kind of search coordinate box tbxCoord(index).
-constexpr EntryBox SearchCoordBox(int index) { return index == 3 ? EntryBox::SearchCoordLast : EntryBox::SearchCoord; }
+constexpr EntryBox searchCoordBox(int index) { return index == 3 ? EntryBox::SearchCoordLast : EntryBox::SearchCoord; }
 
 enum class KeyAction {
     Accept,    // the box takes the key; insert KeyDecision::text when it is given
@@ -42,11 +42,11 @@ struct KeyDecision {
 // and so are Tab and Shift+Tab, which move to the next or previous box;
 // a control character typed with Ctrl counts as typing and is judged like any
 // other character.
-KeyDecision FilterKey(EntryBox box, int key, QStringView text);
+KeyDecision filterKey(EntryBox box, int key, QStringView text);
 
 // True when every character of the text may be typed into the box (for pasted
 // or dropped text).
-bool AcceptsText(EntryBox box, QStringView text);
+bool acceptsText(EntryBox box, QStringView text);
 
 // The two-period check on leaving a site page's latitude or longitude box.
 struct PositionTextCheck {
@@ -60,20 +60,11 @@ struct PositionTextCheck {
 // start with a number ("abc", "N2620.5"), is refused with the "Lat/Lon Input
 // Error" message; nothing else is checked (blanks, letters after the number,
 // an empty text and values beyond 90 or 180 degrees pass).
-PositionTextCheck CheckPositionText(QStringView text);
+PositionTextCheck checkPositionText(QStringView text);
 
 // Runs the check and, when the text is refused, beeps and shows its message
 // through the prompt. Returns true when refused (the caller puts the focus back).
-bool RefusePositionText(QStringView text, Prompt &prompt);
+bool refusePositionText(QStringView text, Prompt &prompt);
 
 } // namespace kelpo
 
-// The table-of-contents pages still name the keystroke rules geo::FilterKey and
-// so on, as they did when the rules lived beside the position texts.
-namespace kelpo::geo {
-using kelpo::EntryBox;
-using kelpo::FilterKey;
-using kelpo::KeyAction;
-using kelpo::KeyDecision;
-using kelpo::SearchCoordBox;
-} // namespace kelpo::geo

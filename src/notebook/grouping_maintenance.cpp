@@ -51,24 +51,24 @@ QStringList GroupingMaintenance::pickerList(GroupingList which)
 }
 
 // The lists of the page-9 pickers, each item once and in the Books' order of text.
-QStringList GroupingMaintenance::Regions() { return pickerList(GroupingList::Regions); }
-QStringList GroupingMaintenance::AreasOf(const QString &region)
+QStringList GroupingMaintenance::regions() { return pickerList(GroupingList::Regions); }
+QStringList GroupingMaintenance::areasOf(const QString &region)
 {
     if (!state().database)
         return {};
     return AreasOfRegion(book(), region);
 }
-QStringList GroupingMaintenance::Ratings() { return pickerList(GroupingList::Ratings); }
-QStringList GroupingMaintenance::SiteTypes() { return pickerList(GroupingList::SiteTypes); }
-QStringList GroupingMaintenance::Units() { return pickerList(GroupingList::Units); }
+QStringList GroupingMaintenance::ratings() { return pickerList(GroupingList::Ratings); }
+QStringList GroupingMaintenance::siteTypes() { return pickerList(GroupingList::SiteTypes); }
+QStringList GroupingMaintenance::units() { return pickerList(GroupingList::Units); }
 
-void GroupingMaintenance::SetMode(Mode mode)
+void GroupingMaintenance::setMode(Mode mode)
 {
     mode_ = mode;
     emit pageChanged();
 }
 
-void GroupingMaintenance::PickRegion(const QString &region)
+void GroupingMaintenance::pickRegion(const QString &region)
 {
     if (state().addMode)
         return;
@@ -83,7 +83,7 @@ void GroupingMaintenance::PickRegion(const QString &region)
     emit pageChanged();
 }
 
-void GroupingMaintenance::TypeRegion(const QString &text)
+void GroupingMaintenance::typeRegion(const QString &text)
 {
     items[Region] = text;
     if (!areaVisible) {
@@ -93,7 +93,7 @@ void GroupingMaintenance::TypeRegion(const QString &text)
     listsStale_ = false;
 }
 
-void GroupingMaintenance::PickArea(const QString &area)
+void GroupingMaintenance::pickArea(const QString &area)
 {
     if (state().addMode)
         return;
@@ -107,7 +107,7 @@ void GroupingMaintenance::PickArea(const QString &area)
     emit pageChanged();
 }
 
-void GroupingMaintenance::TypeArea(const QString &text)
+void GroupingMaintenance::typeArea(const QString &text)
 {
     items[Area] = text;
     if (!ratingVisible) {
@@ -116,7 +116,7 @@ void GroupingMaintenance::TypeArea(const QString &text)
     }
 }
 
-void GroupingMaintenance::PickRating(const QString &rating)
+void GroupingMaintenance::pickRating(const QString &rating)
 {
     items[Rating] = rating;
     tocSelection_[Rating] = rating;
@@ -124,7 +124,7 @@ void GroupingMaintenance::PickRating(const QString &rating)
     emit tocSelectionChanged(tocSelection_);
 }
 
-void GroupingMaintenance::PickSiteType(const QString &siteType)
+void GroupingMaintenance::pickSiteType(const QString &siteType)
 {
     items[SiteType] = siteType;
     tocSelection_[SiteType] = siteType;
@@ -139,7 +139,7 @@ void GroupingMaintenance::hideLowerBoxes()
     ratingVisible = false;
 }
 
-void GroupingMaintenance::Reset()
+void GroupingMaintenance::reset()
 {
     state().addMode = false;
     instructions_ = kIdle;
@@ -161,7 +161,7 @@ void GroupingMaintenance::Reset()
     emit pageChanged();
 }
 
-void GroupingMaintenance::Add()
+void GroupingMaintenance::addPressed()
 {
     if (mode_ == Mode::Units) {
         addUnit();
@@ -177,7 +177,7 @@ void GroupingMaintenance::Add()
         if (go)
             ModifyGroupings(items[Region].trimmed(), areaVisible ? items[Area].trimmed() : QString(),
                             ratingVisible ? items[Rating].trimmed() : QString(), items[SiteType].trimmed());
-        Reset();
+        reset();
         return;
     }
     addGroupings();
@@ -224,7 +224,7 @@ void GroupingMaintenance::addGroupings()
         prompt().beep();
         prompt().message(QStringLiteral("No entries were added."), QStringLiteral("Entries already existed."), Icon::Information);
     }
-    Reset();
+    reset();
     prompt().setBusy(false);
 }
 
@@ -241,7 +241,7 @@ void GroupingMaintenance::addUnit()
     }
 }
 
-void GroupingMaintenance::Delete()
+void GroupingMaintenance::deletePressed()
 {
     if (mode_ == Mode::Units)
         deleteUnit();
@@ -379,7 +379,7 @@ void GroupingMaintenance::deleteUnit()
     emit pageChanged();
 }
 
-void GroupingMaintenance::ModifyPressed()
+void GroupingMaintenance::modifyPressed()
 {
     if (!modifyMode_) {
         modifyMode_ = true;
@@ -417,7 +417,7 @@ void GroupingMaintenance::ModifyPressed()
     emit pageChanged();
 }
 
-void GroupingMaintenance::Cancel()
+void GroupingMaintenance::cancelPressed()
 {
     if (mode_ == Mode::Units) {
         unit.clear();
@@ -426,12 +426,12 @@ void GroupingMaintenance::Cancel()
     }
     if (state().addMode) {
         if (yes(QStringLiteral("Cancel your additions?"), QStringLiteral("Cancel?")))
-            Reset();
+            reset();
         return;
     }
     if (modifyMode_) {
         if (yes(QStringLiteral("Cancel the Modify mode?"), QStringLiteral("Cancel?")))
-            Reset();
+            reset();
         return;
     }
     items[Region].clear();

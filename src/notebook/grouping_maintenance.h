@@ -30,7 +30,7 @@ public:
     bool ratingVisible = false;
 
     Mode mode() const { return mode_; }
-    void SetMode(Mode mode);
+    void setMode(Mode mode);
     bool modifyMode() const { return modifyMode_; }
     const std::array<QString, 4> &modifySource() const { return modifySource_; }
     bool listsStale() const { return listsStale_; }
@@ -46,26 +46,26 @@ public:
     bool modifyIsPick() const { return modifyIsPick_; }
 
     // The lists of the boxes.
-    QStringList Regions();
-    QStringList AreasOf(const QString &region);
-    QStringList Ratings();
-    QStringList SiteTypes();
-    QStringList Units();
+    QStringList regions();
+    QStringList areasOf(const QString &region);
+    QStringList ratings();
+    QStringList siteTypes();
+    QStringList units();
 
     // Picking (from a list) and typing in the boxes.
-    void PickRegion(const QString &region);
-    void TypeRegion(const QString &text);
-    void PickArea(const QString &area);
-    void TypeArea(const QString &text);
-    void PickRating(const QString &rating);
-    void PickSiteType(const QString &siteType);
+    void pickRegion(const QString &region);
+    void typeRegion(const QString &text);
+    void pickArea(const QString &area);
+    void typeArea(const QString &text);
+    void pickRating(const QString &rating);
+    void pickSiteType(const QString &siteType);
 
     // The buttons: Add (Go while modifying), Delete, Modify (then Pick), Cancel.
-    void Add();
-    void Delete();
-    void ModifyPressed();
-    void Cancel();
-    void Reset();
+    void addPressed();
+    void deletePressed();
+    void modifyPressed();
+    void cancelPressed();
+    void reset();
 
     // Rewrites the groupings of the sites matching the picked source with the
     // destination items; the user confirms or rolls back at the end.

@@ -18,12 +18,12 @@ const QString kBaseCaption = QStringLiteral("Loran and GPS Kelpo ");
 
 } // namespace
 
-Selection TabSelection(const QString &caption, bool alphaMode)
+Selection tabSelection(const QString &caption, bool alphaMode)
 {
     return alphaMode ? Selection::Letter(caption) : Selection::Region(caption);
 }
 
-QString PageCaption(int position, int count)
+QString pageCaption(int position, int count)
 {
     return kBaseCaption + SignedNumberText(position) + QStringLiteral(" of ") + SignedNumberText(count);
 }
@@ -196,7 +196,7 @@ void NotebookController::LoadTabPages()
 {
     try {
         if (!(tabs_.shownTab() == 0 && tabs_.isRange()))
-            search_.setSearchSql(TabSelection(selectedTabCaption(), search_.alphaMode()));
+            search_.setSearchSql(tabSelection(selectedTabCaption(), search_.alphaMode()));
         pages_.load(book(), search_.searchSql());
     } catch (const Error &e) {
         prompt().message(e.text(), QString(), Prompt::Icon::None);
@@ -216,7 +216,7 @@ void NotebookController::ShowSitePage()
 
 void NotebookController::refreshCaption()
 {
-    setMainCaption(PageCaption(pages_.position(), pages_.count()));
+    setMainCaption(pageCaption(pages_.position(), pages_.count()));
     emit pageEndsChanged(pages_.atFirst(), pages_.atLast());
 }
 
@@ -476,17 +476,17 @@ void NotebookController::runSearch(int code, const TocInputs &in)
             EnterAlphaMode();
             break;
         case S::SymbolSearch:
-            showRangeResult(SymbolSearch(book(), search_.symbols()));
+            showRangeResult(symbolSearch(book(), search_.symbols()));
             break;
         case S::AreaSearch:
-            showRangeResult(AreaSearch(book(), in.coords[0], in.coords[1], in.coords[2], in.coords[3]));
+            showRangeResult(areaSearch(book(), in.coords[0], in.coords[1], in.coords[2], in.coords[3]));
             break;
         case S::HeadingSearch:
             showRangeResult(
-                HeadingSearch(book(), in.coords[4], in.coords[5], in.coords[6], in.coords[7], in.ranges[0]));
+                headingSearch(book(), in.coords[4], in.coords[5], in.coords[6], in.coords[7], in.ranges[0]));
             break;
         case S::RadiusSearch:
-            showRangeResult(RadiusSearch(book(), in.coords[8], in.coords[9], in.ranges[1]));
+            showRangeResult(radiusSearch(book(), in.coords[8], in.coords[9], in.ranges[1]));
             break;
         default:
             break;
@@ -514,7 +514,7 @@ void NotebookController::showRangeResult(const RangeSearchResult &r)
 void NotebookController::FillRegionList()
 {
     try {
-        const RegionListFill fill = kelpo::FillRegionList(book(), search_.symbols());
+        const RegionListFill fill = regionListFill(book(), search_.symbols());
         if (fill.symbolsLimited) {
             // While symbols are included the strip holds the Regions that have such sites.
             tabs_.setCaptions(fill.captions);
@@ -535,7 +535,7 @@ QStringList NotebookController::chooseListItem(int k, const TocSelection &items)
     search_.setActiveSearch(TocSearchState::ListSearch);
     QStringList next;
     try {
-        const ListChoice c = ChooseListItem(book(), k, items, search_.tocSelection());
+        const ListChoice c = listChoice(book(), k, items, search_.tocSelection());
         if (!c.message.isEmpty()) {
             show(c.message);
         } else {
@@ -552,7 +552,7 @@ QStringList NotebookController::chooseListItem(int k, const TocSelection &items)
 void NotebookController::RunListSearch()
 {
     prompt().setBusy(true);
-    const ListSearchResult r = kelpo::RunListSearch(book(), search_.tocSelection(), search_.symbols());
+    const ListSearchResult r = listSearch(book(), search_.tocSelection(), search_.symbols());
     switch (r.outcome) {
     case ListSearchResult::Outcome::NothingSelected:
     case ListSearchResult::Outcome::Failed:
@@ -599,7 +599,7 @@ void NotebookController::showListResult(const ListSearchResult &r)
 
 void NotebookController::runWordSearch(const QString &word, const FieldChecks &checks)
 {
-    WordSearchResult r = RunWordSearch(book(), word, checks);
+    WordSearchResult r = wordSearch(book(), word, checks);
     if (r.ran) {
         search_.setNameIds(std::move(r.ids));
         emit nameListChanged();
@@ -630,7 +630,7 @@ const std::vector<qint64> &NotebookController::nameIds()
 void NotebookController::showChosenName(const QString &itemText)
 {
     try {
-        turnToSite(NameItemId(itemText));
+        turnToSite(nameItemId(itemText));
     } catch (const Error &e) {
         prompt().beep();
         prompt().message(e.text(), QStringLiteral("Error Code:") + SignedNumberText(e.number()),
@@ -651,7 +651,7 @@ const std::array<bool, 26> &NotebookController::letterMarkers()
     if (!search_.letterMarkersRead()) {
         search_.setLetterMarkers({});
         try {
-            search_.setLetterMarkers(LetterMarkers(book()));
+            search_.setLetterMarkers(readLetterMarkers(book()));
         } catch (const Error &e) {
             prompt().message(e.text(), QString(), Prompt::Icon::None);
         }
@@ -664,13 +664,13 @@ void NotebookController::clickLetter(const QString &text)
     prompt().setBusy(true);
     search_.clickLetter(text);
     const QString &letter = search_.alphaLetter();
-    if (!letter.isEmpty() && HasLetterSites(book(), letter)) {
+    if (!letter.isEmpty() && hasLetterSites(book(), letter)) {
         search_.setActiveSearch(TocSearchState::AlphaTabs);
         search_.setAlphaResetVisible(true);
         emit alphaResetChanged(true);
         lightningBolt();
     } else {
-        show(NoLetterSitesMessage());
+        show(noLetterSitesMessage());
         search_.alphaLetter().clear();
     }
     prompt().setBusy(false);
@@ -709,14 +709,14 @@ void NotebookController::resetAlphaMode()
 
 void NotebookController::dropIncludeSymbol(int slot, int number)
 {
-    if (search_.symbols().Drop(slot, number))
+    if (search_.symbols().drop(slot, number))
         search_.setActiveSearch(TocSearchState::SymbolSearch);
 }
 
 void NotebookController::clearSymbols()
 {
     prompt().setBusy(true);
-    search_.symbols().Clear();
+    search_.symbols().clear();
     emit symbolsCleared();
     emit closeSymbolToolbox();
     prompt().setBusy(false);

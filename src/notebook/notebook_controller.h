@@ -211,9 +211,9 @@ class NotebookController : public QObject, public SiteHost {
 
 // The sites of a notebook tab: a Region's sites, or in alphabetical mode the
 // sites whose names start with the letter. The caption matches only itself.
-Selection TabSelection(const QString &caption, bool alphaMode);
+Selection tabSelection(const QString &caption, bool alphaMode);
 
 // "Loran and GPS Kelpo " followed by " n of  m": each number with its leading blank.
-QString PageCaption(int position, int count);
+QString pageCaption(int position, int count);
 
 } // namespace kelpo

@@ -9,7 +9,7 @@
 
 namespace kelpo {
 
-QColor TabColour(int tab)
+QColor tabColour(int tab)
 {
     static const QColor colours[6] = {QColor(0xe5, 0x73, 0x6a), QColor(0xf2, 0xa6, 0x4b), QColor(0xe8, 0xd1, 0x5a),
                                       QColor(0x7c, 0xc0, 0x7a), QColor(0x6a, 0xa7, 0xdc), QColor(0xa8, 0x8b, 0xd6)};
@@ -93,7 +93,7 @@ void TabStripView::paintEvent(QPaintEvent *)
             r.adjust(6, 0, 0, 0);
         QPainterPath path;
         path.addRoundedRect(QRectF(r).adjusted(-12, 0, 0, 0), 8, 8);
-        QColor fill = TabColour(t);
+        QColor fill = tabColour(t);
         if (t >= 0 && captions_[size_t(t)].isEmpty())
             fill = fill.lighter(135);
         p.fillPath(path, current ? fill : fill.darker(108));

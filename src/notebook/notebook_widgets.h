@@ -85,6 +85,6 @@ protected:
 };
 
 // The colour of notebook tab i (0 to 5).
-QColor TabColour(int tab);
+QColor tabColour(int tab);
 
 } // namespace kelpo

@@ -4,7 +4,7 @@ namespace kelpo {
 
 void PageCursor::load(Database &db, const Selection &selection)
 {
-    records_ = RecordSet::Load(db, selection);
+    records_ = RecordSet::load(db, selection);
     records_.moveFirst();
     newPage_ = false;
 }

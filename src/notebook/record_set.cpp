@@ -4,7 +4,7 @@
 
 namespace kelpo {
 
-RecordSet RecordSet::Load(Database &db, const Selection &selection)
+RecordSet RecordSet::load(Database &db, const Selection &selection)
 {
     RecordSet rs;
     rs.ids_ = SelectedSiteIds(db, selection);

@@ -13,7 +13,7 @@ namespace kelpo {
 class RecordSet {
 public:
     RecordSet() = default;
-    static RecordSet Load(Database &db, const Selection &selection);
+    static RecordSet load(Database &db, const Selection &selection);
 
     int count() const { return int(ids_.size()); }
     bool isEmpty() const { return ids_.empty(); }

@@ -104,7 +104,7 @@ void requireBounds(const geo::Box &box)
 
 // ---- Symbols ----
 
-bool SymbolInclusion::Drop(int slot, int symbol)
+bool SymbolInclusion::drop(int slot, int symbol)
 {
     if (slot < 0 || slot > 4 || symbol <= 0)
         return false;
@@ -114,7 +114,7 @@ bool SymbolInclusion::Drop(int slot, int symbol)
     return true;
 }
 
-void SymbolInclusion::Clear()
+void SymbolInclusion::clear()
 {
     included = false;
     flags.fill(false);
@@ -122,7 +122,7 @@ void SymbolInclusion::Clear()
 
 bool SymbolInclusion::anyFlag() const { return std::any_of(flags.begin(), flags.end(), [](bool f) { return f; }); }
 
-Selection SymbolCriteria(const SymbolInclusion &symbols)
+Selection symbolCriteria(const SymbolInclusion &symbols)
 {
     std::vector<int> numbers;
     for (size_t i = 0; i < 5; ++i)
@@ -133,10 +133,10 @@ Selection SymbolCriteria(const SymbolInclusion &symbols)
 
 // ---- Page 1 ----
 
-RegionListFill FillRegionList(Database &db, const SymbolInclusion &symbols)
+RegionListFill regionListFill(Database &db, const SymbolInclusion &symbols)
 {
     RegionListFill fill;
-    const Selection sym = symbols.included ? SymbolCriteria(symbols) : Selection();
+    const Selection sym = symbols.included ? symbolCriteria(symbols) : Selection();
     if (sym.isEverySite()) {
         fill.items = RegionsInUse(db);
         return fill;
@@ -152,7 +152,7 @@ RegionListFill FillRegionList(Database &db, const SymbolInclusion &symbols)
     return fill;
 }
 
-ListChoice ChooseListItem(Database &db, int k, const TocSelection &items, TocSelection &sel)
+ListChoice listChoice(Database &db, int k, const TocSelection &items, TocSelection &sel)
 {
     ListChoice choice;
     if (k < 0 || k > 3)
@@ -170,7 +170,7 @@ ListChoice ChooseListItem(Database &db, int k, const TocSelection &items, TocSel
     return choice;
 }
 
-ListSearchResult RunListSearch(Database &db, const TocSelection &sel, const SymbolInclusion &symbols, ListMatch match)
+ListSearchResult listSearch(Database &db, const TocSelection &sel, const SymbolInclusion &symbols, ListMatch match)
 {
     ListSearchResult r;
     if (match == ListMatch::Patterns) {
@@ -188,7 +188,7 @@ ListSearchResult RunListSearch(Database &db, const TocSelection &sel, const Symb
         r.message = {QStringLiteral("Nothing Selected!"), QStringLiteral("No Action Taken"), Prompt::Icon::Information, false};
         return r;
     }
-    const Selection sym = symbols.included ? SymbolCriteria(symbols) : Selection();
+    const Selection sym = symbols.included ? symbolCriteria(symbols) : Selection();
     r.selection = groupings.narrowedBy(sym);
     r.region = sel[0];
     r.count = CountSites(db, r.selection);
@@ -210,7 +210,7 @@ ListSearchResult RunListSearch(Database &db, const TocSelection &sel, const Symb
 
 // ---- Page 2 ----
 
-QString FieldBoxCaption(int box)
+QString fieldBoxCaption(int box)
 {
     static const char *captions[19] = {"All Fields", "Region ", "Area",      "Rating", "Site Type", "TD1",   "TD2",
                                        "Latitude",   "Longitude", "Site #", "GRI",    "Name",      "Waterbody", "From",
@@ -218,7 +218,7 @@ QString FieldBoxCaption(int box)
     return box >= 0 && box < 19 ? QString::fromLatin1(captions[box]) : QString();
 }
 
-FieldChecks LinkFieldBoxes(FieldChecks checks, int box, bool checked, bool &allFieldsPressed)
+FieldChecks linkFieldBoxes(FieldChecks checks, int box, bool checked, bool allFieldsPressed)
 {
     if (box < 0 || box > 18)
         return checks;
@@ -229,7 +229,6 @@ FieldChecks LinkFieldBoxes(FieldChecks checks, int box, bool checked, bool &allF
                 checks[i] = false;
     } else if (!allFieldsPressed) {
         checks[0] = false;
-        allFieldsPressed = false;
     }
     return checks;
 }
@@ -257,7 +256,7 @@ WordCriteria BuildWordCriteria(const QString &word, const FieldChecks &checks)
     return c;
 }
 
-qint64 NameItemId(const QString &itemText)
+qint64 nameItemId(const QString &itemText)
 {
     const int tab = itemText.indexOf(QLatin1Char('\t'));
     if (tab < 0)
@@ -265,9 +264,9 @@ qint64 NameItemId(const QString &itemText)
     return qint64(std::llround(NumericValue(QStringView(itemText).mid(tab + 1))));
 }
 
-Selection NameListSelection(const Selection &selection) { return selection.inNameOrder(); }
+Selection nameListSelection(const Selection &selection) { return selection.inNameOrder(); }
 
-WordSearchResult RunWordSearch(Database &db, const QString &word, const FieldChecks &checks)
+WordSearchResult wordSearch(Database &db, const QString &word, const FieldChecks &checks)
 {
     WordSearchResult r;
     const WordCriteria c = BuildWordCriteria(word, checks);
@@ -287,7 +286,7 @@ WordSearchResult RunWordSearch(Database &db, const QString &word, const FieldChe
 
 // ---- Page 4 ----
 
-std::array<bool, 26> LetterMarkers(Database &db)
+std::array<bool, 26> readLetterMarkers(Database &db)
 {
     // A first character that is the same as a letter counts for it, whatever its case.
     std::array<bool, 26> marks{};
@@ -299,12 +298,12 @@ std::array<bool, 26> LetterMarkers(Database &db)
     return marks;
 }
 
-bool HasLetterSites(Database &db, const QString &letter)
+bool hasLetterSites(Database &db, const QString &letter)
 {
     return HasSites(db, Selection::Letter(letter));
 }
 
-QStringList FirstLetters(Database &db)
+QStringList firstLetters(Database &db)
 {
     QStringList letters = NameInitials(db);
     for (QString &letter : letters)
@@ -312,7 +311,7 @@ QStringList FirstLetters(Database &db)
     return letters;
 }
 
-SearchMessage NoLetterSitesMessage()
+SearchMessage noLetterSitesMessage()
 {
     return {lines({QStringLiteral("No records match your selection criteria."), QStringLiteral("Only items with a + have records.")}),
             QStringLiteral("No Available Records"), Prompt::Icon::Information, false};
@@ -320,7 +319,7 @@ SearchMessage NoLetterSitesMessage()
 
 // ---- Pages 5 to 8 ----
 
-RangeSearchResult AreaSearch(Database &db, const QString &north, const QString &south, const QString &west,
+RangeSearchResult areaSearch(Database &db, const QString &north, const QString &south, const QString &west,
                              const QString &east)
 {
     EnsurePositionIndex(db);
@@ -331,7 +330,7 @@ RangeSearchResult AreaSearch(Database &db, const QString &north, const QString &
 
 // Only the arithmetic of the heading and radius searches ends in the
 // "Error in calculations" message; a Book that cannot be read fails the search.
-RangeSearchResult RadiusSearch(Database &db, const QString &lat, const QString &lon, const QString &range)
+RangeSearchResult radiusSearch(Database &db, const QString &lat, const QString &lon, const QString &range)
 {
     if (geo::PositionValue(range) == 0) {
         RangeSearchResult r;
@@ -350,7 +349,7 @@ RangeSearchResult RadiusSearch(Database &db, const QString &lat, const QString &
     return finishBox(db, PositionBox::Of(db, {*box.lowLat, *box.highLat, *box.lowLon, *box.highLon}));
 }
 
-RangeSearchResult HeadingSearch(Database &db, const QString &startLat, const QString &startLon, const QString &endLat,
+RangeSearchResult headingSearch(Database &db, const QString &startLat, const QString &startLon, const QString &endLat,
                                 const QString &endLon, const QString &range)
 {
     if (geo::PositionValue(range) == 0) {
@@ -400,10 +399,10 @@ RangeSearchResult HeadingSearch(Database &db, const QString &startLat, const QSt
     return r;
 }
 
-RangeSearchResult SymbolSearch(Database &db, const SymbolInclusion &symbols)
+RangeSearchResult symbolSearch(Database &db, const SymbolInclusion &symbols)
 {
     RangeSearchResult r;
-    const Selection sel = SymbolCriteria(symbols);
+    const Selection sel = symbolCriteria(symbols);
     if (sel.isEverySite()) {
         r.message = plain(QStringLiteral("No Symbols selected."));
         return r;

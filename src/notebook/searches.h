@@ -41,14 +41,14 @@ struct SymbolInclusion {
 
     // A symbol dropped on box `slot`: a symbol above 0 sets the slot and puts the
     // set in force (true); the empty symbol 0 changes nothing here (false).
-    bool Drop(int slot, int symbol);
-    void Clear();
+    bool drop(int slot, int symbol);
+    void clear();
     bool anyFlag() const;
 };
 
 // "(Records.Sym1 = n OR Records.Sym2 = n)" for each flagged slot in slot order,
 // joined by OR, the numbers bound. An empty selection when no slot is flagged.
-Selection SymbolCriteria(const SymbolInclusion &symbols);
+Selection symbolCriteria(const SymbolInclusion &symbols);
 
 // ---- Page 1: the four linked lists ------------------------------------------
 
@@ -63,7 +63,7 @@ struct RegionListFill {
     bool symbolsLimited = false;   // the captions below replace the tab strip
     std::array<QString, 6> captions;
 };
-RegionListFill FillRegionList(Database &db, const SymbolInclusion &symbols);
+RegionListFill regionListFill(Database &db, const SymbolInclusion &symbols);
 
 // A click on list k (0 Region, 1 Area, 2 Rating, 3 Site Type) with the items
 // as shown in the four lists: clears the choices below k in `sel`, sets sel(k)
@@ -74,7 +74,7 @@ struct ListChoice {
     QString caption;       // "Loran and GPS Kelpo - Sites=12" or "Loran and GPS Kelpo Sites=3"
     SearchMessage message; // set when the choice cannot be made; nothing else is done
 };
-ListChoice ChooseListItem(Database &db, int k, const TocSelection &items, TocSelection &sel);
+ListChoice listChoice(Database &db, int k, const TocSelection &items, TocSelection &sel);
 
 // The page-1 search (also the page-9 search on the page-9 pickers).
 struct ListSearchResult {
@@ -98,20 +98,20 @@ struct ListSearchResult {
 // The four texts of the page-1 search are matched as ListMatch says: the
 // notebook's texts are items picked from its lists (or named on page 9), each
 // matching only the texts that are the same as it; kelpo-cli takes Like patterns.
-ListSearchResult RunListSearch(Database &db, const TocSelection &sel, const SymbolInclusion &symbols,
+ListSearchResult listSearch(Database &db, const TocSelection &sel, const SymbolInclusion &symbols,
                                ListMatch match = ListMatch::Items);
 
 // ---- Page 2: word search ----------------------------------------------------
 
-// The caption of field box 0 "All Fields", 1 "Region " ... 18 "Distance" (FieldChecks).
-QString FieldBoxCaption(int box);
+// The caption of field box 0 "All Fields", 1 "Region " ... 18 "Distance"
+// (FieldChecks): the one list of them, for page 2's boxes and kelpo-cli's --fields.
+QString fieldBoxCaption(int box);
 
 // The box-linking rules: the state of the boxes after box `box` took the value
 // `checked`, with `allFieldsPressed` telling whether the last mouse press was on
 // "All Fields". Checking "All Fields" by that press unchecks boxes 1 to 8;
 // checking another box (not through "All Fields") unchecks "All Fields".
-// Updates allFieldsPressed as the rules do.
-FieldChecks LinkFieldBoxes(FieldChecks checks, int box, bool checked, bool &allFieldsPressed);
+FieldChecks linkFieldBoxes(FieldChecks checks, int box, bool checked, bool allFieldsPressed);
 
 // The word criteria. Empty (and no message) when no checked box gives a
 // condition; the "Nothing to Search For" message when the word is blank; a
@@ -124,10 +124,10 @@ struct WordCriteria {
 WordCriteria BuildWordCriteria(const QString &word, const FieldChecks &checks);
 
 // The site ID in a name-list item's text: the number after its first tab.
-qint64 NameItemId(const QString &itemText);
+qint64 nameItemId(const QString &itemText);
 
 // The sites a search selected, in the name list's order.
-Selection NameListSelection(const Selection &selection);
+Selection nameListSelection(const Selection &selection);
 // The name list itself (NameListRows, NameListIds, SiteNames) is read by the
 // store: book/name_list.h.
 
@@ -136,19 +136,19 @@ struct WordSearchResult {
     std::vector<qint64> ids;     // the sites found, in the name list's order
     SearchMessage message;       // "n Sites found and loaded to ..." or "No matching records found." or why not
 };
-WordSearchResult RunWordSearch(Database &db, const QString &word, const FieldChecks &checks);
+WordSearchResult wordSearch(Database &db, const QString &word, const FieldChecks &checks);
 
 // ---- Page 4: alphabetical mode ----------------------------------------------
 
 // For A to Z: whether a site name (leading blanks ignored, any case) starts with the letter.
-std::array<bool, 26> LetterMarkers(Database &db);
+std::array<bool, 26> readLetterMarkers(Database &db);
 // True when some site name starts with the letter (any case).
-bool HasLetterSites(Database &db, const QString &letter);
+bool hasLetterSites(Database &db, const QString &letter);
 // The tabs of alphabetical mode: the distinct first characters of the site
 // names (leading blanks ignored) in capitals, in order.
-QStringList FirstLetters(Database &db);
+QStringList firstLetters(Database &db);
 // The "No Available Records" message of a letter without sites.
-SearchMessage NoLetterSitesMessage();
+SearchMessage noLetterSitesMessage();
 
 // ---- Pages 5 to 8: searches whose sites come on the "Range" tab -----------
 
@@ -162,14 +162,14 @@ struct RangeSearchResult {
     SearchMessage calculationError;
 };
 // Page 6: the sites inside the box; North/South and West/East in either order.
-RangeSearchResult AreaSearch(Database &db, const QString &north, const QString &south, const QString &west,
+RangeSearchResult areaSearch(Database &db, const QString &north, const QString &south, const QString &west,
                              const QString &east);
 // Page 7: the track box, then the corridor of `range` miles along the track.
-RangeSearchResult HeadingSearch(Database &db, const QString &startLat, const QString &startLon, const QString &endLat,
+RangeSearchResult headingSearch(Database &db, const QString &startLat, const QString &startLon, const QString &endLat,
                                 const QString &endLon, const QString &range);
 // Page 8: the square of `range` miles around the point.
-RangeSearchResult RadiusSearch(Database &db, const QString &lat, const QString &lon, const QString &range);
+RangeSearchResult radiusSearch(Database &db, const QString &lat, const QString &lon, const QString &range);
 // Page 5: every site carrying an included symbol as Sym1 or Sym2.
-RangeSearchResult SymbolSearch(Database &db, const SymbolInclusion &symbols);
+RangeSearchResult symbolSearch(Database &db, const SymbolInclusion &symbols);
 
 } // namespace kelpo

@@ -105,7 +105,7 @@ struct FieldRefusal {
 FieldRefusal fieldRefusal(int field, const QString &text)
 {
     if (field == SiteEditor::LAT || field == SiteEditor::LON) {
-        const PositionTextCheck check = CheckPositionText(text);
+        const PositionTextCheck check = checkPositionText(text);
         if (!check.refused)
             return {};
         return {check.lines.join(kLineBreak), check.title};
@@ -246,12 +246,12 @@ void SiteEditor::loadCurrent()
 
 QImage SiteEditor::symbolImage(int box) const
 {
-    const QImage stored = PictureFromData(symbols_.at(size_t(box)));
+    const QImage stored = pictureFromData(symbols_.at(size_t(box)));
     if (!stored.isNull())
         return stored;
     bool ok = false;
     const int number = syms_.at(size_t(box)).toString().trimmed().toInt(&ok);
-    return ok ? LoadSymbol(number) : QImage();
+    return ok ? loadSymbol(number) : QImage();
 }
 
 // A site that names its first symbol by number but holds no picture of it gets
@@ -376,7 +376,7 @@ SiteEditor::KeyVerdict SiteEditor::keyPress(int field, int key, const QString &t
         box = EntryBox::SiteTD;
     else if (field == L1 || field == L2)
         box = EntryBox::SiteHemisphere;
-    const KeyDecision d = FilterKey(box, key, text);
+    const KeyDecision d = filterKey(box, key, text);
     switch (d.action) {
     case KeyAction::Reject: prompt().beep(); return {KeyVerdict::Reject, {}};
     case KeyAction::MoveNext:

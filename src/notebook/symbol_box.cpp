@@ -50,7 +50,7 @@ QSize SymbolBox::minimumSizeHint() const
 
 void SymbolBox::setPictureData(const QByteArray &data)
 {
-    setPicture(PictureFromData(data));
+    setPicture(pictureFromData(data));
 }
 
 void SymbolBox::setPicture(const QImage &image)
@@ -117,7 +117,7 @@ void SymbolBox::dropEvent(QDropEvent *event)
     }
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    const QImage picture = LoadSymbol(n);
+    const QImage picture = loadSymbol(n);
     setPicture(picture);
     emit symbolDropped(n, picture);
 }

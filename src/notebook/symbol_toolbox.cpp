@@ -44,7 +44,7 @@ private:
 
 QPixmap tilePixmap(int n)
 {
-    QImage image = LoadSymbol(n);
+    QImage image = loadSymbol(n);
     if (image.isNull()) {
         // The empty symbol, or a picture missing from the program folder.
         image = QImage(kTile, kTile, QImage::Format_RGB32);
@@ -79,7 +79,7 @@ SymbolToolboxWindow::SymbolToolboxWindow(QWidget *parent) : QWidget(parent, Qt::
         tile->setFrameShape(QFrame::Box);
         tile->setAlignment(Qt::AlignCenter);
         tile->setPixmap(tilePixmap(n));
-        tile->setToolTip(SymbolName(n));
+        tile->setToolTip(symbolName(n));
         tile->setCursor(Qt::OpenHandCursor);
         pics_[static_cast<size_t>(n)] = tile;
         grid->addWidget(tile, n / kColumns, n % kColumns);
@@ -87,7 +87,7 @@ SymbolToolboxWindow::SymbolToolboxWindow(QWidget *parent) : QWidget(parent, Qt::
     setFixedSize(sizeHint());
 }
 
-QLabel *SymbolToolboxWindow::PicSymbol(int n) const
+QLabel *SymbolToolboxWindow::picSymbol(int n) const
 {
     if (n < 0 || n > kSymbolCount)
         return nullptr;
@@ -122,7 +122,7 @@ SymbolToolboxWindow *instance(QWidget *parent)
     return toolbox;
 }
 
-QPoint PlaceBeside(const QRect &targets, const QSize &size, const QRect &screen)
+QPoint placeBeside(const QRect &targets, const QSize &size, const QRect &screen)
 {
     constexpr int gap = 8;
     const QPoint candidates[] = {
@@ -154,7 +154,7 @@ void show(QWidget *parent, const QRect &targets)
         if (screen && !near.isEmpty()) {
             // The window's frame counts once the window system has given it one.
             const QSize size = toolbox->frameGeometry().size().expandedTo(toolbox->size());
-            const QPoint at = PlaceBeside(near, size, screen->availableGeometry());
+            const QPoint at = placeBeside(near, size, screen->availableGeometry());
             toolbox->move(at);
         }
     }

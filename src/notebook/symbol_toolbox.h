@@ -18,7 +18,7 @@ public:
     explicit SymbolToolboxWindow(QWidget *parent = nullptr);
 
     // The tile of symbol n (0 to 19); 0 is the empty symbol, a blank tile.
-    QLabel *PicSymbol(int n) const;
+    QLabel *picSymbol(int n) const;
 
     // What a drag of symbol n carries: kSymbolMimeType with the number as text.
     static QMimeData *symbolMimeData(int n);
@@ -42,7 +42,7 @@ bool isOpen();
 // Where a toolbox of the size goes beside the targets: to their right, else to
 // their left, below or above, whichever fits on the screen's free area first;
 // else inside the targets' top-right corner. Always on that area.
-QPoint PlaceBeside(const QRect &targets, const QSize &size, const QRect &screen);
+QPoint placeBeside(const QRect &targets, const QSize &size, const QRect &screen);
 } // namespace SymbolToolbox
 
 } // namespace kelpo

@@ -38,27 +38,27 @@ const std::array<const char *, kSymbolCount + 1> kNames = {
 
 } // namespace
 
-QString SymbolFileName(int n)
+QString symbolFileName(int n)
 {
     return QStringLiteral("symbol") + QString::number(n) + QStringLiteral(".bmp");
 }
 
-QImage LoadSymbol(int n)
+QImage loadSymbol(int n)
 {
     if (n < 1 || n > kSymbolCount)
         return {};
-    QImage image(inFolder(programFolder(), SymbolFileName(n)));
+    QImage image(inFolder(programFolder(), symbolFileName(n)));
     return image;
 }
 
-QString SymbolName(int n)
+QString symbolName(int n)
 {
     if (n < 0 || n > kSymbolCount)
         return {};
     return QString::fromLatin1(kNames[static_cast<size_t>(n)]);
 }
 
-QByteArray SymbolPictureData(const QImage &image)
+QByteArray symbolPictureData(const QImage &image)
 {
     if (image.isNull())
         return {};
@@ -71,7 +71,7 @@ QByteArray SymbolPictureData(const QImage &image)
     return bytes;
 }
 
-QImage PictureFromData(const QByteArray &data)
+QImage pictureFromData(const QByteArray &data)
 {
     if (data.isEmpty())
         return {};

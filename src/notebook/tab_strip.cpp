@@ -13,7 +13,7 @@ const QString kRange = QStringLiteral("Range");
 
 void TabStrip::readRows(Database &db, bool alphaMode)
 {
-    rows_ = alphaMode ? FirstLetters(db) : GroupingItems(db, GroupingList::Regions);
+    rows_ = alphaMode ? firstLetters(db) : GroupingItems(db, GroupingList::Regions);
 }
 
 int TabStrip::rowOf(const QString &text) const

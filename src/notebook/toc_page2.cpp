@@ -12,13 +12,6 @@
 #include <QVBoxLayout>
 
 namespace kelpo {
-namespace {
-
-const char *kFieldBoxes[19] = {"All Fields", "Region ",   "Area",   "Rating", "Site Type", "TD1",       "TD2",
-                               "Latitude",   "Longitude", "Site #", "GRI",    "Name",      "Waterbody", "From",
-                               "Chart #",    "Depth",     "Source", "Notes",  "Distance"};
-
-} // namespace
 
 TocPage2::TocPage2(NotebookController &controller, QWidget *parent) : TocPage(parent), nb_(controller)
 {
@@ -37,7 +30,7 @@ TocPage2::TocPage2(NotebookController &controller, QWidget *parent) : TocPage(pa
                        this, true));
     auto *grid = new QGridLayout;
     for (int i = 0; i < 19; ++i) {
-        auto *c = new QCheckBox(QString::fromLatin1(kFieldBoxes[i]), this);
+        auto *c = new QCheckBox(fieldBoxCaption(i), this);
         c->setObjectName(indexed("Check", i));
         c->setChecked(i == 0);
         grid->addWidget(c, i == 0 ? 0 : 1 + (i - 1) / 3, i == 0 ? 0 : (i - 1) % 3);
@@ -80,7 +73,7 @@ void TocPage2::readInputs(NotebookController::TocInputs &in) const
 
 void TocPage2::fieldBoxChanged(int box, bool checked)
 {
-    const FieldChecks linked = LinkFieldBoxes(this->checked(), box, checked, nb_.searchState().allFieldsPressed());
+    const FieldChecks linked = linkFieldBoxes(this->checked(), box, checked, nb_.searchState().allFieldsPressed());
     nb_.searchState().setActiveSearch(TocSearchState::WordSearch);
     for (size_t i = 0; i < 19; ++i) {
         if (checks_[i]->isChecked() != linked[i]) {
@@ -99,7 +92,7 @@ bool TocPage2::eventFilter(QObject *watched, QEvent *event)
             selectAllSoon(word_);
     } else if (type == QEvent::MouseButtonPress) {
         // Which box was pressed last decides how "All Fields" links to the others.
-        nb_.searchState().allFieldsPressed() = watched == checks_[0];
+        nb_.searchState().setAllFieldsPressed(watched == checks_[0]);
     }
     return TocPage::eventFilter(watched, event);
 }

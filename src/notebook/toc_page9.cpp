@@ -80,23 +80,23 @@ TocPage9::TocPage9(GroupingMaintenance &maintenance, QWidget *parent) : TocPage(
     v->addWidget(instructions_);
     v->addStretch();
 
-    connect(modeGroupings_, &QPushButton::clicked, this, [this] { gm_.SetMode(GroupingMaintenance::Mode::Groupings); });
-    connect(modeUnits_, &QPushButton::clicked, this, [this] { gm_.SetMode(GroupingMaintenance::Mode::Units); });
-    connect(add_, &QPushButton::clicked, this, [this] { gm_.Add(); });
-    connect(del_, &QPushButton::clicked, this, [this] { gm_.Delete(); });
-    connect(modify_, &QPushButton::clicked, this, [this] { gm_.ModifyPressed(); });
-    connect(cancel_, &QPushButton::clicked, this, [this] { gm_.Cancel(); });
+    connect(modeGroupings_, &QPushButton::clicked, this, [this] { gm_.setMode(GroupingMaintenance::Mode::Groupings); });
+    connect(modeUnits_, &QPushButton::clicked, this, [this] { gm_.setMode(GroupingMaintenance::Mode::Units); });
+    connect(add_, &QPushButton::clicked, this, [this] { gm_.addPressed(); });
+    connect(del_, &QPushButton::clicked, this, [this] { gm_.deletePressed(); });
+    connect(modify_, &QPushButton::clicked, this, [this] { gm_.modifyPressed(); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { gm_.cancelPressed(); });
 
     // Picking from a list and typing are told apart, as the page reacts differently.
-    connect(boxes_[0], &QComboBox::activated, this, [this](int i) { gm_.PickRegion(boxes_[0]->itemText(i)); });
-    connect(boxes_[1], &QComboBox::activated, this, [this](int i) { gm_.PickArea(boxes_[1]->itemText(i)); });
-    connect(boxes_[2], &QComboBox::activated, this, [this](int i) { gm_.PickRating(boxes_[2]->itemText(i)); });
-    connect(boxes_[3], &QComboBox::activated, this, [this](int i) { gm_.PickSiteType(boxes_[3]->itemText(i)); });
+    connect(boxes_[0], &QComboBox::activated, this, [this](int i) { gm_.pickRegion(boxes_[0]->itemText(i)); });
+    connect(boxes_[1], &QComboBox::activated, this, [this](int i) { gm_.pickArea(boxes_[1]->itemText(i)); });
+    connect(boxes_[2], &QComboBox::activated, this, [this](int i) { gm_.pickRating(boxes_[2]->itemText(i)); });
+    connect(boxes_[3], &QComboBox::activated, this, [this](int i) { gm_.pickSiteType(boxes_[3]->itemText(i)); });
     connect(boxes_[0]->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &t) {
-        gm_.TypeRegion(t);
+        gm_.typeRegion(t);
         followRegion();
     });
-    connect(boxes_[1]->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &t) { gm_.TypeArea(t); });
+    connect(boxes_[1]->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &t) { gm_.typeArea(t); });
     connect(boxes_[2]->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &t) {
         gm_.items[GroupingMaintenance::Rating] = t;
     });
@@ -134,12 +134,12 @@ void TocPage9::pressAdd() { add_->click(); }
 
 void TocPage9::reloadLists()
 {
-    setItems(boxes_[0], gm_.Regions());
+    setItems(boxes_[0], gm_.regions());
     areasOf_ = gm_.items[GroupingMaintenance::Region].trimmed();
-    setItems(boxes_[1], gm_.AreasOf(areasOf_));
-    setItems(boxes_[2], gm_.Ratings());
-    setItems(boxes_[3], gm_.SiteTypes());
-    setItems(unit_, gm_.Units());
+    setItems(boxes_[1], gm_.areasOf(areasOf_));
+    setItems(boxes_[2], gm_.ratings());
+    setItems(boxes_[3], gm_.siteTypes());
+    setItems(unit_, gm_.units());
 }
 
 void TocPage9::refresh()
@@ -176,7 +176,7 @@ void TocPage9::followRegion()
     if (!gm_.areaVisible || region == areasOf_)
         return;
     areasOf_ = region;
-    setItems(boxes_[1], gm_.AreasOf(region));
+    setItems(boxes_[1], gm_.areasOf(region));
 }
 
 bool TocPage9::eventFilter(QObject *watched, QEvent *event)

@@ -86,24 +86,24 @@ bool PositionSearchPage::eventFilter(QObject *watched, QEvent *event)
             selectAllSoon(box->edit);
     } else if (type == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        const geo::EntryBox kind = box->range ? geo::EntryBox::SearchRange : geo::SearchCoordBox(box->index);
-        const geo::KeyDecision d = geo::FilterKey(kind, key->key(), key->text());
+        const EntryBox kind = box->range ? EntryBox::SearchRange : searchCoordBox(box->index);
+        const KeyDecision d = filterKey(kind, key->key(), key->text());
         switch (d.action) {
-        case geo::KeyAction::Accept:
+        case KeyAction::Accept:
             if (d.text.isEmpty())
                 return false;
             box->edit->insert(d.text);
             return true;
-        case geo::KeyAction::Reject:
+        case KeyAction::Reject:
             prompt().beep();
             return true;
-        case geo::KeyAction::MoveNext: {
+        case KeyAction::MoveNext: {
             // Enter moves on as Tab does.
             QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
             QCoreApplication::sendEvent(box->edit, &tab);
             return true;
         }
-        case geo::KeyAction::RunSearch:
+        case KeyAction::RunSearch:
             nb_.searchState().setActiveSearch(search_);
             emit boltRequested();
             return true;

@@ -50,7 +50,8 @@ class TocSearchState {
     void setRegionItems(const QStringList &items) { regionItems_ = items; }
 
     // Page 2: whether the last press on the field boxes was on "All Fields".
-    bool &allFieldsPressed() { return allFieldsPressed_; }
+    bool allFieldsPressed() const { return allFieldsPressed_; }
+    void setAllFieldsPressed(bool pressed) { allFieldsPressed_ = pressed; }
 
     // Page 3: the name list holds the sites of a selection (every site for an
     // empty one); their IDs are read when the list is first looked at, or

@@ -142,9 +142,6 @@ bool Like(std::string_view utf8Text, std::string_view utf8Pattern)
     return LikePattern(utf8Pattern).matches(utf8Text);
 }
 
-} // namespace kelpo
-
-namespace kelpo {
 std::string LikeLiteral(std::string_view text)
 {
     std::string out;
@@ -160,4 +157,5 @@ std::string LikeLiteral(std::string_view text)
     }
     return out;
 }
+
 } // namespace kelpo

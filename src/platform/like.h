@@ -42,11 +42,9 @@ bool Like(std::string_view utf8Text, std::string_view utf8Pattern);
 // Folds a character for comparison: FoldChar of text_order.h.
 char32_t FoldCase(char32_t c);
 
-} // namespace kelpo
-
-namespace kelpo {
 // A Like pattern that matches exactly the texts that are the same as the given
 // text (SameText): every wildcard character is put in brackets so that it
 // stands for itself.
 std::string LikeLiteral(std::string_view utf8Text);
+
 } // namespace kelpo

@@ -637,6 +637,12 @@ class TestCli : public QObject {
         QTest::newRow("word in chosen fields")
             << "sample" << QStringList{"word", "--word", "*reef*", "--fields", "Name,Notes"} << 0
             << QStringList{"15", "10", "7", "12"} << none;
+        QTest::newRow("word in every field named")
+            << "sample"
+            << QStringList{"word", "--word", "*reef*", "--fields",
+                           "Region,Area,Rating,SiteType,TD1,TD2,Latitude,Longitude,Site,GRI,Name,Waterbody,From,Chart,"
+                           "Depth,Source,Notes,Distance"}
+            << 0 << QStringList{"15", "13", "2", "1", "10", "7", "8", "5", "12"} << none;
         QTest::newRow("word finds the comma name")
             << "fixture" << QStringList{"word", "--word", "*, N*", "--fields", "name"} << 0 << QStringList{"1"} << none;
         QTest::newRow("word in numeric field")

@@ -84,7 +84,7 @@ void TestEntryKeys::filterKey()
     QFETCH(QString, text);
     QFETCH(int, action);
     QFETCH(QString, insert);
-    const KeyDecision d = FilterKey(EntryBox(box), key, text);
+    const KeyDecision d = kelpo::filterKey(EntryBox(box), key, text);
     QCOMPARE(int(d.action), action);
     QCOMPARE(d.text, insert);
 }
@@ -92,7 +92,7 @@ void TestEntryKeys::filterKey()
 void TestEntryKeys::searchCoordBoxes()
 {
     for (int i = 0; i <= 9; ++i)
-        QCOMPARE(SearchCoordBox(i), i == 3 ? EntryBox::SearchCoordLast : EntryBox::SearchCoord);
+        QCOMPARE(searchCoordBox(i), i == 3 ? EntryBox::SearchCoordLast : EntryBox::SearchCoord);
 }
 
 void TestEntryKeys::acceptsText_data()
@@ -114,7 +114,7 @@ void TestEntryKeys::acceptsText()
     QFETCH(int, box);
     QFETCH(QString, text);
     QFETCH(bool, accepted);
-    QCOMPARE(AcceptsText(EntryBox(box), text), accepted);
+    QCOMPARE(kelpo::acceptsText(EntryBox(box), text), accepted);
 }
 
 void TestEntryKeys::checkPositionText_data()
@@ -140,7 +140,7 @@ void TestEntryKeys::checkPositionText()
 {
     QFETCH(QString, text);
     QFETCH(bool, refused);
-    const PositionTextCheck check = CheckPositionText(text);
+    const PositionTextCheck check = kelpo::checkPositionText(text);
     QCOMPARE(check.refused, refused);
     if (refused) {
         QCOMPARE(check.title, QString("Lat/Lon Input Error"));
@@ -153,11 +153,11 @@ void TestEntryKeys::checkPositionText()
 void TestEntryKeys::refusedTextIsShownWithBeep()
 {
     kelpo::test::ScriptedPrompt prompt;
-    QVERIFY(!RefusePositionText(u"12 34.123", prompt));
+    QVERIFY(!refusePositionText(u"12 34.123", prompt));
     QCOMPARE(prompt.beeps, 0);
     QVERIFY(prompt.shown.isEmpty());
 
-    QVERIFY(RefusePositionText(u"12 34.1.2", prompt));
+    QVERIFY(refusePositionText(u"12 34.1.2", prompt));
     QCOMPARE(prompt.beeps, 1);
     QCOMPARE(prompt.shown.size(), 1);
     QCOMPARE(prompt.last().title, QString("Lat/Lon Input Error"));

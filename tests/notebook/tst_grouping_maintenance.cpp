@@ -76,11 +76,11 @@ private slots:
     {
         GM gm;
         gm.items[GM::SiteType] = "Reef Ball";
-        gm.Add();
+        gm.addPressed();
         QCOMPARE(count("SELECT count(*) FROM SiteTypes WHERE SiteType = 'reef ball'"), 1);
         QVERIFY(prompt->shown.isEmpty());
         gm.items[GM::SiteType] = "Reef Ball";
-        gm.Add();
+        gm.addPressed();
         QCOMPARE(prompt->last().text, QString("No entries were added."));
         QCOMPARE(prompt->last().title, QString("Entries already existed."));
         QCOMPARE(count("SELECT count(*) FROM SiteTypes WHERE SiteType LIKE 'reef ball'"), 1);
@@ -89,12 +89,12 @@ private slots:
     void addValidation()
     {
         GM gm;
-        gm.Add();
+        gm.addPressed();
         QCOMPARE(prompt->last().title, QString("Index Field Incomplete"));
         gm.items[GM::Region] = "Gulf";
         gm.areaVisible = gm.ratingVisible = true;
         gm.items[GM::Rating] = "Superb";
-        gm.Add();
+        gm.addPressed();
         QCOMPARE(prompt->last().title, QString("Associated Field Incomplete"));
         QCOMPARE(count("SELECT count(*) FROM SubCat WHERE SubCat = 'Superb'"), 0);
     }
@@ -102,9 +102,9 @@ private slots:
     void areaOfAnotherRegionAddsNothing()
     {
         GM gm;
-        gm.PickRegion("Keys");
-        gm.TypeArea("Wrecks");
-        gm.Add();
+        gm.pickRegion("Keys");
+        gm.typeArea("Wrecks");
+        gm.addPressed();
         QCOMPARE(prompt->last().text, QString("No entries were added."));
         QCOMPARE(db().scalar("SELECT Area FROM Categories WHERE Category = 'Wrecks'").toString(), QString("Gulf"));
     }
@@ -116,9 +116,9 @@ private slots:
         db().execute("CREATE TRIGGER broken BEFORE INSERT ON SiteTypes BEGIN SELECT nosuchfunction(1); END");
         const QString before = dumpBook(db());
         GM gm;
-        gm.TypeRegion("Bahamas");
+        gm.typeRegion("Bahamas");
         gm.items[GM::SiteType] = "Blue Hole";
-        gm.Add();
+        gm.addPressed();
         QCOMPARE(prompt->last().title, QString("Site File Error  3075"));
         QCOMPARE(dumpBook(db()), before);
     }
@@ -126,16 +126,16 @@ private slots:
     void awkwardItemsAreData()
     {
         GM gm;
-        gm.TypeRegion("Bob's [Reef]*");
-        gm.Add();
+        gm.typeRegion("Bob's [Reef]*");
+        gm.addPressed();
         QCOMPARE(count("SELECT count(*) FROM Area WHERE Area = ?", {QString("Bob's [Reef]*")}), 1);
         // A Region "Bob's [Reef]" is a different item, not matched by the brackets and star.
-        gm.TypeRegion("Bob's [Reef]");
-        gm.Add();
+        gm.typeRegion("Bob's [Reef]");
+        gm.addPressed();
         QCOMPARE(count("SELECT count(*) FROM Area WHERE Area LIKE 'Bob*'"), 2);
         prompt->answers << Prompt::Answer::Yes;
-        gm.TypeRegion("Bob's [Reef]*");
-        gm.Delete();
+        gm.typeRegion("Bob's [Reef]*");
+        gm.deletePressed();
         QCOMPARE(count("SELECT count(*) FROM Area WHERE Area = ?", {QString("Bob's [Reef]")}), 1);
         QCOMPARE(count("SELECT count(*) FROM Area WHERE Area = ?", {QString("Bob's [Reef]*")}), 0);
     }
@@ -143,16 +143,16 @@ private slots:
     void modifyAreaWithinRegion()
     {
         GM gm;
-        gm.ModifyPressed();
-        gm.PickRegion("Gulf");
-        gm.PickArea("Wrecks");
-        gm.ModifyPressed(); // Pick
+        gm.modifyPressed();
+        gm.pickRegion("Gulf");
+        gm.pickArea("Wrecks");
+        gm.modifyPressed(); // Pick
         QCOMPARE(gm.modifySource()[GM::Area], QString("Wrecks"));
         QVERIFY(gm.items[GM::Region].isEmpty());
-        gm.TypeRegion("Gulf");
+        gm.typeRegion("Gulf");
         gm.items[GM::Area] = "Artificial";
         prompt->answers << Prompt::Answer::Yes << Prompt::Answer::Ok;
-        gm.Add(); // Go
+        gm.addPressed(); // Go
         QCOMPARE(count("SELECT count(*) FROM Records WHERE Category = 'Artificial'"), 2);
         QCOMPARE(count("SELECT count(*) FROM Records WHERE Category = 'Wrecks'"), 0);
         QCOMPARE(count("SELECT count(*) FROM Records WHERE Area = 'Gulf'"), 3);
@@ -165,12 +165,12 @@ private slots:
     void modifyRegionAwayRemovesItsRow()
     {
         GM gm;
-        gm.ModifyPressed();
-        gm.PickRegion("Keys");
-        gm.ModifyPressed();
-        gm.TypeRegion("Gulf");
+        gm.modifyPressed();
+        gm.pickRegion("Keys");
+        gm.modifyPressed();
+        gm.typeRegion("Gulf");
         prompt->answers << Prompt::Answer::Yes << Prompt::Answer::Ok;
-        gm.Add();
+        gm.addPressed();
         QCOMPARE(count("SELECT count(*) FROM Records WHERE Area = 'Keys'"), 0);
         QCOMPARE(count("SELECT count(*) FROM Area WHERE Area = 'Keys'"), 0);
     }
@@ -179,12 +179,12 @@ private slots:
     {
         const QString before = db().scalar("SELECT group_concat(Area || Category || SubCat, ',') FROM Records").toString();
         GM gm;
-        gm.ModifyPressed();
-        gm.PickSiteType("Wreck");
-        gm.ModifyPressed();
+        gm.modifyPressed();
+        gm.pickSiteType("Wreck");
+        gm.modifyPressed();
         gm.items[GM::SiteType] = "Shipwreck";
         prompt->answers << Prompt::Answer::Yes << Prompt::Answer::Ok;
-        gm.Add();
+        gm.addPressed();
         QCOMPARE(count("SELECT count(*) FROM Records WHERE SiteType = 'Shipwreck'"), 3);
         QCOMPARE(db().scalar("SELECT group_concat(Area || Category || SubCat, ',') FROM Records").toString(), before);
     }
@@ -193,13 +193,13 @@ private slots:
     {
         const QString before = dumpBook(db());
         GM gm;
-        gm.ModifyPressed();
-        gm.PickRegion("Gulf");
-        gm.ModifyPressed();
-        gm.TypeRegion("Atlantic");
+        gm.modifyPressed();
+        gm.pickRegion("Gulf");
+        gm.modifyPressed();
+        gm.typeRegion("Atlantic");
         gm.items[GM::SiteType] = "Reef";
         prompt->answers << Prompt::Answer::Yes << Prompt::Answer::Cancel;
-        gm.Add();
+        gm.addPressed();
         QVERIFY(prompt->sawTitle("Comfirm Modifications"));
         QCOMPARE(dumpBook(db()), before);
     }
@@ -207,14 +207,14 @@ private slots:
     void modifyStoppedByCancelKeepsRowsBefore()
     {
         GM gm;
-        gm.ModifyPressed();
-        gm.PickRegion("Gulf");
-        gm.ModifyPressed();
-        gm.TypeRegion("Gulf");
+        gm.modifyPressed();
+        gm.pickRegion("Gulf");
+        gm.modifyPressed();
+        gm.typeRegion("Gulf");
         gm.items[GM::SiteType] = "Reef";
         waitWindow->cancelAfterLines = 1; // Cancel pressed while the first site's progress shows
         prompt->answers << Prompt::Answer::Yes << Prompt::Answer::Ok;
-        gm.Add();
+        gm.addPressed();
         QCOMPARE(db().scalar("SELECT SiteType FROM Records WHERE Name = 'Barge'").toString(), QString("Reef"));
         QCOMPARE(db().scalar("SELECT SiteType FROM Records WHERE Name = 'Tug'").toString(), QString("Wreck"));
         QCOMPARE(waitWindow->progress.last(), QString("Area Records Processed : 1"));
@@ -223,12 +223,12 @@ private slots:
     void modifyWithoutMatchesChangesNothing()
     {
         GM gm;
-        gm.ModifyPressed();
-        gm.PickSiteType("Spring");
-        gm.ModifyPressed();
+        gm.modifyPressed();
+        gm.pickSiteType("Spring");
+        gm.modifyPressed();
         gm.items[GM::SiteType] = "Reef";
         prompt->answers << Prompt::Answer::Yes;
-        gm.Add();
+        gm.addPressed();
         QCOMPARE(prompt->last().title, QString("Modify Steps Completed"));
     }
 
@@ -268,7 +268,7 @@ private slots:
         gm.areaVisible = !area.isEmpty();
         gm.ratingVisible = !rating.isEmpty();
         prompt->answers << Prompt::Answer::Yes;
-        gm.Delete();
+        gm.deletePressed();
         QCOMPARE(prompt->shown.first().title, title);
         QCOMPARE(count("SELECT count(*) FROM Records"), sitesLeft);
         if (itemGone.isEmpty())
@@ -290,7 +290,7 @@ private slots:
         GM gm;
         gm.items[GM::Region] = "Gulf";
         prompt->answers << Prompt::Answer::Yes;
-        gm.Delete();
+        gm.deletePressed();
         db().execute("DROP TRIGGER temp.boom");
         QCOMPARE(dumpBook(db()), before);
         QVERIFY(!waitWindow->visible);
@@ -299,23 +299,23 @@ private slots:
     void deleteNothingSelected()
     {
         GM gm;
-        gm.Delete();
+        gm.deletePressed();
         QCOMPARE(prompt->last().text, QString("Nothing selected to delete!"));
     }
 
     void units()
     {
         GM gm;
-        gm.SetMode(GM::Mode::Units);
+        gm.setMode(GM::Mode::Units);
         gm.unit = "Cubits";
-        gm.Add();
+        gm.addPressed();
         QCOMPARE(count("SELECT count(*) FROM UOM WHERE UOM = 'Cubits'"), 1);
         gm.unit = "cubits";
-        gm.Add();
+        gm.addPressed();
         QCOMPARE(count("SELECT count(*) FROM UOM WHERE UOM LIKE 'cubits'"), 1);
         gm.unit = "Feet";
         prompt->answers << Prompt::Answer::Yes;
-        gm.Delete();
+        gm.deletePressed();
         QCOMPARE(prompt->last().text, QString("Delete Feet?"));
         QCOMPARE(count("SELECT count(*) FROM Records WHERE DepthType = 'Feet' OR DistanceType = 'Feet'"), 0);
         QCOMPARE(db().scalar("SELECT DepthType FROM Records WHERE Name = 'Tug'").toString(), QString("Fathoms"));
@@ -326,17 +326,17 @@ private slots:
     {
         GM gm;
         QCOMPARE(gm.instructions(), QString("Press left arrow to have buttons effect groupings.  Right arrow to effect Units of Measures."));
-        gm.ModifyPressed();
+        gm.modifyPressed();
         QVERIFY(!gm.addShown() && !gm.deleteShown());
         QCOMPARE(gm.modifyTooltip(), QString("Pick Source to  modify."));
-        gm.ModifyPressed(); // Pick with nothing chosen
+        gm.modifyPressed(); // Pick with nothing chosen
         QCOMPARE(prompt->last().title, QString("No entries to modify!"));
-        gm.PickRegion("Gulf");
-        gm.ModifyPressed();
+        gm.pickRegion("Gulf");
+        gm.modifyPressed();
         QVERIFY(gm.addShown() && gm.addIsGo() && !gm.modifyShown());
         QCOMPARE(gm.addTooltip(), QString("Go make the modifications."));
         prompt->answers << Prompt::Answer::Yes;
-        gm.Cancel();
+        gm.cancelPressed();
         QVERIFY(!gm.modifyMode());
         QVERIFY(gm.modifyShown());
     }

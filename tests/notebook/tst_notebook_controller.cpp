@@ -143,12 +143,12 @@ private slots:
         book.nb.SelectTab(2);
         QVERIFY(book.editor.addMode());
         QCOMPARE(book.editor.pickerText(0), QString("BB"));
-        QCOMPARE(book.nb.mainCaption(), PageCaption(1, 1));
+        QCOMPARE(book.nb.mainCaption(), pageCaption(1, 1));
         book.editor.setText(SiteEditor::Name, "First of BB");
         QVERIFY(book.editor.save());
         QCOMPARE(sitesOf("BB"), 1);
         QCOMPARE(book.nb.pages().count(), 1);
-        QCOMPARE(book.nb.mainCaption(), PageCaption(1, 1));
+        QCOMPARE(book.nb.mainCaption(), pageCaption(1, 1));
     }
 
     // Cancelling the new site of an empty tab shows the first tab, and later

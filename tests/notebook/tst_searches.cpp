@@ -24,7 +24,7 @@ using Ids = QList<qint64>;
 Ids idsOf(Database &db, const Selection &sel)
 {
     Ids ids;
-    const RecordSet set = RecordSet::Load(db, sel);
+    const RecordSet set = RecordSet::load(db, sel);
     for (qint64 id : set.ids())
         ids << id;
     return ids;
@@ -51,7 +51,7 @@ SymbolInclusion symbolsIn(std::initializer_list<std::pair<int, int>> slotSymbol)
 {
     SymbolInclusion s;
     for (auto [slot, symbol] : slotSymbol)
-        s.Drop(slot, symbol);
+        s.drop(slot, symbol);
     return s;
 }
 
@@ -116,7 +116,7 @@ private slots:
                                        {2630.5, 2630.5, 8210, 8210}, {2499, 2501, 7999, 8001}};
             for (const auto &b : boxes) {
                 const Ids expected = valScan(*db, b[0], b[1], b[2], b[3]);
-                const RangeSearchResult r = AreaSearch(*db, geo_text(b[0]), geo_text(b[1]), geo_text(b[2]), geo_text(b[3]));
+                const RangeSearchResult r = kelpo::areaSearch(*db, geo_text(b[0]), geo_text(b[1]), geo_text(b[2]), geo_text(b[3]));
                 QVERIFY2(idsOf(*db, r.selection) == expected, when);
                 QCOMPARE(r.count, qint64(expected.size()));
             }
@@ -148,12 +148,12 @@ private slots:
     void unchangedBookOpensWithoutWriting()
     {
         at("2630", "8210");
-        QCOMPARE(AreaSearch(*db, "2640", "2620", "8220", "8200").count, qint64(1));
+        QCOMPARE(kelpo::areaSearch(*db, "2640", "2620", "8220", "8200").count, qint64(1));
         db.reset();
         const QByteArray before = test::FolderFingerprint(folder->path());
         db = Database::open(path);
         PreparePositionIndex(*db);
-        QCOMPARE(AreaSearch(*db, "2640", "2620", "8220", "8200").count, qint64(1));
+        QCOMPARE(kelpo::areaSearch(*db, "2640", "2620", "8220", "8200").count, qint64(1));
         db.reset();
         QCOMPARE(test::FolderFingerprint(folder->path()), before);
 
@@ -192,10 +192,10 @@ private slots:
         const QByteArray before = test::FolderFingerprint(folder->path());
         db = Database::open(path, Database::Mode::ReadOnly);
         for (const auto &b : {std::array<double, 4>{2640, 2620, 8220, 8200}, std::array<double, 4>{2710, 2690, 8220, 8200}}) {
-            const RangeSearchResult r = AreaSearch(*db, geo_text(b[0]), geo_text(b[1]), geo_text(b[2]), geo_text(b[3]));
+            const RangeSearchResult r = kelpo::areaSearch(*db, geo_text(b[0]), geo_text(b[1]), geo_text(b[2]), geo_text(b[3]));
             QCOMPARE(idsOf(*db, r.selection), valScan(*db, b[0], b[1], b[2], b[3]));
         }
-        QCOMPARE(RadiusSearch(*db, "2629", "8209", "1").count, qint64(1));
+        QCOMPARE(kelpo::radiusSearch(*db, "2629", "8209", "1").count, qint64(1));
         db.reset();
         QCOMPARE(test::FolderFingerprint(folder->path()), before);
     }
@@ -225,9 +225,9 @@ private slots:
             at(QString::number(2630 + i), QString::number(8210 + i));
         const double box[4] = {2600, 2700, 8200, 8300};
         auto agrees = [&] {
-            const RangeSearchResult r = AreaSearch(*db, geo_text(box[0]), geo_text(box[1]), geo_text(box[2]), geo_text(box[3]));
+            const RangeSearchResult r = kelpo::areaSearch(*db, geo_text(box[0]), geo_text(box[1]), geo_text(box[2]), geo_text(box[3]));
             QCOMPARE(idsOf(*db, r.selection), valScan(*db, box[0], box[1], box[2], box[3]));
-            QCOMPARE(RadiusSearch(*db, "2631", "8211", "1").count, qint64(valScan(*db, 2630, 2632, 8210, 8212).size()));
+            QCOMPARE(kelpo::radiusSearch(*db, "2631", "8211", "1").count, qint64(valScan(*db, 2630, 2632, 8210, 8212).size()));
         };
         // While the Book is open in the program, and then while it is closed.
         plainSql(path, damage + "UPDATE Records SET LAT = '2699' WHERE ID = 3;");
@@ -252,7 +252,7 @@ private slots:
         plainSql(path, "PRAGMA journal_mode = WAL;"); // lets the writer commit while the reader reads
         db = Database::open(path, Database::Mode::ReadOnly);
         ReadTransaction snapshot(*db);
-        const RangeSearchResult r = AreaSearch(*db, "2640", "2620", "8220", "8200");
+        const RangeSearchResult r = kelpo::areaSearch(*db, "2640", "2620", "8220", "8200");
         plainSql(path, "UPDATE Records SET LAT = '2500' WHERE ID IN (1, 2);");
         QCOMPARE(r.count, qint64(4));
         QCOMPARE(idsOf(*db, r.selection), (Ids{1, 2, 3, 4}));
@@ -278,10 +278,10 @@ private slots:
             }
             return 0;
         };
-        QCOMPARE(fails([&] { AreaSearch(*db, "2640", "2620", "8220", "8200"); }), err::TableNotFound);
-        QCOMPARE(fails([&] { RadiusSearch(*db, "2630", "8210", "2"); }), err::TableNotFound);
-        QCOMPARE(fails([&] { HeadingSearch(*db, "2620", "8200", "2640", "8220", "2"); }), err::TableNotFound);
-        const RangeSearchResult flat = RadiusSearch(*db, "0", "8210", "2");
+        QCOMPARE(fails([&] { kelpo::areaSearch(*db, "2640", "2620", "8220", "8200"); }), err::TableNotFound);
+        QCOMPARE(fails([&] { kelpo::radiusSearch(*db, "2630", "8210", "2"); }), err::TableNotFound);
+        QCOMPARE(fails([&] { kelpo::headingSearch(*db, "2620", "8200", "2640", "8220", "2"); }), err::TableNotFound);
+        const RangeSearchResult flat = kelpo::radiusSearch(*db, "0", "8210", "2");
         QVERIFY(flat.calculationError.text.startsWith("Error in calculations: "));
     }
 
@@ -312,7 +312,7 @@ private slots:
         at("26 30.5", "8210");
         at("2631.123", "8210.789");
         site({{"TD1", 13000.5}, {"TD2", 47000.5}}); // known by TDs only
-        const RangeSearchResult r = AreaSearch(*db, north, south, west, east);
+        const RangeSearchResult r = kelpo::areaSearch(*db, north, south, west, east);
         QCOMPARE(r.count, qint64(found));
         QCOMPARE(r.found, found > 0);
         QCOMPARE(r.message.text, found ? QString() : QString("No sites fall within your coordinates."));
@@ -334,7 +334,7 @@ private slots:
         at("2622.6", "8158.5");  // 2
         at("2620.5", "8156.5");  // 3: the centre
         site({{"TD1", 13000.5}}); // 4
-        const RangeSearchResult r = RadiusSearch(*db, "2620.5", "8156.5", range);
+        const RangeSearchResult r = kelpo::radiusSearch(*db, "2620.5", "8156.5", range);
         QCOMPARE(idsOf(*db, r.selection), found);
         QVERIFY(r.calculationError.isEmpty());
     }
@@ -360,8 +360,8 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, errorTitle);
         at("2620", "8156");
-        const RangeSearchResult r = heading ? HeadingSearch(*db, lat, "8150", "2630", "8140", range)
-                                            : RadiusSearch(*db, lat, "8156", range);
+        const RangeSearchResult r = heading ? kelpo::headingSearch(*db, lat, "8150", "2630", "8140", range)
+                                            : kelpo::radiusSearch(*db, lat, "8156", range);
         QVERIFY(!r.found);
         QCOMPARE(r.calculationError.title, errorTitle);
         if (!errorTitle.isEmpty()) {
@@ -380,22 +380,22 @@ private slots:
         at("2600", "8200"); // the start itself
         site({{"TD1", 13000.5}, {"TD2", 47000.5}});
         at("2639", "8195"); // in the box of the second track, off its corridor
-        RangeSearchResult r = HeadingSearch(*db, "2600", "8200", "2610", "8100", "5");
+        RangeSearchResult r = kelpo::headingSearch(*db, "2600", "8200", "2610", "8100", "5");
         QVERIFY(r.found);
         QCOMPARE(idsOf(*db, r.selection), (Ids{inside, 3}));
         QCOMPARE(r.count, qint64(2));
         // The same track the other way round.
-        r = HeadingSearch(*db, "2610", "8100", "2600", "8200", "5");
+        r = kelpo::headingSearch(*db, "2610", "8100", "2600", "8200", "5");
         QCOMPARE(idsOf(*db, r.selection), (Ids{inside, 3}));
 
         // A box with sites but a corridor without any.
-        r = HeadingSearch(*db, "2630", "8200", "2640", "8100", "1");
+        r = kelpo::headingSearch(*db, "2630", "8200", "2640", "8100", "1");
         QVERIFY(!r.found);
         QVERIFY(r.calculationError.isEmpty());
         QCOMPARE(r.message.text, QString("No sites fall within your coordinates."));
 
         // Equal start and end latitudes: no slope.
-        r = HeadingSearch(*db, "2605", "8200", "2605", "8100", "5");
+        r = kelpo::headingSearch(*db, "2605", "8200", "2605", "8100", "5");
         QVERIFY(!r.found);
         QCOMPARE(r.calculationError.title, QString("Error Code= 11"));
         QCOMPARE(r.calculationError.text, QString("Error in calculations: Division by zero"));
@@ -416,7 +416,7 @@ private slots:
         const char *tracks[][5] = {{"2600", "8150", "2630", "8110", "3"},   {"2635.5", "8101", "2602", "8155.5", "2"},
                                    {"2610", "8120", "2625", "8140", "5"}, {"2639", "8158", "2601", "8102", "1"}};
         for (const auto &t : tracks) {
-            const RangeSearchResult r = HeadingSearch(*db, t[0], t[1], t[2], t[3], t[4]);
+            const RangeSearchResult r = kelpo::headingSearch(*db, t[0], t[1], t[2], t[3], t[4]);
             // Every site read by its texts: in the track box by val(), then in the corridor.
             const std::int16_t n = geo::RangeMinutes(QString::fromLatin1(t[4]));
             const geo::Box box = geo::TrackBox(QString::fromLatin1(t[0]), QString::fromLatin1(t[1]), QString::fromLatin1(t[2]),
@@ -446,29 +446,29 @@ private slots:
         site({});
 
         SymbolInclusion s = symbolsIn({{2, 5}, {4, 9}});
-        QCOMPARE(SymbolCriteria(s).condition(), QString("(Records.Sym1 = ? OR Records.Sym2 = ?) OR (Records.Sym1 = ? OR Records.Sym2 = ?)"));
-        QCOMPARE(SymbolCriteria(s).params(), (QVariantList{5, 5, 9, 9}));
-        RangeSearchResult r = SymbolSearch(*db, s);
+        QCOMPARE(symbolCriteria(s).condition(), QString("(Records.Sym1 = ? OR Records.Sym2 = ?) OR (Records.Sym1 = ? OR Records.Sym2 = ?)"));
+        QCOMPARE(symbolCriteria(s).params(), (QVariantList{5, 5, 9, 9}));
+        RangeSearchResult r = kelpo::symbolSearch(*db, s);
         QCOMPARE(idsOf(*db, r.selection), (Ids{five1, five2, nine}));
 
         // The same symbol in two boxes finds the same sites.
-        s.Drop(0, 5);
-        QCOMPARE(idsOf(*db, SymbolSearch(*db, s).selection), (Ids{five1, five2, nine}));
+        s.drop(0, 5);
+        QCOMPARE(idsOf(*db, kelpo::symbolSearch(*db, s).selection), (Ids{five1, five2, nine}));
 
         // The empty symbol leaves the slot as it was.
         SymbolInclusion seven = symbolsIn({{1, 7}});
-        QVERIFY(!seven.Drop(1, 0));
-        QCOMPARE(SymbolSearch(*db, seven).count, qint64(1));
+        QVERIFY(!seven.drop(1, 0));
+        QCOMPARE(kelpo::symbolSearch(*db, seven).count, qint64(1));
 
         // Clear keeps the numbers but none counts any more.
-        seven.Clear();
+        seven.clear();
         QVERIFY(!seven.included);
         QCOMPARE(seven.numbers[1], 7);
-        r = SymbolSearch(*db, seven);
+        r = kelpo::symbolSearch(*db, seven);
         QVERIFY(!r.found);
         QCOMPARE(r.message.text, QString("No Symbols selected."));
 
-        r = SymbolSearch(*db, symbolsIn({{0, 19}}));
+        r = kelpo::symbolSearch(*db, symbolsIn({{0, 19}}));
         QVERIFY(!r.found);
         QCOMPARE(r.message.text, QString("No sites contain these Symbols."));
     }
@@ -505,7 +505,7 @@ private slots:
         site({{"Area", "Bob's [Bay]"}, {"Category", "North"}});
         site({{"Area", "gulf"}, {"Category", "north"}, {"SiteType", "WRECK"}});
         site({{"Area", "Keys"}, {"Category", "North"}, {"SiteType", "Wreck"}});
-        const ListSearchResult r = RunListSearch(*db, {sel[0], sel[1], sel[2], sel[3]}, {},
+        const ListSearchResult r = kelpo::listSearch(*db, {sel[0], sel[1], sel[2], sel[3]}, {},
                                                  patterns ? ListMatch::Patterns : ListMatch::Items);
         QCOMPARE(idsOf(*db, r.selection), found);
         QCOMPARE(r.region, region);
@@ -523,11 +523,11 @@ private slots:
     void listSearchRefuses()
     {
         site({{"Area", "Gulf"}});
-        ListSearchResult r = RunListSearch(*db, {}, {});
+        ListSearchResult r = kelpo::listSearch(*db, {}, {});
         QCOMPARE(r.outcome, ListSearchResult::Outcome::NothingSelected);
         QCOMPARE(r.message.text, QString("Nothing Selected!"));
         QCOMPARE(r.message.title, QString("No Action Taken"));
-        r = RunListSearch(*db, {"Gulf [East", "", "", ""}, {}, ListMatch::Patterns);
+        r = kelpo::listSearch(*db, {"Gulf [East", "", "", ""}, {}, ListMatch::Patterns);
         QCOMPARE(r.outcome, ListSearchResult::Outcome::Failed);
         QCOMPARE(r.message.title, QString("Invalid Pattern"));
     }
@@ -538,9 +538,9 @@ private slots:
         const qint64 seven = site({{"Area", "Gulf"}, {"Sym1", 7}});
         site({{"Area", "Gulf"}, {"Sym1", 4}});
         site({{"Area", "Keys"}, {"Sym1", 3}});
-        ListSearchResult r = RunListSearch(*db, {"Gulf", "", "", ""}, symbolsIn({{0, 3}, {3, 7}}));
+        ListSearchResult r = kelpo::listSearch(*db, {"Gulf", "", "", ""}, symbolsIn({{0, 3}, {3, 7}}));
         QCOMPARE(idsOf(*db, r.selection), (Ids{three, seven}));
-        r = RunListSearch(*db, {"Gulf", "", "", ""}, symbolsIn({{0, 12}}));
+        r = kelpo::listSearch(*db, {"Gulf", "", "", ""}, symbolsIn({{0, 12}}));
         QCOMPARE(r.outcome, ListSearchResult::Outcome::NoMatch);
         QVERIFY(r.asksToClearSymbols);
         QCOMPARE(r.message.text,
@@ -553,27 +553,27 @@ private slots:
         site({{"Area", "Keys"}, {"Category", "Upper"}, {"SubCat", "Good"}, {"SiteType", "Wreck"}});
         site({{"Area", "Keys"}, {"Category", "Lower"}, {"SubCat", "Fair"}});
         site({{"Area", "Gulf"}, {"Category", "North"}});
-        RegionListFill fill = FillRegionList(*db, {});
+        RegionListFill fill = regionListFill(*db, {});
         QCOMPARE(fill.items, (QStringList{"Gulf", "Keys"}));
         QVERIFY(!fill.symbolsLimited);
-        fill = FillRegionList(*db, symbolsIn({{0, 3}}));
+        fill = regionListFill(*db, symbolsIn({{0, 3}}));
         QCOMPARE(fill.items, QStringList{"Keys"});
         QCOMPARE(fill.captions[0], QString("Keys"));
         QCOMPARE(fill.captions[1], QString());
-        fill = FillRegionList(*db, symbolsIn({{0, 18}}));
+        fill = regionListFill(*db, symbolsIn({{0, 18}}));
         QVERIFY(!fill.changed);
 
         TocSelection sel{"old", "old", "old", "old"};
-        ListChoice c = ChooseListItem(*db, 0, {"Keys", "", "", ""}, sel);
+        ListChoice c = listChoice(*db, 0, {"Keys", "", "", ""}, sel);
         QCOMPARE(sel, (TocSelection{"Keys", "", "", ""}));
         QCOMPARE(c.nextItems, (QStringList{"Lower", "Upper"}));
         QCOMPARE(c.caption, QString("Loran and GPS Kelpo - Sites=3"));
-        c = ChooseListItem(*db, 1, {"Keys", "Upper", "", ""}, sel);
+        c = listChoice(*db, 1, {"Keys", "Upper", "", ""}, sel);
         QCOMPARE(c.nextItems, QStringList{"Good"});
-        c = ChooseListItem(*db, 2, {"Keys", "Upper", "Good", ""}, sel);
+        c = listChoice(*db, 2, {"Keys", "Upper", "Good", ""}, sel);
         QCOMPARE(c.nextItems, (QStringList{"Reef", "Wreck"}));
         QCOMPARE(c.caption, QString("Loran and GPS Kelpo - Sites=2"));
-        c = ChooseListItem(*db, 3, {"Keys", "Upper", "Good", "Wreck"}, sel);
+        c = listChoice(*db, 3, {"Keys", "Upper", "Good", "Wreck"}, sel);
         QCOMPARE(c.caption, QString("Loran and GPS Kelpo Sites=1"));
         QCOMPARE(sel, (TocSelection{"Keys", "Upper", "Good", "Wreck"}));
     }
@@ -634,29 +634,29 @@ private slots:
         FieldChecks all{};
         all[0] = true;
         auto found = [](const WordSearchResult &r) { return Ids(r.ids.begin(), r.ids.end()); };
-        WordSearchResult r = RunWordSearch(*db, "*reef*", all);
+        WordSearchResult r = kelpo::wordSearch(*db, "*reef*", all);
         QVERIFY(r.ran);
         // The word is no number: the sites whose numbers are 0 do not come with it.
         QCOMPARE(found(r), (Ids{apostrophe, reef}));
         QCOMPARE(r.message.text, QString("2 Sites found and loaded to\nName box below on Page 3"));
-        r = RunWordSearch(*db, "*xyzzy*", all);
+        r = kelpo::wordSearch(*db, "*xyzzy*", all);
         QVERIFY(r.ran);
         QCOMPARE(r.message.text, QString("No matching records found."));
         // The number 0 typed as the word finds them.
-        r = RunWordSearch(*db, "0", all);
+        r = kelpo::wordSearch(*db, "0", all);
         QCOMPARE(found(r), (Ids{noTDs, zeroDepth}));
 
         FieldChecks name{};
         name[11] = true;
-        r = RunWordSearch(*db, "*Bob's [[]old]*", name);
+        r = kelpo::wordSearch(*db, "*Bob's [[]old]*", name);
         QCOMPARE(r.ids.size(), size_t(1));
-        r = RunWordSearch(*db, "*[old*", name);
+        r = kelpo::wordSearch(*db, "*[old*", name);
         QVERIFY(!r.ran);
         QCOMPARE(r.message.title, QString("Invalid Pattern"));
-        r = RunWordSearch(*db, "*wreck*", name);
+        r = kelpo::wordSearch(*db, "*wreck*", name);
         QVERIFY(r.ran);
         QCOMPARE(r.message.text, QString("No matching records found."));
-        r = RunWordSearch(*db, "  ", name);
+        r = kelpo::wordSearch(*db, "  ", name);
         QVERIFY(!r.ran);
         QCOMPARE(r.message.title, QString("Nothing to Search For"));
     }
@@ -667,14 +667,14 @@ private slots:
         for (int i = 0; i < 19; ++i)
             checks[size_t(i)] = i % 2 == 1;
         bool pressed = true; // a mouse press on "All Fields"
-        FieldChecks after = LinkFieldBoxes(checks, 0, true, pressed);
+        FieldChecks after = linkFieldBoxes(checks, 0, true, pressed);
         QVERIFY(after[0]);
         for (int i = 1; i <= 8; ++i)
             QVERIFY(!after[size_t(i)]);
         for (int i = 9; i < 19; ++i)
             QCOMPARE(after[size_t(i)], checks[size_t(i)]);
         pressed = false; // then a press on Name
-        after = LinkFieldBoxes(after, 11, true, pressed);
+        after = linkFieldBoxes(after, 11, true, pressed);
         QVERIFY(!after[0]);
         QVERIFY(after[11]);
     }
@@ -689,17 +689,17 @@ private slots:
         QCOMPARE(rows.size(), size_t(4));
         const NameRow blue = *std::find_if(rows.begin(), rows.end(), [&](const NameRow &r) { return r.id == id; });
         QCOMPARE(blue.itemText(), QString("Blue Hole\t %1").arg(id));
-        QCOMPARE(NameItemId(blue.itemText()), id);
+        QCOMPARE(nameItemId(blue.itemText()), id);
 
-        const auto marks = LetterMarkers(*db);
+        const auto marks = readLetterMarkers(*db);
         QVERIFY(marks['B' - 'A']);
         QVERIFY(marks['Z' - 'A']);
         QVERIFY(!marks['C' - 'A']);
-        QVERIFY(HasLetterSites(*db, "B"));
-        QVERIFY(!HasLetterSites(*db, "C"));
-        QCOMPARE(FirstLetters(*db), (QStringList{"B", "Z"}));
+        QVERIFY(hasLetterSites(*db, "B"));
+        QVERIFY(!hasLetterSites(*db, "C"));
+        QCOMPARE(firstLetters(*db), (QStringList{"B", "Z"}));
         // A name with leading blanks is on the tab of its first letter.
-        QVERIFY(HasLetterSites(*db, "Z"));
+        QVERIFY(hasLetterSites(*db, "Z"));
     }
 
 private:

@@ -71,9 +71,9 @@ private slots:
         QVERIFY(nb->onSitePage());
         QCOMPARE(nb->selectedTabCaption(), QString("Gulf - Panhandle"));
         QCOMPARE(shownIds(), (QList<qint64>{1, 2, 3}));
-        QCOMPARE(nb->mainCaption(), PageCaption(1, 3));
+        QCOMPARE(nb->mainCaption(), pageCaption(1, 3));
         // The tab itself still holds the whole Region.
-        QCOMPARE(nb->searchState().searchSql(), TabSelection("Gulf - Panhandle", false));
+        QCOMPARE(nb->searchState().searchSql(), tabSelection("Gulf - Panhandle", false));
     }
 
     void listSearchQuestions()
@@ -229,7 +229,7 @@ private slots:
         bolt(TocSearchState::NameList);
         QCOMPARE(nb->selectedTabCaption(), QString("Florida Keys"));
         QCOMPARE(nb->pages().currentId(), qint64(12));
-        QCOMPARE(nb->mainCaption(), PageCaption(3, 4));
+        QCOMPARE(nb->mainCaption(), pageCaption(3, 4));
 
         // No name chosen: nothing happens.
         nb->ReturnToToc();
@@ -302,7 +302,7 @@ private slots:
         QVERIFY(!nb->searchState().symbols().included);
         QCOMPARE(nb->selectedTabCaption(), QString("Carolinas"));
         QCOMPARE(nb->pages().currentId(), qint64(17));
-        QCOMPARE(nb->mainCaption(), PageCaption(1, 4));
+        QCOMPARE(nb->mainCaption(), pageCaption(1, 4));
         nb->GotoSite();
         QCOMPARE(prompt->last().text, QString("Site 999 not found."));
         QCOMPARE(nb->selectedTabCaption(), QString("Carolinas"));

@@ -221,7 +221,7 @@ private slots:
     void symbolsShownByNumber()
     {
         for (int n = 1; n <= kSymbolCount; ++n)
-            folder->copyShipped(SymbolFileName(n));
+            folder->copyShipped(symbolFileName(n));
         auto same = [](const QImage &a, const QImage &b) {
             return !a.isNull() && a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
         };
@@ -239,7 +239,7 @@ private slots:
                     QVERIFY(picture.isNull());
                     continue;
                 }
-                QVERIFY2(same(picture, LoadSymbol(number.toInt())), qPrintable(QStringLiteral("site %1").arg(id)));
+                QVERIFY2(same(picture, loadSymbol(number.toInt())), qPrintable(QStringLiteral("site %1").arg(id)));
                 ++shown;
             }
         }

@@ -55,13 +55,13 @@ private slots:
 
     void shippedPicturesLoadAndDiffer()
     {
-        QCOMPARE(SymbolFileName(7), QStringLiteral("symbol7.bmp"));
-        QCOMPARE(SymbolFileName(19), QStringLiteral("symbol19.bmp"));
+        QCOMPARE(symbolFileName(7), QStringLiteral("symbol7.bmp"));
+        QCOMPARE(symbolFileName(19), QStringLiteral("symbol19.bmp"));
         QList<QImage> seen;
         for (int n = 1; n <= kSymbolCount; ++n) {
-            const QString path = inFolder(QStringLiteral(KELPO_PROGRAM_DIR), SymbolFileName(n));
+            const QString path = inFolder(QStringLiteral(KELPO_PROGRAM_DIR), symbolFileName(n));
             QVERIFY2(QFile::exists(path), qPrintable(path));
-            const QImage image = LoadSymbol(n);
+            const QImage image = loadSymbol(n);
             QVERIFY2(!image.isNull(), qPrintable(path));
             QVERIFY2(hasInk(image), qPrintable(path));
             for (const QImage &other : seen)
@@ -69,36 +69,36 @@ private slots:
             seen << image;
         }
         // No picture for the empty symbol or numbers out of range.
-        QVERIFY(LoadSymbol(0).isNull());
-        QVERIFY(LoadSymbol(20).isNull());
-        QVERIFY(LoadSymbol(-1).isNull());
+        QVERIFY(loadSymbol(0).isNull());
+        QVERIFY(loadSymbol(20).isNull());
+        QVERIFY(loadSymbol(-1).isNull());
     }
 
     void missingPictureIsEmpty()
     {
         QTemporaryDir empty;
         setProgramFolder(empty.path());
-        QVERIFY(LoadSymbol(3).isNull());
+        QVERIFY(loadSymbol(3).isNull());
         setProgramFolder(QStringLiteral(KELPO_PROGRAM_DIR));
     }
 
     void storedPictureBytes()
     {
-        const QImage symbol = LoadSymbol(8);
-        const QByteArray png = SymbolPictureData(symbol);
+        const QImage symbol = loadSymbol(8);
+        const QByteArray png = symbolPictureData(symbol);
         QVERIFY(png.startsWith("\x89PNG"));
-        QCOMPARE(comparable(PictureFromData(png)), comparable(symbol));
+        QCOMPARE(comparable(pictureFromData(png)), comparable(symbol));
 
         // Pictures stored as BMP bytes read back too.
-        QFile file(inFolder(programFolder(), SymbolFileName(8)));
+        QFile file(inFolder(programFolder(), symbolFileName(8)));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bmp = file.readAll();
         QVERIFY(bmp.startsWith("BM"));
-        QCOMPARE(comparable(PictureFromData(bmp)), comparable(symbol));
+        QCOMPARE(comparable(pictureFromData(bmp)), comparable(symbol));
 
-        QVERIFY(SymbolPictureData(QImage()).isEmpty());
-        QVERIFY(PictureFromData({}).isNull());
-        QVERIFY(PictureFromData("not a picture at all").isNull());
+        QVERIFY(symbolPictureData(QImage()).isEmpty());
+        QVERIFY(pictureFromData({}).isNull());
+        QVERIFY(pictureFromData("not a picture at all").isNull());
     }
 
     void dropTakesSymbol_data()
@@ -114,7 +114,7 @@ private slots:
         QFETCH(int, number);
         SymbolBox box;
         box.resize(60, 60);
-        box.setPicture(LoadSymbol(4)); // a symbol already in the box is replaced
+        box.setPicture(loadSymbol(4)); // a symbol already in the box is replaced
         QSignalSpy dropped(&box, &SymbolBox::symbolDropped);
         std::unique_ptr<QMimeData> mime(SymbolToolboxWindow::symbolMimeData(number));
         QVERIFY(dropOn(box, mime.get()));
@@ -126,7 +126,7 @@ private slots:
             QVERIFY(box.picture().isNull());
             QVERIFY(box.pixmap().isNull());
         } else {
-            QCOMPARE(comparable(picture), comparable(LoadSymbol(number)));
+            QCOMPARE(comparable(picture), comparable(loadSymbol(number)));
             QCOMPARE(comparable(box.picture()), comparable(picture));
         }
         // The drop cursor is the box's only while a symbol is over it.
@@ -162,13 +162,13 @@ private slots:
         QFETCH(QString, format);
         QFETCH(QByteArray, payload);
         SymbolBox box;
-        box.setPicture(LoadSymbol(6));
+        box.setPicture(loadSymbol(6));
         QSignalSpy dropped(&box, &SymbolBox::symbolDropped);
         QMimeData mime;
         mime.setData(format, payload);
         QVERIFY(!dropOn(box, &mime));
         QCOMPARE(dropped.count(), 0);
-        QCOMPARE(comparable(box.picture()), comparable(LoadSymbol(6)));
+        QCOMPARE(comparable(box.picture()), comparable(loadSymbol(6)));
     }
 
     void boxShowsStoredPictureScaled()
@@ -177,7 +177,7 @@ private slots:
         box.resize(120, 70);
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
-        box.setPictureData(SymbolPictureData(LoadSymbol(13)));
+        box.setPictureData(symbolPictureData(loadSymbol(13)));
         QVERIFY(!box.picture().isNull());
         const QSize shown = box.pixmap().size();
         QVERIFY(shown.width() <= box.contentsRect().width() && shown.height() <= box.contentsRect().height());
@@ -214,18 +214,18 @@ private slots:
 
         QSet<QString> names;
         for (int n = 0; n <= kSymbolCount; ++n) {
-            QLabel *pic = toolbox->PicSymbol(n);
+            QLabel *pic = toolbox->picSymbol(n);
             QVERIFY(pic);
             QVERIFY(!pic->pixmap().isNull());
             QVERIFY(!pic->toolTip().isEmpty());
             names.insert(pic->toolTip());
             if (n > 0)
-                QCOMPARE(comparable(pic->pixmap().toImage()), comparable(LoadSymbol(n)));
+                QCOMPARE(comparable(pic->pixmap().toImage()), comparable(loadSymbol(n)));
             else
                 QVERIFY(!hasInk(pic->pixmap().toImage())); // a blank tile
         }
         QCOMPARE(names.size(), kSymbolCount + 1);
-        QVERIFY(!toolbox->PicSymbol(20));
+        QVERIFY(!toolbox->picSymbol(20));
 
         QVERIFY(!SymbolToolbox::isOpen());
         SymbolToolbox::show();
@@ -256,7 +256,7 @@ private slots:
         QFETCH(QPoint, expected);
         const QRect screen(0, 0, 1024, 768);
         const QSize size(260, 210);
-        const QPoint at = SymbolToolbox::PlaceBeside(targets, size, screen);
+        const QPoint at = SymbolToolbox::placeBeside(targets, size, screen);
         QCOMPARE(at, expected);
         QVERIFY(screen.contains(QRect(at, size)));
     }

@@ -115,21 +115,21 @@ private slots:
             nb.activate();
             actual = nb.tabStrip().rows();
         } else if (list == "regions") {
-            actual = FillRegionList(db(), {}).items;
+            actual = regionListFill(db(), {}).items;
         } else if (list == "areas") {
             TocSelection sel;
-            actual = ChooseListItem(db(), 0, {"GULF", "", "", ""}, sel).nextItems;
+            actual = listChoice(db(), 0, {"GULF", "", "", ""}, sel).nextItems;
         } else if (list == "ratings" || list == "units") {
             SiteEditor editor(nb);
             editor.reloadLists();
             actual = list == "units" ? editor.unitItems() : editor.pickerItems(2);
         } else if (list == "page9 regions") {
-            actual = GroupingMaintenance().Regions();
+            actual = GroupingMaintenance().regions();
         } else if (list == "names") {
             for (const NameRow &row : NameListRows(db()))
                 actual << row.name;
         } else if (list == "letters") {
-            actual = FirstLetters(db());
+            actual = firstLetters(db());
         }
         QVERIFY2(sameList(actual, expected), qPrintable(actual.join(" | ")));
     }
@@ -140,7 +140,7 @@ private slots:
     {
         db().execScript(u("INSERT INTO Categories (Category, Area) VALUES ('north', 'GULF'), ('Échouage', 'gulf'),"
                           " ('Kelp', 'Gulf'), ('\u212AELP', 'gulf'), ('East', 'Gulf'), ('Upper', 'Keys')"));
-        const QStringList areas = GroupingMaintenance().AreasOf("Gulf");
+        const QStringList areas = GroupingMaintenance().areasOf("Gulf");
         QVERIFY2(sameList(areas, {"East", u("Échouage"), "Kelp", u("\u212AELP"), "north"}), qPrintable(areas.join(" | ")));
     }
 
@@ -169,13 +169,13 @@ private slots:
         QFETCH(int, found);
         for (const QString &region : stored)
             site("x", region, "North");
-        QCOMPARE(count(TabSelection(chosen, false)), found);
+        QCOMPARE(count(tabSelection(chosen, false)), found);
         TocSelection sel;
-        const ListChoice choice = ChooseListItem(db(), 0, {chosen, "", "", ""}, sel);
+        const ListChoice choice = listChoice(db(), 0, {chosen, "", "", ""}, sel);
         QVERIFY(choice.message.isEmpty());
         QCOMPARE(choice.caption, QString("Loran and GPS Kelpo - Sites=%1").arg(found));
         QCOMPARE(choice.nextItems, QStringList{"North"});
-        const ListSearchResult r = RunListSearch(db(), sel, {});
+        const ListSearchResult r = listSearch(db(), sel, {});
         QCOMPARE(r.outcome, ListSearchResult::Outcome::Found);
         QCOMPARE(r.count, qint64(found));
         QCOMPARE(count(r.selection), found);
@@ -209,7 +209,7 @@ private slots:
         site("Petes Rock", "Gulf");
         FieldChecks name{};
         name[11] = true;
-        const WordSearchResult r = RunWordSearch(db(), u("*pete\u2018s*"), name);
+        const WordSearchResult r = wordSearch(db(), u("*pete\u2018s*"), name);
         QCOMPARE(r.ids.size(), size_t(2));
         QCOMPARE(r.ids[0], typed); // "Pete's Hole" before "Pete's Ledge"
         QCOMPARE(r.ids[1], plain);
@@ -226,7 +226,7 @@ private slots:
     void groupingIndexAnswersTheItems()
     {
         for (const QString &chosen : {QString("Gulf"), u("\u212Aelp"), u("Bob\u2018s"), u("Caf\u00e9")}) {
-            const Selection sel = TabSelection(chosen, false);
+            const Selection sel = tabSelection(chosen, false);
             Statement plan = db().prepare("EXPLAIN QUERY PLAN " + sel.idStatement());
             plan.bindAll(sel.params());
             QString steps;
@@ -242,9 +242,9 @@ private slots:
     {
         site(u("Caf\u00e9 Reef"), u("\u212Aelp"), "North");
         QVERIFY(SiteEditor::RegisterGroupings(db(), "Gulf", "East", "Good", "reef"));
-        FillRegionList(db(), {});
+        regionListFill(db(), {});
         NameListRows(db());
-        AreaSearch(db(), "2600", "2700", "8000", "8300");
+        areaSearch(db(), "2600", "2700", "8000", "8300");
         const QString stored = db().scalar("SELECT group_concat(sql, ' ') FROM sqlite_schema").toString();
         QVERIFY(!stored.contains(kTextCollation, Qt::CaseInsensitive));
         QVERIFY(!stored.contains("val(", Qt::CaseInsensitive));
