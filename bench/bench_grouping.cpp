@@ -44,13 +44,13 @@ int main(int argc, char **argv)
     setPrompt(&confirm);
 
     GroupingMaintenance gm;
-    gm.ModifyPressed();
-    gm.PickRegion(QStringLiteral("Region 01"));
-    gm.ModifyPressed();
-    gm.TypeRegion(QStringLiteral("Region 99"));
+    gm.modifyPressed();
+    gm.pickRegion(QStringLiteral("Region 01"));
+    gm.modifyPressed();
+    gm.typeRegion(QStringLiteral("Region 99"));
     QElapsedTimer timer;
     timer.start();
-    gm.Add();
+    gm.addPressed();
     const double ms = timer.nsecsElapsed() / 1e6;
     const int moved = state().database->scalar("SELECT count(*) FROM Records WHERE Area = 'Region 99'").toInt();
     std::printf("Modify of %d sites (Region 01 to Region 99): %.0f ms\n", moved, ms);
