@@ -5,8 +5,7 @@
 
 #include "book/book_file.h"
 #include "notebook/grouping_maintenance.h"
-#include "platform/app_state.h"
-#include "platform/prompt.h"
+#include "platform/context.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -39,11 +38,14 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString path = dir.filePath("BENCH.MDB");
     bench::GenerateBook(QCoreApplication::applicationDirPath() + "/../bin/" + book::kTemplateFile, path, sites, 1);
-    state().database = Database::open(path);
+    const std::unique_ptr<Database> db = Database::open(path);
     ConfirmingPrompt confirm;
-    setPrompt(&confirm);
+    QuietWait quiet;
+    Settings settings;
+    bool addMode = false;
+    const BookContext context{{confirm, quiet, settings}, *db, addMode};
 
-    GroupingMaintenance gm;
+    GroupingMaintenance gm(context);
     gm.ModifyPressed();
     gm.PickRegion(QStringLiteral("Region 01"));
     gm.ModifyPressed();
@@ -52,9 +54,7 @@ int main(int argc, char **argv)
     timer.start();
     gm.Add();
     const double ms = timer.nsecsElapsed() / 1e6;
-    const int moved = state().database->scalar("SELECT count(*) FROM Records WHERE Area = 'Region 99'").toInt();
+    const int moved = db->scalar("SELECT count(*) FROM Records WHERE Area = 'Region 99'").toInt();
     std::printf("Modify of %d sites (Region 01 to Region 99): %.0f ms\n", moved, ms);
-    setPrompt(nullptr);
-    state().database.reset();
     return moved == sites ? 0 : 1;
 }

@@ -34,10 +34,10 @@ int main(int argc, char **argv)
                         regions);
     std::printf("generated %d sites in %d Regions in %.0f ms\n", sites, regions, double(gen.elapsed()));
 
-    state().database = Database::open(path);
-    state().currentBookPath = path;
+    const std::unique_ptr<Database> db = Database::open(path);
+    state().database = db.get();
     // What the program does when it opens a Book: the indexes the tabs are read through.
-    PreparePositionIndex(*state().database);
+    PreparePositionIndex(*db);
     NotebookController nb;
     nb.Activate();
     const long long before = bench::ResidentBytes();
@@ -54,7 +54,7 @@ int main(int argc, char **argv)
         nb.LastSite();
         ReadSite(nb.book(), nb.records().currentId());
     });
-    const qint64 maxId = state().database->scalar("SELECT max(ID) FROM Records").toLongLong();
+    const qint64 maxId = db->scalar("SELECT max(ID) FROM Records").toLongLong();
     const double gotoSite = bench::MedianMs(9, [&](int i) {
         nb.ShowSite(1 + (maxId * (i + 1)) / 11);
         ReadSite(nb.book(), nb.records().currentId());
@@ -63,6 +63,6 @@ int main(int argc, char **argv)
     std::printf("move to the last site: %.2f ms\n", last);
     std::printf("Goto Site #: %.2f ms\n", gotoSite);
     std::printf("memory of the open view: %.2f MB\n", double(std::max(0LL, after - before)) / (1024.0 * 1024.0));
-    state().database.reset();
+    state().database = nullptr;
     return 0;
 }

@@ -135,12 +135,13 @@ int main(int argc, char **argv)
                 double(QFile(path).size()) / (1024.0 * 1024.0));
 
     QuietPrompt quiet;
-    setPrompt(&quiet);
+    QuietWait quietWait;
+    Settings settings;
+    const Context context{quiet, quietWait, settings};
     setProgramFolder(bin);
     setDataFolder(dir.path());
-    BookSession session;
+    BookSession session(context);
     auto open = [&] {
-        state().currentBookPath = path;
         if (!session.OpenBook(path)) {
             std::printf("the Book did not open\n");
             std::exit(1);
@@ -156,11 +157,11 @@ int main(int argc, char **argv)
     t.restart();
     open();
     std::printf("first open (the position copy made): %.0f ms\n", double(t.elapsed()));
-    state().database.reset();
+    session.CloseDatabase();
 
     const double later = bench::MedianMs(11, [&](int) {
         open();
-        state().database.reset();
+        session.CloseDatabase();
     });
     std::printf("open of the unchanged Book: %.1f ms\n", later);
 
@@ -179,7 +180,7 @@ int main(int argc, char **argv)
     t.restart();
     open();
     std::printf("open that folds those changes into the copy: %.1f ms\n", double(t.elapsed()));
-    state().database.reset();
+    session.CloseDatabase();
 
     // The notebook window: from the open until its tabs and contents are on screen.
     std::vector<double> windowTimes;
@@ -187,14 +188,14 @@ int main(int argc, char **argv)
         QElapsedTimer w;
         w.start();
         open();
-        auto nb = std::make_unique<NotebookWindow>();
+        auto nb = std::make_unique<NotebookWindow>(context, *session.book());
         nb->resize(1024, 740);
         nb->show();
         nb->activate();
         QApplication::processEvents();
         windowTimes.push_back(double(w.nsecsElapsed()) / 1e6);
         nb.reset();
-        state().database.reset();
+        session.CloseDatabase();
     }
     std::sort(windowTimes.begin(), windowTimes.end());
     const double window = windowTimes[windowTimes.size() / 2];
@@ -202,7 +203,7 @@ int main(int argc, char **argv)
 
     {
         open();
-        NotebookWindow nb;
+        NotebookWindow nb(context, *session.book());
         nb.resize(1024, 740);
         nb.show();
         nb.activate();
@@ -212,7 +213,7 @@ int main(int argc, char **argv)
         nb.controller().ShowTocSpread(1);
         QApplication::processEvents();
         std::printf("turning to the name list of every site: %.0f ms\n", double(n.elapsed()));
-        state().database.reset();
+        session.CloseDatabase();
     }
 
     // Memory while listing: every site, and an All Fields word search.

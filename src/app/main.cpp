@@ -5,15 +5,14 @@
 #include "app/tooltips.h"
 #include "app/wait_window.h"
 #include "book/book_session.h"
-#include "platform/app_state.h"
-#include "platform/error_report.h"
-#include "platform/prompt.h"
-#include "platform/settings.h"
+#include "platform/context.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QScreen>
 #include <QSplashScreen>
+
+#include <optional>
 
 namespace {
 
@@ -42,7 +41,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kelpo"));
     QApplication::setApplicationVersion(QStringLiteral(KELPO_VERSION));
-    kelpo::InstallTooltipSwitch(app);
+    kelpo::Settings &settings = kelpo::settings();
+    kelpo::InstallTooltipSwitch(app, settings);
 
     kelpo::SingleInstance instance(QStringLiteral("kelpo-") + qEnvironmentVariable("USER", QStringLiteral("user")));
     if (!instance.claim())
@@ -50,20 +50,24 @@ int main(int argc, char **argv)
 
     kelpo::QtPrompt qtPrompt;
     kelpo::setPrompt(&qtPrompt);
-    qtPrompt.setBusy(true);
+    // The hourglass from the start until the main window shows.
+    std::optional<kelpo::BusyPointer> starting(std::in_place, qtPrompt);
 
     QSplashScreen splash(splashPicture(), Qt::WindowStaysOnTopHint);
     splash.show();
     QApplication::processEvents();
 
-    if (kelpo::ReadSettings([&] { splash.close(); }) == kelpo::SettingsResult::EndProgram)
+    if (kelpo::ReadSettings(settings, qtPrompt, [&] { splash.close(); }) == kelpo::SettingsResult::EndProgram)
         return 1;
 
-    kelpo::BookSession session;
-    kelpo::MainWindow window(session);
+    // The wait window belongs to the main window, which takes it once it exists.
+    auto *waitWindow = new kelpo::WaitWindow;
+    const kelpo::Context context{qtPrompt, *waitWindow, settings};
+    kelpo::BookSession session(context);
+    kelpo::MainWindow window(context, session);
     qtPrompt.setParent(&window);
-    kelpo::WaitWindow waitWindow(&window);
-    kelpo::setWait(&waitWindow);
+    waitWindow->setParent(&window, waitWindow->windowFlags());
+    kelpo::setWait(waitWindow);
     QObject::connect(&instance, &kelpo::SingleInstance::activationRequested, &window,
                      &kelpo::MainWindow::bringToFront);
 
@@ -77,9 +81,9 @@ int main(int argc, char **argv)
 
     QApplication::processEvents();
     splash.close();
-    waitWindow.close();
+    waitWindow->close();
     window.showMaximized();
-    qtPrompt.setBusy(false);
+    starting.reset();
     const int rc = QApplication::exec();
     kelpo::setWait(nullptr);
     kelpo::setPrompt(nullptr);

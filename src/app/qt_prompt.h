@@ -21,6 +21,7 @@ public:
     void setBusy(bool busy) override;
 
 private:
+    class NormalPointer;
     QPointer<QWidget> parent_;
     bool busy_ = false;
 };

@@ -27,16 +27,4 @@ class CliPrompt final : public Prompt {
     int messages_ = 0;
 };
 
-// Installs a prompt for the life of the guard and puts the one before back.
-class PromptGuard {
-  public:
-    explicit PromptGuard(Prompt &p) : previous_(&prompt()) { setPrompt(&p); }
-    ~PromptGuard() { setPrompt(previous_); }
-    PromptGuard(const PromptGuard &) = delete;
-    PromptGuard &operator=(const PromptGuard &) = delete;
-
-  private:
-    Prompt *previous_;
-};
-
 } // namespace kelpo::cli

@@ -7,7 +7,6 @@
 #include "notebook/site_editor.h"
 #include "notebook/site_page.h"
 #include "notebook/symbol_box.h"
-#include "platform/app_state.h"
 #include "platform/folders.h"
 #include "platform/prompt.h"
 
@@ -124,13 +123,14 @@ const char *kFieldBoxes[19] = {"All Fields", "Region ", "Area",      "Rating", "
 
 } // namespace
 
-NotebookWindow::NotebookWindow(QWidget *parent) : QWidget(parent)
+NotebookWindow::NotebookWindow(const Context &context, Database &book, QWidget *parent)
+    : QWidget(parent), ctx_{context, book, addMode_}
 {
     setObjectName(QStringLiteral("frmBook"));
     setWindowTitle(QStringLiteral("Notebook"));
 
-    editor_ = new SiteEditor(controller_, this);
-    maintenance_ = new GroupingMaintenance(this);
+    editor_ = new SiteEditor(ctx_, controller_, this);
+    maintenance_ = new GroupingMaintenance(ctx_, this);
     controller_.setEditorHooks({
         [this] { return editor_->leavePage(); },
         [this] { editor_->add(); },
@@ -178,7 +178,7 @@ NotebookWindow::NotebookWindow(QWidget *parent) : QWidget(parent)
     });
     connect(&controller_, &NotebookController::pageEndsChanged, this, [this](bool atFirst, bool atLast) {
         earPrior_->setVisible(!atFirst);
-        earNext_->setVisible(!atLast && !state().addMode);
+        earNext_->setVisible(!atLast && !addMode_);
         moveButtons_[0]->setEnabled(!atFirst);
         moveButtons_[1]->setEnabled(!atFirst);
         moveButtons_[2]->setEnabled(!atLast);
@@ -234,7 +234,7 @@ QWidget *NotebookWindow::buildButtonBar()
         bolt_->setEnabled(true);
         prompt().setBusy(false);
     });
-    connect(help, &QToolButton::clicked, this, [] { NotYetAvailable(QStringLiteral("Help")); });
+    connect(help, &QToolButton::clicked, this, [this] { NotYetAvailable(ctx_.prompt, QStringLiteral("Help")); });
     connect(end, &QToolButton::clicked, this, &NotebookWindow::exitRequested);
     h->addStretch();
 
@@ -542,12 +542,12 @@ QWidget *NotebookWindow::buildSiteSpread()
     sitePage_ = new SitePage(*editor_, column);
     connect(sitePage_, &SitePage::symbolToolboxRequested, this, &NotebookWindow::openSymbolToolbox);
     // The windows these buttons open come with later versions.
-    connect(sitePage_, &SitePage::siteDetailsRequested, this, [] { NotYetAvailable(QStringLiteral("Site Details")); });
+    connect(sitePage_, &SitePage::siteDetailsRequested, this, [this] { NotYetAvailable(ctx_.prompt, QStringLiteral("Site Details")); });
     connect(sitePage_, &SitePage::sourceDetailsRequested, this,
-            [] { NotYetAvailable(QStringLiteral("Source Details")); });
-    connect(sitePage_, &SitePage::logRequested, this, [] { NotYetAvailable(QStringLiteral("The Fish/Dive Log")); });
-    connect(sitePage_, &SitePage::sketchRequested, this, [] { NotYetAvailable(QStringLiteral("The Sketch Pad")); });
-    connect(sitePage_, &SitePage::plotRequested, this, [] { NotYetAvailable(QStringLiteral("The Plotting Tool")); });
+            [this] { NotYetAvailable(ctx_.prompt, QStringLiteral("Source Details")); });
+    connect(sitePage_, &SitePage::logRequested, this, [this] { NotYetAvailable(ctx_.prompt, QStringLiteral("The Fish/Dive Log")); });
+    connect(sitePage_, &SitePage::sketchRequested, this, [this] { NotYetAvailable(ctx_.prompt, QStringLiteral("The Sketch Pad")); });
+    connect(sitePage_, &SitePage::plotRequested, this, [this] { NotYetAvailable(ctx_.prompt, QStringLiteral("The Plotting Tool")); });
     v->addWidget(sitePage_, 1);
 
     // The foot of the page: dog-ears, move buttons and the first/last page flashes.
@@ -659,7 +659,7 @@ void NotebookWindow::turnPage()
     const qint64 id = controller_.records().currentId();
     const int position = controller_.currentPosition();
     const bool turning = body_->currentIndex() == 1 && sitePage_->isVisible() && shownSiteId_ != 0 &&
-                         id != shownSiteId_ && !state().addMode;
+                         id != shownSiteId_ && !addMode_;
     QPixmap leaf;
     if (turning)
         leaf = sitePage_->grab();

@@ -8,17 +8,4 @@ AppState &state()
     return s;
 }
 
-QString lines(std::initializer_list<QString> parts)
-{
-    QString out;
-    bool first = true;
-    for (const QString &p : parts) {
-        if (!first)
-            out += kLineBreak;
-        out += p;
-        first = false;
-    }
-    return out;
-}
-
 } // namespace kelpo

@@ -29,14 +29,27 @@ Prompt *current = &silentPrompt;
 Prompt &prompt() { return *current; }
 void setPrompt(Prompt *p) { current = p ? p : &silentPrompt; }
 
+QString lines(std::initializer_list<QString> parts)
+{
+    QString out;
+    bool first = true;
+    for (const QString &p : parts) {
+        if (!first)
+            out += kLineBreak;
+        out += p;
+        first = false;
+    }
+    return out;
+}
+
 QString NotYetAvailableText(const QString &feature)
 {
     return feature + QStringLiteral(" is not available in this version of Kelpo yet.");
 }
 
-void NotYetAvailable(const QString &feature)
+void NotYetAvailable(Prompt &prompt, const QString &feature)
 {
-    prompt().message(NotYetAvailableText(feature), QStringLiteral("Not Available Yet"), Prompt::Icon::Information);
+    prompt.message(NotYetAvailableText(feature), QStringLiteral("Not Available Yet"), Prompt::Icon::Information);
 }
 
 } // namespace kelpo

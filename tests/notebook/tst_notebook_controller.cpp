@@ -1,10 +1,9 @@
 // The notebook's tab strip, pages and moves, without widgets.
 #include "book/book_file.h"
+#include "platform/app_state.h"
 #include "notebook/notebook_controller.h"
 #include "notebook/site_editor.h"
-#include "platform/app_state.h"
-#include "support/scripted_prompt.h"
-#include "support/temp_book.h"
+#include "support/book_fixture.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -13,16 +12,13 @@ using namespace kelpo;
 
 class TestNotebookController : public QObject {
     Q_OBJECT
-    std::unique_ptr<test::TempProgramFolder> folder;
-    std::unique_ptr<test::ScriptedPrompt> prompt;
+    std::unique_ptr<test::BookFixture> fx;
+    test::ScriptedPrompt *prompt = nullptr;
 
     // A Book with the Regions named by the letters, each with `sites` sites.
     void openBook(const QString &letters, int sites = 2)
     {
-        const QString path = folder->copyShipped(book::kTemplateFile, "T.MDB");
-        state().database = Database::open(path);
-        state().currentBookPath = path;
-        Database &db = *state().database;
+        Database &db = fx->openShipped(book::kTemplateFile, "T.MDB");
         for (QChar c : letters) {
             db.execute("INSERT INTO Area (Area) VALUES (?)", {QString(c)});
             for (int i = 0; i < sites; ++i)
@@ -32,17 +28,17 @@ class TestNotebookController : public QObject {
     // The notebook with its site page editor, joined as the window joins them.
     struct Notebook {
         NotebookController nb;
-        SiteEditor editor{nb};
-        Notebook()
+        SiteEditor editor;
+        explicit Notebook(const BookContext &context) : editor(context, nb)
         {
             nb.setEditorHooks(
                 {[this] { return editor.leavePage(); }, [this] { editor.add(); }, [this] { editor.loadCurrent(); }, {}});
             nb.Activate();
         }
     };
-    static int sitesOf(const QString &region)
+    int sitesOf(const QString &region)
     {
-        return state().database->scalar("SELECT count(*) FROM Records WHERE Area = ?", {region}).toInt();
+        return fx->book().scalar("SELECT count(*) FROM Records WHERE Area = ?", {region}).toInt();
     }
     static QString strip(const NotebookController &nb)
     {
@@ -55,16 +51,12 @@ class TestNotebookController : public QObject {
 private slots:
     void init()
     {
-        folder = std::make_unique<test::TempProgramFolder>();
-        prompt = std::make_unique<test::ScriptedPrompt>();
-        state().statusText.clear();
+        fx = std::make_unique<test::BookFixture>();
+        prompt = &fx->prompt;
     }
     void cleanup()
     {
-        state().database.reset();
-        state().currentBookPath.clear();
-        prompt.reset();
-        folder.reset();
+        fx.reset();
     }
 
     void sixRegionsKeepTheStrip()
@@ -92,7 +84,7 @@ private slots:
         QCOMPARE(strip(nb), QString("BCDEFG"));
         QCOMPARE(nb.shownTab(), 4);
         QCOMPARE(nb.selectedTabCaption(), QString("F"));
-        QCOMPARE(state().database->scalar("SELECT Area FROM Records WHERE ID = ?", {nb.records().currentId()}).toString(),
+        QCOMPARE(fx->book().scalar("SELECT Area FROM Records WHERE ID = ?", {nb.records().currentId()}).toString(),
                  QString("F"));
         nb.SelectTab(5); // G
         QCOMPARE(strip(nb), QString("CDEFGH"));
@@ -136,8 +128,8 @@ private slots:
     void emptyTabOpensNewSite()
     {
         openBook("ABC");
-        state().database->execute("INSERT INTO Area (Area) VALUES ('BB')");
-        Notebook book;
+        fx->book().execute("INSERT INTO Area (Area) VALUES ('BB')");
+        Notebook book(fx->bookContext());
         QCOMPARE(strip(book.nb), QString("ABBBC.."));
         book.nb.SelectTab(2);
         QVERIFY(book.editor.addMode());
@@ -164,12 +156,12 @@ private slots:
         QFETCH(int, emptyTab);
         QFETCH(bool, toContents);
         openBook("ABCEFGHI");
-        Notebook book;
+        Notebook book(fx->bookContext());
         NotebookController &nb = book.nb;
         nb.SelectTab(5); // F: the strip scrolls to BCEFGH
         QCOMPARE(strip(nb), QString("BCEFGH"));
         const QString empty = nb.captions()[size_t(emptyTab)];
-        state().database->execute("DELETE FROM Records WHERE Area = ?", {empty});
+        fx->book().execute("DELETE FROM Records WHERE Area = ?", {empty});
         nb.SelectTab(emptyTab);
         QVERIFY(book.editor.addMode());
         book.editor.cancel();
@@ -181,9 +173,7 @@ private slots:
         for (int t : {3, 1, 4}) {
             nb.SelectTab(t);
             QCOMPARE(nb.selectedTabCaption(), QString(QString("BCEFGH")[t]));
-            QCOMPARE(state()
-                         .database->scalar("SELECT Area FROM Records WHERE ID = ?", {nb.records().currentId()})
-                         .toString(),
+            QCOMPARE(fx->book().scalar("SELECT Area FROM Records WHERE ID = ?", {nb.records().currentId()}).toString(),
                      nb.selectedTabCaption());
         }
         nb.SelectTab(5); // H, with I after it: the strip scrolls by one
@@ -208,11 +198,9 @@ private slots:
         NotebookController nb;
         nb.Activate();
         QVERIFY(nb.ShowRegion("G")); // leaves the dbTabs row on G
-        state().statusText.clear();
         nb.FillTabStrip();
         QCOMPARE(strip(nb), QString("CDEFGH"));
         QCOMPARE(state().statusText, QString("Last Record"));
-        state().statusText.clear();
     }
 
     void captions_data()
@@ -270,7 +258,7 @@ private slots:
     void regionWithWildcardsShowsOnlyItsOwnSites()
     {
         openBook("");
-        Database &db = *state().database;
+        Database &db = fx->book();
         for (const QString &r : {QString("Reef #1"), QString("Reef 1"), QString("Bob's [Gulf]*")}) {
             db.execute("INSERT INTO Area (Area) VALUES (?)", {r});
             db.execute("INSERT INTO Records (Name, Area) VALUES ('x', ?)", {r});
@@ -312,7 +300,7 @@ private slots:
         openBook("ABCDEFGH", 3);
         NotebookController nb;
         nb.Activate();
-        const qint64 id = state().database->scalar("SELECT ID FROM Records WHERE Name = 'G site 2'").toLongLong();
+        const qint64 id = fx->book().scalar("SELECT ID FROM Records WHERE Name = 'G site 2'").toLongLong();
         prompt->inputs << QString::number(id) << "99999" << "abc";
         nb.GotoSite();
         QCOMPARE(nb.selectedTabCaption(), QString("G"));

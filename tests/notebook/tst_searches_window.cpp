@@ -3,9 +3,7 @@
 // search by Enter, the letter outline and the clearing buttons.
 #include "book/book_file.h"
 #include "notebook/notebook_window.h"
-#include "platform/app_state.h"
-#include "support/scripted_prompt.h"
-#include "support/temp_book.h"
+#include "support/book_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,13 +21,11 @@ class TestSearchesWindow : public QObject {
 private slots:
     void searchPagesAtWork()
     {
-        test::TempProgramFolder folder;
-        test::ScriptedPrompt prompt;
-        const QString path = folder.copyShipped(book::kSampleBook);
-        state().database = Database::open(path);
-        state().currentBookPath = path;
+        test::BookFixture fx;
+        test::ScriptedPrompt &prompt = fx.prompt;
+        fx.openShipped(book::kSampleBook);
 
-        NotebookWindow window;
+        NotebookWindow window(fx.context(), fx.book());
         QString caption;
         connect(&window, &NotebookWindow::mainCaptionChanged, this, [&](const QString &c) { caption = c; });
         window.resize(1024, 740);
@@ -109,20 +105,16 @@ private slots:
         nb.ReturnToToc();
         window.findChild<QPushButton *>("btnCancel(7)")->click();
         QVERIFY(lat->text().isEmpty() && lon->text().isEmpty() && range->text().isEmpty());
-
-        state().database.reset();
     }
 
     // Tab and Enter move between the search boxes without a beep, and entering a
     // box selects its text so that typing replaces it.
     void searchBoxesTabAndSelect()
     {
-        test::TempProgramFolder folder;
-        test::ScriptedPrompt prompt;
-        const QString path = folder.copyShipped(book::kSampleBook);
-        state().database = Database::open(path);
-        state().currentBookPath = path;
-        NotebookWindow window;
+        test::BookFixture fx;
+        test::ScriptedPrompt &prompt = fx.prompt;
+        fx.openShipped(book::kSampleBook);
+        NotebookWindow window(fx.context(), fx.book());
         window.resize(1024, 740);
         window.show();
         window.activate();
@@ -157,9 +149,7 @@ private slots:
         auto *word = window.findChild<QLineEdit *>("tbxZSearch");
         word->setText("*reef*");
         word->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE(word->selectedText(), QString("*reef*"));
-        state().database.reset();
-    }
+        QTRY_COMPARE(word->selectedText(), QString("*reef*"));    }
 };
 
 QTEST_MAIN(TestSearchesWindow)
