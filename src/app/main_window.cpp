@@ -225,7 +225,7 @@ void MainWindow::buildMenus()
     item(QStringLiteral("mnu_File_List(0)"))->setVisible(false);
     item(QStringLiteral("mnu_File_List(1)"))->setVisible(false);
 
-    QMenu *edit = findChild<QMenu *>(QStringLiteral("mnu_Edit"));
+    QMenu *edit = QMenu::menuInAction(item(QStringLiteral("mnu_Edit")));
     connect(edit, &QMenu::aboutToShow, this, &MainWindow::updateEditMenu);
 }
 

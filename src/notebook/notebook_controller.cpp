@@ -110,10 +110,10 @@ void NotebookController::Activate()
                                     QStringLiteral("using this Notebook.")}),
                              QStringLiteral("Empty Notebook"), Prompt::Icon::Information);
             ShowTocSpread(5);
-            emit focusRequested(QStringLiteral("picker9"));
+            emit focusRequested(9);
         } else {
             emit tocShown(spread_);
-            emit focusRequested(QStringLiteral("regions"));
+            emit focusRequested(1);
         }
     }
     prompt().setBusy(false);
@@ -440,15 +440,16 @@ void NotebookController::LightningBolt()
 void NotebookController::TurnTocDogEar(int ear)
 {
     static const int spreads[10] = {1, 0, 2, 1, 3, 2, 4, 3, 5, 4};
-    static const char *focus[10] = {"word", "regions", "", "word", "coord0", "", "coord4", "coord0", "picker9", "coord8"};
+    // The page whose first control takes the focus; 0 for none.
+    static const int focus[10] = {2, 1, 0, 2, 6, 0, 7, 6, 9, 8};
     if (ear < 0 || ear > 9)
         return;
     if (ear == 3 || ear == 4)
         emit closeSymbolToolbox();
     spread_ = spreads[ear];
     emit tocShown(spread_);
-    if (*focus[ear])
-        emit focusRequested(QString::fromLatin1(focus[ear]));
+    if (focus[ear])
+        emit focusRequested(focus[ear]);
 }
 
 void NotebookController::ShowTocSpread(int spread)
@@ -468,9 +469,9 @@ void NotebookController::ShowTocSpread(int spread)
     spread_ = spread;
     emit tocShown(spread_);
     if (spread == 0)
-        emit focusRequested(QStringLiteral("regions"));
+        emit focusRequested(1);
     else if (spread == 1)
-        emit focusRequested(QStringLiteral("word"));
+        emit focusRequested(2);
     status().clear();
     prompt().setBusy(false);
 }

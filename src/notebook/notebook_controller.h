@@ -194,8 +194,9 @@ signals:
     void listsChanged();
     // The lightning bolt asks the TOC page of this search to run.
     void runSearch(int activeSearch);
-    // Focus requests: "regions" (page-1 Region list), "word", "coord0", "coord4", "coord8", "picker9".
-    void focusRequested(const QString &what);
+    // The first control of TOC page 1 to 9 should take the focus: the Region
+    // list, the word box, the first box of a position search, page 9's Region box.
+    void focusRequested(int page);
     // The page-1 Region list, the page-3 name list or the page-4 letter outline was refilled.
     void regionListChanged();
     void nameListChanged();

@@ -2,46 +2,35 @@
 
 #include "notebook/grouping_maintenance.h"
 #include "notebook/notebook_widgets.h"
-#include "notebook/toc_page9.h"
-#include "notebook/toc_pages.h"
 #include "notebook/site_editor.h"
 #include "notebook/site_page.h"
 #include "notebook/symbol_box.h"
+#include "notebook/toc_page1.h"
+#include "notebook/toc_page2.h"
+#include "notebook/toc_page3.h"
+#include "notebook/toc_page4.h"
+#include "notebook/toc_page5.h"
+#include "notebook/toc_page9.h"
+#include "notebook/toc_position_pages.h"
+#include "platform/control_names.h"
 #include "platform/folders.h"
 #include "platform/prompt.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QFile>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListView>
-#include <QListWidget>
 #include <QPainter>
 #include <QPropertyAnimation>
-#include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace kelpo {
 namespace {
-
-QString indexed(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
-
-QLabel *label(const QString &text, QWidget *parent, bool wrap = false)
-{
-    auto *l = new QLabel(text, parent);
-    l->setWordWrap(wrap);
-    return l;
-}
 
 QLabel *title(const QString &text, QWidget *parent)
 {
@@ -54,23 +43,6 @@ QLabel *title(const QString &text, QWidget *parent)
     l->setFont(f);
     l->setStyleSheet(QStringLiteral("color: #1f3f6f;"));
     return l;
-}
-
-QLineEdit *box(const QString &name, const QString &tip, QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setToolTip(tip);
-    e->setMaximumWidth(160);
-    return e;
-}
-
-QPushButton *button(const QString &name, const QString &caption, const QString &tip, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    return b;
 }
 
 // The lightning bolt, the help mark and the door of the button bar, drawn.
@@ -117,10 +89,6 @@ QIcon drawnIcon(char kind)
 // dog-ears sit in the same corners.
 const QMargins kPageMargins(46, 12, 16, 12);
 
-const char *kFieldBoxes[19] = {"All Fields", "Region ", "Area",      "Rating", "Site Type", "TD1",    "TD2",
-                               "Latitude",   "Longitude", "Site #", "GRI",    "Name",      "Waterbody", "From",
-                               "Chart #",    "Depth",   "Source",    "Notes", "Distance"};
-
 } // namespace
 
 NotebookWindow::NotebookWindow(const Context &context, Database &book, QWidget *parent)
@@ -157,10 +125,6 @@ NotebookWindow::NotebookWindow(const Context &context, Database &book, QWidget *
     row->addWidget(tabs_);
     outer->addLayout(row, 1);
 
-    // The search pages of the contents: their controls, lists and the lightning bolt's searches.
-    auto *tocPages = new TocPages(this, controller_);
-    tocPages->recordDirty = [this] { return editor_->recordDirty(); };
-
     connect(tabs_, &TabStrip::tabClicked, &controller_, &NotebookController::SelectTab);
     connect(tabs_, &TabStrip::scrollClicked, &controller_, &NotebookController::ScrollTabs);
     connect(&controller_, &NotebookController::tabsChanged, this, &NotebookWindow::updateTabs);
@@ -170,6 +134,7 @@ NotebookWindow::NotebookWindow(const Context &context, Database &book, QWidget *
     connect(&controller_, &NotebookController::flashFirstPage, this, [this] { flash(lblFirstPg_); });
     connect(&controller_, &NotebookController::flashLastPage, this, [this] { flash(lblLastPg_); });
     connect(&controller_, &NotebookController::focusRequested, this, &NotebookWindow::focusOn);
+    connect(&controller_, &NotebookController::runSearch, this, &NotebookWindow::runSearch);
     connect(&controller_, &NotebookController::listsChanged, this, [this] {
         controller_.FillRegionList();
         controller_.FillNameList();
@@ -228,12 +193,7 @@ QWidget *NotebookWindow::buildButtonBar()
     bolt_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
     QToolButton *help = makeButton(1, 'h', QStringLiteral("Specific Help "));
     QToolButton *end = makeButton(2, 'e', QStringLiteral("End program"));
-    connect(bolt_, &QToolButton::clicked, this, [this] {
-        bolt_->setEnabled(false);
-        controller_.LightningBolt();
-        bolt_->setEnabled(true);
-        prompt().setBusy(false);
-    });
+    connect(bolt_, &QToolButton::clicked, this, &NotebookWindow::pressBolt);
     connect(help, &QToolButton::clicked, this, [this] { NotYetAvailable(ctx_.prompt, QStringLiteral("Help")); });
     connect(end, &QToolButton::clicked, this, &NotebookWindow::exitRequested);
     h->addStretch();
@@ -262,6 +222,14 @@ QWidget *NotebookWindow::buildPage(int number, const QString &pageTitle)
     v->addWidget(title(pageTitle, page));
     tocPages_[size_t(number)] = page;
     return page;
+}
+
+// The page's controls fill the paper below its title.
+void NotebookWindow::setContent(int number, TocPage *content)
+{
+    static_cast<QVBoxLayout *>(tocPages_[size_t(number)]->layout())->addWidget(content, 1);
+    contents_[size_t(number)] = content;
+    connect(content, &TocPage::boltRequested, this, &NotebookWindow::pressBolt);
 }
 
 QWidget *NotebookWindow::blankPage()
@@ -318,122 +286,33 @@ QWidget *NotebookWindow::buildToc()
     cover->setText(QStringLiteral("<div style='color:#f4ecd2'><h1>Kelpo</h1><p>Fishing &amp; Diving Sites</p></div>"));
     cover->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #1d4e6b, stop:1 #0c2a3c);"));
     QWidget *p1 = buildPage(1, QStringLiteral(" Table of Contents (TOC) "));
-    fillPage1(p1);
+    setContent(1, new TocPage1(controller_, p1));
     addEar(p1, DogEar::BottomRight, 0, QStringLiteral("Turn to Next Page"));
     spread(cover, p1);
 
     // Spread 1: word search and name list.
     QWidget *p2 = buildPage(2, QStringLiteral(" Page 2: Text (Wildcard) Search "));
-    {
-        auto *v = static_cast<QVBoxLayout *>(p2->layout());
-        auto *row = new QHBoxLayout;
-        row->addWidget(label(QStringLiteral(" Key Word(s)-> "), p2));
-        auto *word = box(QStringLiteral("tbxZSearch"), QStringLiteral("Type word then hit 'Enter' key"), p2);
-        word->setMaximumWidth(QWIDGETSIZE_MAX);
-        row->addWidget(word, 1);
-        row->addWidget(button(indexed("btnCancel", 1), QStringLiteral("Reset"), {}, p2));
-        v->addLayout(row);
-        v->addWidget(label(QStringLiteral("Check fields to be searched then type text into Key Words box. Use wildcards "
-                                          "with text  searches only (not for numeric searches)."),
-                           p2, true));
-        auto *grid = new QGridLayout;
-        for (int i = 0; i < 19; ++i) {
-            auto *c = new QCheckBox(QString::fromLatin1(kFieldBoxes[i]), p2);
-            c->setObjectName(indexed("Check", i));
-            c->setChecked(i == 0);
-            grid->addWidget(c, i == 0 ? 0 : 1 + (i - 1) / 3, i == 0 ? 0 : (i - 1) % 3);
-        }
-        v->addLayout(grid);
-        v->addWidget(label(QStringLiteral(" Press Enter or Click Lightning Bolt to Search "), p2));
-        v->addStretch();
-    }
+    setContent(2, new TocPage2(controller_, p2));
     addEar(p2, DogEar::BottomLeft, 1, QStringLiteral("Turn to Prior Page"));
     QWidget *p3 = buildPage(3, QStringLiteral(" Page 3: Name Listbox  "));
-    {
-        auto *v = static_cast<QVBoxLayout *>(p3->layout());
-        v->addWidget(label(QStringLiteral(" Click on a name from the Name listbox to display that site.  "), p3, true));
-        auto *names = new QListView(p3);
-        names->setObjectName(QStringLiteral("lbxName"));
-        v->addWidget(names, 1);
-        auto *reset = button(indexed("btnCancel", 2), QStringLiteral("Reset"),
-                             QStringLiteral("Reset contents of Site Listbox below"), p3);
-        v->addWidget(reset, 0, Qt::AlignLeft);
-    }
+    setContent(3, new TocPage3(controller_, p3));
     addEar(p3, DogEar::BottomRight, 2, QStringLiteral("Turn to Next Page"));
     spread(p2, p3);
 
     // Spread 2: alphabetical tabs and symbol search.
     QWidget *p4 = buildPage(4, QStringLiteral(" Page 4: Sort Notebook Alphabetically By Site Name "));
-    {
-        auto *v = static_cast<QVBoxLayout *>(p4->layout());
-        v->addWidget(label(QStringLiteral("Click on any active letter (+) to change the Notebook Sort order to "
-                                          "Alphabetical by Site Name.  Notebook tab captions will then become letters "
-                                          "rather than Region names. Click the Reset button (when visible) to revert back "
-                                          "to Region order."),
-                           p4, true));
-        auto *outline = new QTreeWidget(p4);
-        outline->setObjectName(QStringLiteral("Outline1"));
-        outline->setToolTip(QStringLiteral("Click letter with blue + to see sites"));
-        outline->setHeaderHidden(true);
-        for (char c = 'A'; c <= 'Z'; ++c)
-            outline->addTopLevelItem(new QTreeWidgetItem(QStringList(QString(QLatin1Char(c)))));
-        v->addWidget(outline, 1);
-        auto *reset = button(indexed("btnCancel", 3), QStringLiteral("Reset"), QStringLiteral("Reset tab captions to Regions"), p4);
-        reset->hide();
-        v->addWidget(reset, 0, Qt::AlignLeft);
-    }
+    setContent(4, new TocPage4(controller_, p4));
     addEar(p4, DogEar::BottomLeft, 3, QStringLiteral("Turn to Prior Page"));
     QWidget *p5 = buildPage(5, QStringLiteral(" Page 5: Symbol Search: "));
-    {
-        auto *v = static_cast<QVBoxLayout *>(p5->layout());
-        auto *frame = new QGroupBox(QStringLiteral("Include Only These Symbols"), p5);
-        frame->setObjectName(indexed("Frame1", 0));
-        auto *h = new QHBoxLayout(frame);
-        for (int i = 0; i < 5; ++i) {
-            auto *b = new SymbolBox(frame);
-            b->setObjectName(indexed("TOCImgIn", i));
-            b->setToolTip(QStringLiteral("Drop Symbol here"));
-            b->setMinimumSize(48, 48);
-            b->setFrameShape(QFrame::Box);
-            h->addWidget(b);
-            connect(b, &SymbolBox::clicked, this, &NotebookWindow::openSymbolToolbox);
-        }
-        v->addWidget(frame);
-        v->addWidget(button(indexed("btnCancel", 4), QStringLiteral("Clear"), QStringLiteral("Clear Inclusion Symbol boxes"), p5),
-                     0, Qt::AlignLeft);
-        auto *help = label(QStringLiteral("Click any 'Include' Symbol box to display the Symbol Toolbar.  Drag Symbols "
-                                          "from the  toolbar and drop them within the Include boxes below. You may "
-                                          "include up to 5 Symbols. Press the Lightning Bolt button to search for sites "
-                                          "with these symbols.  Clear Symbols and reset search settings by pressing the "
-                                          "Clear button. Note:The TOC Page1 searches will also limit results to only "
-                                          "those records containing these Symbols."),
-                           p5, true);
-        help->setObjectName(indexed("lblSearch", 7));
-        v->addWidget(help);
-        v->addWidget(label(QStringLiteral(" Lightning Bolt to Search "), p5));
-        v->addStretch();
-    }
+    page5_ = new TocPage5(controller_, p5);
+    connect(page5_, &TocPage5::symbolToolboxRequested, this, &NotebookWindow::openSymbolToolbox);
+    setContent(5, page5_);
     addEar(p5, DogEar::BottomRight, 4, QStringLiteral("Turn to Next Page"));
     spread(p4, p5);
 
     // Spread 3: area search (page 6) beside a blank page.
     QWidget *p6 = buildPage(6, QStringLiteral(" Page 6: Area Search:   "));
-    {
-        auto *v = static_cast<QVBoxLayout *>(p6->layout());
-        v->addWidget(label(QStringLiteral(" Coordinates: "), p6));
-        auto *grid = new QGridLayout;
-        const char *labels[4] = {" North Latitude ", " South Latitude ", " West Longitude ", " East Longitude "};
-        const char *tips[4] = {"Ex. 2640.5", "Ex. 2620.5", "Ex. 8220.5", "Ex. 8205.5"};
-        for (int i = 0; i < 4; ++i) {
-            grid->addWidget(label(QString::fromLatin1(labels[i]), p6), i, 0);
-            grid->addWidget(box(indexed("tbxCoord", i), QString::fromLatin1(tips[i]), p6), i, 1);
-        }
-        v->addLayout(grid);
-        v->addWidget(button(indexed("btnCancel", 5), QStringLiteral("Clear"), QStringLiteral("Clear Word/Coordinate fields"), p6),
-                     0, Qt::AlignLeft);
-        v->addWidget(label(QStringLiteral(" Lightning Bolt to Search "), p6));
-        v->addStretch();
-    }
+    setContent(6, new TocPage6(controller_, p6));
     addEar(p6, DogEar::BottomLeft, 5, QStringLiteral("Turn to Prior Page"));
     QWidget *blank3 = blankPage();
     static_cast<QVBoxLayout *>(blank3->layout())->addStretch();
@@ -442,90 +321,20 @@ QWidget *NotebookWindow::buildToc()
 
     // Spread 4: heading and radius searches.
     QWidget *p7 = buildPage(7, QStringLiteral(" Page 7: Heading Search: "));
-    {
-        auto *v = static_cast<QVBoxLayout *>(p7->layout());
-        auto *grid = new QGridLayout;
-        grid->addWidget(label(QStringLiteral(" Starting Latitude/Longitude "), p7), 0, 0, 1, 2);
-        grid->addWidget(box(indexed("tbxCoord", 4), QStringLiteral("Ex. 2620.25"), p7), 1, 0);
-        grid->addWidget(box(indexed("tbxCoord", 5), QStringLiteral("Ex. 8155.25"), p7), 1, 1);
-        grid->addWidget(label(QStringLiteral(" Ending Latitude/Longitude "), p7), 2, 0, 1, 2);
-        grid->addWidget(box(indexed("tbxCoord", 6), QStringLiteral("Ex. 2625.5"), p7), 3, 0);
-        grid->addWidget(box(indexed("tbxCoord", 7), QStringLiteral("Ex. 8157.5"), p7), 3, 1);
-        grid->addWidget(label(QStringLiteral("  Nautical Mile Range to Track->  "), p7), 4, 0);
-        grid->addWidget(box(indexed("tbxRange", 0), QStringLiteral("Range value."), p7), 4, 1);
-        v->addLayout(grid);
-        v->addWidget(button(indexed("btnCancel", 6), QStringLiteral("Clear"), QStringLiteral("Clear Word/Coordinate fields"), p7),
-                     0, Qt::AlignLeft);
-        v->addWidget(label(QStringLiteral(" Lightning Bolt to Search "), p7));
-        v->addStretch();
-    }
+    setContent(7, new TocPage7(controller_, p7));
     addEar(p7, DogEar::BottomLeft, 7, QStringLiteral("Turn to Prior Page"));
     QWidget *p8 = buildPage(8, QStringLiteral(" Page 8: Radius Search: "));
-    {
-        auto *v = static_cast<QVBoxLayout *>(p8->layout());
-        auto *grid = new QGridLayout;
-        grid->addWidget(label(QStringLiteral(" Latitude/Longitude Coordinates "), p8), 0, 0, 1, 2);
-        grid->addWidget(label(QStringLiteral(" Latitude "), p8), 1, 0);
-        grid->addWidget(label(QStringLiteral(" Longitude "), p8), 1, 1);
-        grid->addWidget(box(indexed("tbxCoord", 8), QStringLiteral("Ex. 2620.5"), p8), 2, 0);
-        grid->addWidget(box(indexed("tbxCoord", 9), QStringLiteral("Ex. 8156.5"), p8), 2, 1);
-        grid->addWidget(label(QStringLiteral("  Nautical Miles Radius Range ->  "), p8), 3, 0);
-        grid->addWidget(box(indexed("tbxRange", 1), QStringLiteral("Range value"), p8), 3, 1);
-        v->addLayout(grid);
-        v->addWidget(button(indexed("btnCancel", 7), QStringLiteral("Clear"), QStringLiteral("Clear Word/Coordinate fields"), p8),
-                     0, Qt::AlignLeft);
-        v->addWidget(label(QStringLiteral(" Lightning Bolt to Search "), p8));
-        v->addStretch();
-    }
+    setContent(8, new TocPage8(controller_, p8));
     addEar(p8, DogEar::BottomRight, 8, QStringLiteral("Turn to Next Page"));
     spread(p7, p8);
 
     // Spread 5: grouping maintenance (page 9) beside a blank page.
     QWidget *p9 = buildPage(9, QStringLiteral(" Page 9: Add/Maintain Groupings Or Units of Measure"));
-    {
-        page9_ = new TocPage9(*maintenance_, p9);
-        auto *v = static_cast<QVBoxLayout *>(p9->layout());
-        v->addWidget(page9_);
-        v->addStretch();
-    }
+    page9_ = new TocPage9(*maintenance_, p9);
+    setContent(9, page9_);
     addEar(p9, DogEar::BottomLeft, 9, QStringLiteral("Turn to Prior Page"));
     spread(p9, blankPage());
     return spreads_;
-}
-
-void NotebookWindow::fillPage1(QWidget *page)
-{
-    auto *v = static_cast<QVBoxLayout *>(page->layout());
-    auto *help = label(QStringLiteral("Quick Help: Begin by clicking on the colored tab of the Region of interest. Each "
-                                      "tab contains sites within that Region. Or, narrow the site selections by clicking "
-                                      "on the lists below and then hitting the 'Enter' key.  Additional search types are "
-                                      "located on other Table of Content pages (turn pages by clicking the page dogears). "
-                                      "For more instructions just click the small Notebook toolbar [?] button."),
-                       page, true);
-    v->addWidget(help);
-    // Two rows of two lists: on a half-book page each list is wide enough for
-    // its names.
-    auto *grid = new QGridLayout;
-    const char *labels[4] = {" Region ", " Area ", " Rating ", "Site Type "};
-    const char *tips[4] = {"Click on available Region", "Click on available Area", "Click on available Rating",
-                           "Click on available Site Type"};
-    for (int i = 0; i < 4; ++i) {
-        const int row = (i / 2) * 2;
-        const int column = i % 2;
-        grid->addWidget(label(QString::fromLatin1(labels[i]), page), row, column);
-        auto *list = new QListWidget(page);
-        list->setObjectName(indexed("lstContents", i));
-        list->setToolTip(QString::fromLatin1(tips[i]));
-        list->setMinimumHeight(list->fontMetrics().height() * 4);
-        grid->addWidget(list, row + 1, column);
-        grid->setRowStretch(row + 1, 1);
-        if (i == 0)
-            regionList_ = list;
-    }
-    // Region names are the longest: their column gets the most room.
-    grid->setColumnStretch(0, 3);
-    grid->setColumnStretch(1, 2);
-    v->addLayout(grid, 1);
 }
 
 QWidget *NotebookWindow::buildSiteSpread()
@@ -613,12 +422,37 @@ QRect NotebookWindow::symbolTargets() const
     QRect targets;
     if (body_->currentIndex() == 1) {
         for (int b = 0; b < 2; ++b)
-            if (auto *box = sitePage_->findChild<QWidget *>(indexed("Lead1", b)); box && box->isVisible())
+            if (const QWidget *box = sitePage_->symbolBox(b); box->isVisible())
                 targets |= global(box);
-    } else if (auto *frame = findChild<QWidget *>(indexed("Frame1", 0)); frame && frame->isVisible()) {
+    } else if (const QWidget *frame = page5_->includeFrame(); frame->isVisible()) {
         targets = global(frame);
     }
     return targets.isEmpty() ? global(body_) : targets;
+}
+
+// The lightning bolt is pressed (or a page asks for it): it stays disabled
+// while its work runs, and a request meanwhile does nothing.
+void NotebookWindow::pressBolt()
+{
+    if (!bolt_->isEnabled())
+        return;
+    bolt_->setEnabled(false);
+    controller_.LightningBolt();
+    bolt_->setEnabled(true);
+    prompt().setBusy(false);
+}
+
+// The lightning bolt on the contents: the search reads the texts of the pages' boxes.
+void NotebookWindow::runSearch(int search)
+{
+    // An edit started on the site page is taken through page 9's Add first.
+    if (search == NotebookController::GroupingSearch && editor_->recordDirty())
+        page9_->pressAdd();
+    NotebookController::TocInputs in;
+    for (const TocPage *page : contents_)
+        if (page)
+            page->readInputs(in);
+    controller_.RunSearch(search, in);
 }
 
 void NotebookWindow::activate()
@@ -692,18 +526,10 @@ void NotebookWindow::flash(QLabel *label)
     QTimer::singleShot(600, label, &QLabel::hide);
 }
 
-void NotebookWindow::focusOn(const QString &what)
+void NotebookWindow::focusOn(int page)
 {
-    QWidget *w = nullptr;
-    if (what == QLatin1String("regions"))
-        w = regionList_;
-    else if (what == QLatin1String("word"))
-        w = findChild<QWidget *>(QStringLiteral("tbxZSearch"));
-    else if (what.startsWith(QLatin1String("coord")))
-        w = findChild<QWidget *>(indexed("tbxCoord", what.mid(5).toInt()));
-    else if (what == QLatin1String("picker9"))
-        w = findChild<QWidget *>(QStringLiteral("cboTArea"));
-    if (w && w->isVisible())
+    const TocPage *content = page >= 1 && page <= 9 ? contents_[size_t(page)] : nullptr;
+    if (QWidget *w = content ? content->focusControl() : nullptr; w && w->isVisible())
         w->setFocus();
 }
 
@@ -713,7 +539,7 @@ bool NotebookWindow::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         auto *target = qobject_cast<QWidget *>(watched);
         if (key->text() == QLatin1String("'") && target && isAncestorOf(target) &&
-            target->objectName() != QLatin1String("tbxResults(5)")) {
+            target != sitePage_->field(SiteEditor::Name)) {
             // The site Name refuses an apostrophe itself; everywhere else it is typed as a quotation mark.
             QKeyEvent replaced(QEvent::KeyPress, 0, key->modifiers(), QString(QChar(0x2018)));
             QApplication::sendEvent(target, &replaced);

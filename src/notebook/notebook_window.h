@@ -8,7 +8,6 @@
 #include <array>
 
 class QLabel;
-class QListWidget;
 class QStackedWidget;
 class QToolButton;
 class QTimer;
@@ -21,6 +20,8 @@ class SymbolBox;
 class TabStrip;
 class DogEar;
 class GroupingMaintenance;
+class TocPage;
+class TocPage5;
 class TocPage9;
 
 // frmBook: the open Book as a ring-bound notebook. Coloured Region tabs down
@@ -66,26 +67,30 @@ private:
     QWidget *buildToc();
     QWidget *buildSiteSpread();
     QWidget *buildPage(int number, const QString &title);
+    void setContent(int number, TocPage *content);
     QWidget *blankPage();
-    void fillPage1(QWidget *page);
+    void pressBolt();
+    void runSearch(int search);
     void showToc(int spread);
     void showSite();
     void updateTabs();
     void flash(QLabel *label);
     void turnPage();
-    void focusOn(const QString &what);
+    void focusOn(int page);
 
     bool addMode_ = false;
     BookContext ctx_;
     NotebookController controller_;
     SiteEditor *editor_ = nullptr;
     GroupingMaintenance *maintenance_ = nullptr;
+    TocPage5 *page5_ = nullptr;
     TocPage9 *page9_ = nullptr;
     SitePage *sitePage_ = nullptr;
     TabStrip *tabs_ = nullptr;
     QStackedWidget *body_ = nullptr;   // 0 the TOC spreads, 1 the site page
     QStackedWidget *spreads_ = nullptr; // TOC spreads 0 to 5
-    std::array<QWidget *, 10> tocPages_{};
+    std::array<QWidget *, 10> tocPages_{}; // the paper of TOC pages 1 to 9
+    std::array<TocPage *, 10> contents_{}; // their controls
     QToolButton *bolt_ = nullptr;
     QLabel *lblBar_ = nullptr;
     QLabel *lblFirstPg_ = nullptr;
@@ -93,7 +98,6 @@ private:
     std::array<QToolButton *, 4> moveButtons_{};
     DogEar *earPrior_ = nullptr;
     DogEar *earNext_ = nullptr;
-    QListWidget *regionList_ = nullptr;
     qint64 shownSiteId_ = 0;
     int shownPosition_ = 0;
 };

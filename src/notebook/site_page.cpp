@@ -2,6 +2,7 @@
 
 #include "notebook/site_editor.h"
 #include "notebook/symbol_box.h"
+#include "platform/control_names.h"
 #include "platform/text_order.h"
 
 #include <QApplication>
@@ -32,8 +33,6 @@ const QColor kRule(0xC8, 0xDA, 0xEC);
 const QColor kMargin(0xE5, 0x9C, 0x9C);
 
 const char *const kFieldProperty = "kelpoField";
-
-QString indexed(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
 
 // The sketch box: the site's picture scaled to the box, keeping its shape.
 class SketchBox : public QLabel {

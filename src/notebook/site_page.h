@@ -30,6 +30,8 @@ public:
 
     // tbxResults(index): a QLineEdit, or the QPlainTextEdit of the Notes (4).
     QWidget *field(int index) const { return fields_.at(size_t(index)); }
+    // The symbol box Lead1(b), b 0 or 1: where the symbol toolbox serves.
+    SymbolBox *symbolBox(int b) const { return symbols_.at(size_t(b)); }
     // The font of the fields, and of the grouping pickers that stand in for fields 0 to 3.
     void setFieldFont(const QFont &font);
 

@@ -55,15 +55,15 @@ QPixmap tilePixmap(int n)
     return QPixmap::fromImage(image);
 }
 
-QPointer<frmSymbols> &shared()
+QPointer<SymbolToolboxWindow> &shared()
 {
-    static QPointer<frmSymbols> toolbox;
+    static QPointer<SymbolToolboxWindow> toolbox;
     return toolbox;
 }
 
 } // namespace
 
-frmSymbols::frmSymbols(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+SymbolToolboxWindow::SymbolToolboxWindow(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmSymbols"));
     setWindowTitle(QStringLiteral("Symbol Toolbox"));
@@ -87,21 +87,21 @@ frmSymbols::frmSymbols(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     setFixedSize(sizeHint());
 }
 
-QLabel *frmSymbols::PicSymbol(int n) const
+QLabel *SymbolToolboxWindow::PicSymbol(int n) const
 {
     if (n < 0 || n > kSymbolCount)
         return nullptr;
     return pics_[static_cast<size_t>(n)];
 }
 
-QMimeData *frmSymbols::symbolMimeData(int n)
+QMimeData *SymbolToolboxWindow::symbolMimeData(int n)
 {
     auto *mime = new QMimeData;
     mime->setData(kSymbolMimeType, QByteArray::number(n));
     return mime;
 }
 
-void frmSymbols::startDrag(int n)
+void SymbolToolboxWindow::startDrag(int n)
 {
     auto *drag = new QDrag(this);
     drag->setMimeData(symbolMimeData(n));
@@ -114,11 +114,11 @@ void frmSymbols::startDrag(int n)
 
 namespace SymbolToolbox {
 
-frmSymbols *instance(QWidget *parent)
+SymbolToolboxWindow *instance(QWidget *parent)
 {
-    QPointer<frmSymbols> &toolbox = shared();
+    QPointer<SymbolToolboxWindow> &toolbox = shared();
     if (!toolbox)
-        toolbox = new frmSymbols(parent);
+        toolbox = new SymbolToolboxWindow(parent);
     return toolbox;
 }
 
@@ -143,7 +143,7 @@ QPoint PlaceBeside(const QRect &targets, const QSize &size, const QRect &screen)
 void show(QWidget *parent, const QRect &targets)
 {
     prompt().setBusy(true);
-    frmSymbols *toolbox = instance(parent);
+    SymbolToolboxWindow *toolbox = instance(parent);
     if (!toolbox->isVisible()) {
         // Beside the boxes it serves, never over the menu or off the screen.
         QWidget *owner = toolbox->parentWidget() ? toolbox->parentWidget()->window() : nullptr;
@@ -165,13 +165,13 @@ void show(QWidget *parent, const QRect &targets)
 
 void closeToolbox()
 {
-    if (frmSymbols *toolbox = shared())
+    if (SymbolToolboxWindow *toolbox = shared())
         toolbox->hide();
 }
 
 bool isOpen()
 {
-    const frmSymbols *toolbox = shared();
+    const SymbolToolboxWindow *toolbox = shared();
     return toolbox && toolbox->isVisible();
 }
 

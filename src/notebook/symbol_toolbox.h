@@ -9,13 +9,13 @@ class QMimeData;
 
 namespace kelpo {
 
-// The symbol toolbox: a small tool window above all other windows, never modal,
+// The symbol toolbox (frmSymbols): a small tool window above all other windows, never modal,
 // with the pictures PicSymbol(0) ... PicSymbol(19). Pressing the mouse on a
 // picture drags that symbol (see SymbolBox for the drop side).
-class frmSymbols : public QWidget {
+class SymbolToolboxWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit frmSymbols(QWidget *parent = nullptr);
+    explicit SymbolToolboxWindow(QWidget *parent = nullptr);
 
     // The tile of symbol n (0 to 19); 0 is the empty symbol, a blank tile.
     QLabel *PicSymbol(int n) const;
@@ -31,7 +31,7 @@ private:
 // The one shared toolbox of the program. It is made on first use and belongs to
 // the first parent given (the main window), so it goes with it.
 namespace SymbolToolbox {
-frmSymbols *instance(QWidget *parent = nullptr);
+SymbolToolboxWindow *instance(QWidget *parent = nullptr);
 // Opens the toolbox (busy pointer meanwhile) beside the boxes its symbols are
 // dropped on (targets, in screen coordinates), or brings it to the front where
 // it is when it is open already.

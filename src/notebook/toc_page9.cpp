@@ -1,5 +1,7 @@
 #include "notebook/toc_page9.h"
 
+#include "platform/control_names.h"
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -14,8 +16,6 @@
 
 namespace kelpo {
 namespace {
-QString indexed(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
-
 void setItems(QComboBox *box, const QStringList &items)
 {
     const QString text = box->currentText();
@@ -25,7 +25,7 @@ void setItems(QComboBox *box, const QStringList &items)
 }
 } // namespace
 
-TocPage9::TocPage9(GroupingMaintenance &maintenance, QWidget *parent) : QWidget(parent), gm_(maintenance)
+TocPage9::TocPage9(GroupingMaintenance &maintenance, QWidget *parent) : TocPage(parent), gm_(maintenance)
 {
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
@@ -78,6 +78,7 @@ TocPage9::TocPage9(GroupingMaintenance &maintenance, QWidget *parent) : QWidget(
     instructions_->setObjectName(indexed("lblSearch", 5));
     instructions_->setWordWrap(true);
     v->addWidget(instructions_);
+    v->addStretch();
 
     connect(modeGroupings_, &QPushButton::clicked, this, [this] { gm_.SetMode(GroupingMaintenance::Mode::Groupings); });
     connect(modeUnits_, &QPushButton::clicked, this, [this] { gm_.SetMode(GroupingMaintenance::Mode::Units); });
@@ -120,6 +121,16 @@ QComboBox *TocPage9::combo(const char *name, const char *tip)
     c->lineEdit()->installEventFilter(this);
     return c;
 }
+
+void TocPage9::readInputs(NotebookController::TocInputs &in) const
+{
+    for (size_t i = 0; i < boxes_.size(); ++i)
+        in.pickers[i] = boxes_[i]->currentText();
+}
+
+QWidget *TocPage9::focusControl() const { return boxes_[0]; }
+
+void TocPage9::pressAdd() { add_->click(); }
 
 void TocPage9::reloadLists()
 {
@@ -183,7 +194,7 @@ bool TocPage9::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return TocPage::eventFilter(watched, event);
 }
 
 } // namespace kelpo

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "notebook/grouping_maintenance.h"
-
-#include <QWidget>
+#include "notebook/toc_page.h"
 
 class QComboBox;
 class QLabel;
@@ -12,13 +11,19 @@ namespace kelpo {
 
 // The controls of TOC page 9, bound to GroupingMaintenance: the grouping boxes,
 // the unit box, the two mode arrows and the Add, Delete, Modify and Cancel buttons.
-class TocPage9 final : public QWidget {
+class TocPage9 final : public TocPage {
     Q_OBJECT
 public:
     explicit TocPage9(GroupingMaintenance &maintenance, QWidget *parent = nullptr);
 
     // Rereads the lists of the boxes from the Book.
     void reloadLists();
+    // The grouping boxes cboTArea, cboTCategory, cboTSubCat and cboTSiteType for the page-9 search.
+    void readInputs(NotebookController::TocInputs &in) const override;
+    // The Region box.
+    QWidget *focusControl() const override;
+    // Presses Add (btnAdd(1)), as the page-9 search does first when a site edit has been started.
+    void pressAdd();
 
 signals:
     // A page-9 control was used: the lightning bolt now runs the page-9 search.

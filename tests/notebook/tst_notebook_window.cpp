@@ -25,7 +25,6 @@ private slots:
     void browseAndAdd()
     {
         test::BookFixture fx;
-        test::ScriptedPrompt &prompt = fx.prompt;
         fx.openShipped(book::kSampleBook);
 
         NotebookWindow window(fx.context(), fx.book());
@@ -112,7 +111,6 @@ private slots:
     void buttonsKeepTheirPlaces()
     {
         test::BookFixture fx;
-        test::ScriptedPrompt &prompt = fx.prompt;
         fx.openShipped(book::kSampleBook);
         NotebookWindow window(fx.context(), fx.book());
         window.resize(1024, 700);
@@ -245,7 +243,6 @@ private slots:
     void tabStripArrows()
     {
         test::BookFixture fx;
-        test::ScriptedPrompt &prompt = fx.prompt;
         fx.openShipped(book::kTemplateFile, "EIGHT.MDB");
         for (const char *region : {"A", "B", "C", "D", "E", "F", "G", "H"}) {
             fx.book().execute("INSERT INTO Area (Area) VALUES (?)", {QString(region)});
@@ -287,7 +284,6 @@ private slots:
     void pageNineAreasFollowTheRegion()
     {
         test::BookFixture fx;
-        test::ScriptedPrompt &prompt = fx.prompt;
         fx.openShipped(book::kSampleBook);
         NotebookWindow window(fx.context(), fx.book());
         window.resize(1024, 740);
@@ -322,7 +318,6 @@ private slots:
     void focusFromTheSitePageChoosesNothing()
     {
         test::BookFixture fx;
-        test::ScriptedPrompt &prompt = fx.prompt;
         fx.openShipped(book::kSampleBook);
         NotebookWindow window(fx.context(), fx.book());
         QString caption;

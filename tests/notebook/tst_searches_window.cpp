@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -149,7 +150,69 @@ private slots:
         auto *word = window.findChild<QLineEdit *>("tbxZSearch");
         word->setText("*reef*");
         word->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE(word->selectedText(), QString("*reef*"));    }
+        QTRY_COMPARE(word->selectedText(), QString("*reef*"));
+    }
+
+    // A TOC dog-ear turns the page and puts the focus in the first control of
+    // the page it turns to.
+    void dogEarsFocusThePageTurnedTo_data()
+    {
+        QTest::addColumn<int>("ear");
+        QTest::addColumn<QString>("focused"); // object name of the control with the focus
+        QTest::newRow("page 1 to 2/3") << 0 << "tbxZSearch";
+        QTest::newRow("page 2 back to 1") << 1 << "lstContents(0)";
+        QTest::newRow("page 4 back to 2/3") << 3 << "tbxZSearch";
+        QTest::newRow("page 5 to 6") << 4 << "tbxCoord(0)";
+        QTest::newRow("page 6 forward to 7/8") << 6 << "tbxCoord(4)";
+        QTest::newRow("page 7 back to 6") << 7 << "tbxCoord(0)";
+        QTest::newRow("page 8 to 9") << 8 << "cboTArea";
+        QTest::newRow("page 9 back to 7/8") << 9 << "tbxCoord(8)";
+    }
+    void dogEarsFocusThePageTurnedTo()
+    {
+        QFETCH(int, ear);
+        QFETCH(QString, focused);
+        test::BookFixture fx;
+        fx.openShipped(book::kSampleBook);
+        NotebookWindow window(fx.context(), fx.book());
+        window.resize(1024, 740);
+        window.show();
+        window.activate();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        window.findChild<QAbstractButton *>(QStringLiteral("ImgEar(%1)").arg(ear))->click();
+        QWidget *target = window.findChild<QWidget *>(focused);
+        QVERIFY(target && target->isVisible());
+        // A combo box passes its focus on to its text box.
+        QTRY_VERIFY(target->hasFocus() || (target->focusProxy() && target->focusProxy()->hasFocus()) ||
+                    target->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    // Page 9's lightning bolt searches with the groupings typed into its boxes.
+    void pageNineSearchReadsItsBoxes()
+    {
+        test::BookFixture fx;
+        fx.openShipped(book::kSampleBook);
+        NotebookWindow window(fx.context(), fx.book());
+        QString caption;
+        connect(&window, &NotebookWindow::mainCaptionChanged, this, [&](const QString &c) { caption = c; });
+        window.resize(1024, 740);
+        window.show();
+        window.activate();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        NotebookController &nb = window.controller();
+        nb.ShowTocSpread(5);
+        auto *region = window.findChild<QComboBox *>("cboTArea");
+        region->lineEdit()->setFocus();
+        QTest::keyClicks(region->lineEdit(), "Carolinas");
+        QCOMPARE(nb.activeSearch(), int(NotebookController::GroupingSearch));
+        window.findChild<QAbstractButton *>("btnBar(0)")->click();
+        QVERIFY(nb.onSitePage());
+        QCOMPARE(nb.selectedTabCaption(), QString("Carolinas"));
+        QCOMPARE(caption, QString("Loran and GPS Kelpo  1 of  4"));
+    }
 };
 
 QTEST_MAIN(TestSearchesWindow)

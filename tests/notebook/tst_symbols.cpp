@@ -116,7 +116,7 @@ private slots:
         box.resize(60, 60);
         box.setPicture(LoadSymbol(4)); // a symbol already in the box is replaced
         QSignalSpy dropped(&box, &SymbolBox::symbolDropped);
-        std::unique_ptr<QMimeData> mime(frmSymbols::symbolMimeData(number));
+        std::unique_ptr<QMimeData> mime(SymbolToolboxWindow::symbolMimeData(number));
         QVERIFY(dropOn(box, mime.get()));
         QCOMPARE(dropped.count(), 1);
         QCOMPARE(dropped[0][0].toInt(), number);
@@ -136,7 +136,7 @@ private slots:
     void dropCursorWhileOver()
     {
         SymbolBox box;
-        std::unique_ptr<QMimeData> mime(frmSymbols::symbolMimeData(2));
+        std::unique_ptr<QMimeData> mime(SymbolToolboxWindow::symbolMimeData(2));
         QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&box, &enter);
         QVERIFY(enter.isAccepted());
@@ -206,7 +206,7 @@ private slots:
     void toolbox()
     {
         QWidget owner;
-        frmSymbols *toolbox = SymbolToolbox::instance(&owner);
+        SymbolToolboxWindow *toolbox = SymbolToolbox::instance(&owner);
         QCOMPARE(SymbolToolbox::instance(), toolbox); // one shared toolbox
         QVERIFY(toolbox->windowFlags().testFlag(Qt::Tool));
         QVERIFY(toolbox->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
