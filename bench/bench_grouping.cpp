@@ -18,7 +18,7 @@ using namespace kelpo;
 namespace {
 // Confirms every question, as a user pressing Yes and OK would.
 class ConfirmingPrompt final : public Prompt {
-public:
+  public:
     void beep() override {}
     Answer message(const QString &, const QString &, Icon, Buttons buttons) override
     {
@@ -27,6 +27,8 @@ public:
     QString input(const QString &, const QString &, const QString &) override { return {}; }
     QString openFile(const QString &, const QString &, const QString &) override { return {}; }
     QString saveFile(const QString &, const QString &, const QString &) override { return {}; }
+
+  private:
     void setBusy(bool) override {}
 };
 } // namespace

@@ -8,7 +8,6 @@
 #include "book/position_index.h"
 #include "notebook/notebook_controller.h"
 #include "notebook/searches.h"
-#include "platform/app_state.h"
 #include "platform/folders.h"
 
 #include <QCoreApplication>
@@ -35,34 +34,33 @@ int main(int argc, char **argv)
     std::printf("generated %d sites in %d Regions in %.0f ms\n", sites, regions, double(gen.elapsed()));
 
     const std::unique_ptr<Database> db = Database::open(path);
-    state().database = db.get();
     // What the program does when it opens a Book: the indexes the tabs are read through.
     PreparePositionIndex(*db);
-    NotebookController nb;
-    nb.Activate();
+    bench::QuietContext quiet;
+    NotebookController nb(quiet.with(*db));
+    nb.activate();
     const long long before = bench::ResidentBytes();
 
     // Each run opens a different Region tab from the table of contents and reads its first site.
     const double open = bench::MedianMs(9, [&](int i) {
         nb.ReturnToToc();
         nb.SelectTab(i % 5);
-        ReadSite(nb.book(), nb.records().currentId());
+        ReadSite(*db, nb.pages().currentId());
     });
     const long long after = bench::ResidentBytes();
     const double last = bench::MedianMs(9, [&](int) {
         nb.FirstSite();
         nb.LastSite();
-        ReadSite(nb.book(), nb.records().currentId());
+        ReadSite(*db, nb.pages().currentId());
     });
     const qint64 maxId = db->scalar("SELECT max(ID) FROM Records").toLongLong();
     const double gotoSite = bench::MedianMs(9, [&](int i) {
-        nb.ShowSite(1 + (maxId * (i + 1)) / 11);
-        ReadSite(nb.book(), nb.records().currentId());
+        nb.turnToSite(1 + (maxId * (i + 1)) / 11);
+        ReadSite(*db, nb.pages().currentId());
     });
-    std::printf("open a Region tab and show its first site (%d sites): %.2f ms\n", nb.viewCount(), open);
+    std::printf("open a Region tab and show its first site (%d sites): %.2f ms\n", nb.pages().count(), open);
     std::printf("move to the last site: %.2f ms\n", last);
     std::printf("Goto Site #: %.2f ms\n", gotoSite);
     std::printf("memory of the open view: %.2f MB\n", double(std::max(0LL, after - before)) / (1024.0 * 1024.0));
-    state().database = nullptr;
     return 0;
 }

@@ -13,7 +13,6 @@
 #include "notebook/notebook_controller.h"
 #include "notebook/notebook_window.h"
 #include "notebook/searches.h"
-#include "platform/app_state.h"
 #include "platform/folders.h"
 #include "platform/prompt.h"
 
@@ -37,20 +36,6 @@ extern char **environ;
 using namespace kelpo;
 
 namespace {
-
-// Answers every question with the cautious answer and shows nothing.
-class QuietPrompt final : public Prompt {
-  public:
-    void beep() override {}
-    Answer message(const QString &, const QString &, Icon, Buttons buttons) override
-    {
-        return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
-    }
-    QString input(const QString &, const QString &, const QString &) override { return {}; }
-    QString openFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFile(const QString &, const QString &, const QString &) override { return {}; }
-    void setBusy(bool) override {}
-};
 
 // Runs kelpo-cli with its output thrown away: the wall time in milliseconds and
 // the largest resident memory of the process in megabytes.
@@ -134,10 +119,8 @@ int main(int argc, char **argv)
     std::printf("generated %d sites in %.0f ms (%.0f MB)\n", sites, double(t.elapsed()),
                 double(QFile(path).size()) / (1024.0 * 1024.0));
 
-    QuietPrompt quiet;
-    QuietWait quietWait;
-    Settings settings;
-    const Context context{quiet, quietWait, settings};
+    bench::QuietContext quiet;
+    const Context context = quiet.context();
     setProgramFolder(bin);
     setDataFolder(dir.path());
     BookSession session(context);

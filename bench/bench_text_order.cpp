@@ -12,7 +12,6 @@
 #include "book/position_index.h"
 #include "notebook/notebook_controller.h"
 #include "notebook/searches.h"
-#include "platform/app_state.h"
 #include "platform/folders.h"
 
 #include <QCoreApplication>
@@ -43,18 +42,19 @@ qint64 rows(Database &db, const QString &sql, const QVariantList &params = {})
 void measure(Database &db, const char *label)
 {
     std::printf("-- %s\n", label);
-    NotebookController nb;
-    nb.Activate();
-    const QStringList regions = nb.regions();
+    bench::QuietContext quiet;
+    NotebookController nb(quiet.with(db));
+    nb.activate();
+    const QStringList regions = nb.tabStrip().rows();
 
-    const double tabs = bench::MedianMs(21, [&](int) { nb.RefreshNotebook(); });
+    const double tabs = bench::MedianMs(21, [&](int) { nb.refreshNotebook(); });
     std::printf("Region tabs (%lld Regions): %.2f ms\n", static_cast<long long>(regions.size()), tabs);
 
     const double open = bench::MedianMs(9, [&](int i) {
         nb.ReturnToToc();
         nb.SelectTab(i % 5);
     });
-    std::printf("open a Region tab (%d sites): %.2f ms\n", nb.viewCount(), open);
+    std::printf("open a Region tab (%d sites): %.2f ms\n", nb.pages().count(), open);
 
     const double lists = bench::MedianMs(9, [&](int i) {
         const RegionListFill fill = FillRegionList(db, {});
@@ -105,7 +105,6 @@ int main(int argc, char **argv)
     std::printf("generated %d sites in %d Regions\n", sites, regions);
 
     const std::unique_ptr<Database> book = Database::open(path);
-    state().database = book.get();
     Database &db = *book;
     PreparePositionIndex(db);
     measure(db, "plain ASCII names and Regions");
@@ -120,6 +119,5 @@ int main(int argc, char **argv)
     db.execute(
         "UPDATE Area SET Area = replace(Area, 'Region 0', char(0x52, 0xE9, 0x67, 0x69, 0x6F, 0x6E, 0x20, 0x30))");
     measure(db, "names and half the Regions with accents, Kelvin signs and typed apostrophes");
-    state().database = nullptr;
     return 0;
 }

@@ -38,10 +38,11 @@ QPixmap splashPicture()
 
 int main(int argc, char **argv)
 {
+    // The program's settings, read at start-up; they outlive every window and the tooltip switch.
+    kelpo::Settings settings;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kelpo"));
     QApplication::setApplicationVersion(QStringLiteral(KELPO_VERSION));
-    kelpo::Settings &settings = kelpo::settings();
     kelpo::InstallTooltipSwitch(app, settings);
 
     kelpo::SingleInstance instance(QStringLiteral("kelpo-") + qEnvironmentVariable("USER", QStringLiteral("user")));
@@ -49,7 +50,6 @@ int main(int argc, char **argv)
         return 0;
 
     kelpo::QtPrompt qtPrompt;
-    kelpo::setPrompt(&qtPrompt);
     // The hourglass from the start until the main window shows.
     std::optional<kelpo::BusyPointer> starting(std::in_place, qtPrompt);
 
@@ -67,7 +67,6 @@ int main(int argc, char **argv)
     kelpo::MainWindow window(context, session);
     qtPrompt.setParent(&window);
     waitWindow->setParent(&window, waitWindow->windowFlags());
-    kelpo::setWait(waitWindow);
     QObject::connect(&instance, &kelpo::SingleInstance::activationRequested, &window,
                      &kelpo::MainWindow::bringToFront);
 
@@ -84,8 +83,5 @@ int main(int argc, char **argv)
     waitWindow->close();
     window.showMaximized();
     starting.reset();
-    const int rc = QApplication::exec();
-    kelpo::setWait(nullptr);
-    kelpo::setPrompt(nullptr);
-    return rc;
+    return QApplication::exec();
 }

@@ -306,7 +306,7 @@ void MainWindow::wireCommands()
     });
     on("mnu_Edit_Reset", [this] {
         if (NotebookWindow *book = notebook())
-            book->controller().RefreshNotebook();
+            book->controller().refreshNotebook();
     });
     // New Regions are added and old ones removed on TOC page 9.
     on("mnu_Edit_AddT", [this] {
@@ -516,7 +516,7 @@ void MainWindow::applyNotebookFont()
 void MainWindow::showSymbolToolbox()
 {
     NotebookWindow *book = notebook();
-    SymbolToolbox::show(this, book ? book->symbolTargets() : QRect(mdi_->mapToGlobal(QPoint(0, 0)), mdi_->size()));
+    SymbolToolbox::show(ctx_.prompt, this, book ? book->symbolTargets() : QRect(mdi_->mapToGlobal(QPoint(0, 0)), mdi_->size()));
 }
 
 NotebookWindow *MainWindow::notebook() const
@@ -555,7 +555,7 @@ void MainWindow::bringToFront()
 bool MainWindow::leaveNotebook()
 {
     NotebookWindow *book = notebook();
-    return !book || book->controller().LeavePage();
+    return !book || book->controller().leavePage();
 }
 
 void MainWindow::endProgram()

@@ -3,7 +3,6 @@
 #include "book/book_copy.h"
 #include "book/book_file.h"
 #include "book/position_index.h"
-#include "platform/app_state.h"
 #include "platform/folders.h"
 #include "platform/number_text.h"
 
@@ -51,11 +50,7 @@ BookSession::~BookSession() { setBook(nullptr); }
 
 bool BookSession::isOpen() const { return !path_.isEmpty() && database_; }
 
-void BookSession::setBook(std::unique_ptr<Database> database)
-{
-    database_ = std::move(database);
-    state().database = database_.get();
-}
+void BookSession::setBook(std::unique_ptr<Database> database) { database_ = std::move(database); }
 
 // No Book is open and none is current.
 void BookSession::forgetBook()

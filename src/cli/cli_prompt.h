@@ -20,9 +20,9 @@ class CliPrompt final : public Prompt {
     QString input(const QString &, const QString &, const QString &) override { return {}; }
     QString openFile(const QString &, const QString &, const QString &) override { return {}; }
     QString saveFile(const QString &, const QString &, const QString &) override { return {}; }
-    void setBusy(bool) override {}
 
   private:
+    void setBusy(bool) override {}
     QTextStream &err_;
     int messages_ = 0;
 };

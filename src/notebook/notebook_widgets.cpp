@@ -16,43 +16,43 @@ QColor TabColour(int tab)
     return tab >= 0 && tab < 6 ? colours[tab] : QColor(0xd9, 0xcf, 0xb0);
 }
 
-TabStrip::TabStrip(QWidget *parent) : QWidget(parent)
+TabStripView::TabStripView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("SSNotebook1"));
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 }
 
-QSize TabStrip::sizeHint() const
+QSize TabStripView::sizeHint() const
 {
     const int w = fontMetrics().horizontalAdvance(QStringLiteral("Gulf - Southwest FL")) + 28;
     return {std::clamp(w, 120, 220), 7 * (fontMetrics().height() * 3) + 2 * arrowHeight()};
 }
 
-QSize TabStrip::minimumSizeHint() const { return {110, 7 * (fontMetrics().height() + 14) + 2 * arrowHeight()}; }
+QSize TabStripView::minimumSizeHint() const { return {110, 7 * (fontMetrics().height() + 14) + 2 * arrowHeight()}; }
 
-void TabStrip::setMore(int before, int after)
+void TabStripView::setMore(int before, int after)
 {
     before_ = std::max(before, 0);
     after_ = std::max(after, 0);
     update();
 }
 
-void TabStrip::setCaptions(const std::array<QString, 6> &captions)
+void TabStripView::setCaptions(const std::array<QString, 6> &captions)
 {
     captions_ = captions;
     update();
 }
 
-void TabStrip::setCurrent(int tab)
+void TabStripView::setCurrent(int tab)
 {
     current_ = tab;
     update();
 }
 
-int TabStrip::arrowHeight() const { return fontMetrics().height() + 8; }
+int TabStripView::arrowHeight() const { return fontMetrics().height() + 8; }
 
-int TabStrip::tabHeight() const
+int TabStripView::tabHeight() const
 {
     const int tabSlots = 7;
     return std::min((height() - 2 * arrowHeight()) / tabSlots, fontMetrics().height() * 4);
@@ -60,21 +60,21 @@ int TabStrip::tabHeight() const
 
 // From the top: the Contents tab, the arrow of the Regions before, tabs 0 to 5,
 // the arrow of the Regions after. The places stay whether the arrows show or not.
-QRect TabStrip::tabRect(int tab) const
+QRect TabStripView::tabRect(int tab) const
 {
     const int h = tabHeight();
     const int y = tab < 0 ? 0 : h + arrowHeight() + tab * h;
     return QRect(0, y + 4, width() - 2, h - 6);
 }
 
-QRect TabStrip::arrowRect(int direction) const
+QRect TabStripView::arrowRect(int direction) const
 {
     const int h = tabHeight();
     const int y = direction < 0 ? h : h + arrowHeight() + 6 * h;
     return QRect(0, y + 2, width() - 2, arrowHeight() - 2);
 }
 
-int TabStrip::tabAt(const QPoint &p) const
+int TabStripView::tabAt(const QPoint &p) const
 {
     for (int t = -1; t < 6; ++t)
         if (tabRect(t).contains(p))
@@ -82,7 +82,7 @@ int TabStrip::tabAt(const QPoint &p) const
     return -2;
 }
 
-void TabStrip::paintEvent(QPaintEvent *)
+void TabStripView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -133,7 +133,7 @@ void TabStrip::paintEvent(QPaintEvent *)
     }
 }
 
-void TabStrip::mousePressEvent(QMouseEvent *event)
+void TabStripView::mousePressEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
     for (int direction : {-1, 1})
@@ -146,7 +146,7 @@ void TabStrip::mousePressEvent(QMouseEvent *event)
         emit tabClicked(t);
 }
 
-void TabStrip::keyPressEvent(QKeyEvent *event)
+void TabStripView::keyPressEvent(QKeyEvent *event)
 {
     // Up and Down choose the neighbouring tab; Home the table of contents.
     if (event->key() == Qt::Key_Down && current_ < 5)
@@ -163,7 +163,7 @@ void TabStrip::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
 }
 
-bool TabStrip::event(QEvent *event)
+bool TabStripView::event(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);

@@ -7,14 +7,14 @@
 
 namespace kelpo {
 
-// The Region tabs down the notebook's right edge: the TOC tab and six coloured
+// The tab strip drawn down the notebook's right edge: the TOC tab and six coloured
 // tabs. Emits the tab chosen: -1 for the TOC, 0 to 5 for the tabs. Above tab 0
 // and below tab 5 an arrow with a count shows how many Regions lie beyond the
 // six tabs; clicking it (or Page Up, Page Down) asks to scroll that way.
-class TabStrip final : public QWidget {
+class TabStripView final : public QWidget {
     Q_OBJECT
 public:
-    explicit TabStrip(QWidget *parent = nullptr);
+    explicit TabStripView(QWidget *parent = nullptr);
     void setCaptions(const std::array<QString, 6> &captions);
     void setCurrent(int tab);
     QString caption(int tab) const { return captions_[size_t(tab)]; }

@@ -92,7 +92,7 @@ const QMargins kPageMargins(46, 12, 16, 12);
 } // namespace
 
 NotebookWindow::NotebookWindow(const Context &context, Database &book, QWidget *parent)
-    : QWidget(parent), ctx_{context, book, addMode_}
+    : QWidget(parent), ctx_{context, book, addMode_}, controller_(ctx_)
 {
     setObjectName(QStringLiteral("frmBook"));
     setWindowTitle(QStringLiteral("Notebook"));
@@ -121,12 +121,12 @@ NotebookWindow::NotebookWindow(const Context &context, Database &book, QWidget *
     body_->addWidget(buildToc());
     body_->addWidget(buildSiteSpread());
     row->addWidget(body_, 1);
-    tabs_ = new TabStrip(this);
+    tabs_ = new TabStripView(this);
     row->addWidget(tabs_);
     outer->addLayout(row, 1);
 
-    connect(tabs_, &TabStrip::tabClicked, &controller_, &NotebookController::SelectTab);
-    connect(tabs_, &TabStrip::scrollClicked, &controller_, &NotebookController::ScrollTabs);
+    connect(tabs_, &TabStripView::tabClicked, &controller_, &NotebookController::SelectTab);
+    connect(tabs_, &TabStripView::scrollClicked, &controller_, &NotebookController::scrollTabs);
     connect(&controller_, &NotebookController::tabsChanged, this, &NotebookWindow::updateTabs);
     connect(&controller_, &NotebookController::tocShown, this, &NotebookWindow::showToc);
     connect(&controller_, &NotebookController::siteShown, this, &NotebookWindow::showSite);
@@ -134,7 +134,7 @@ NotebookWindow::NotebookWindow(const Context &context, Database &book, QWidget *
     connect(&controller_, &NotebookController::flashFirstPage, this, [this] { flash(lblFirstPg_); });
     connect(&controller_, &NotebookController::flashLastPage, this, [this] { flash(lblLastPg_); });
     connect(&controller_, &NotebookController::focusRequested, this, &NotebookWindow::focusOn);
-    connect(&controller_, &NotebookController::runSearch, this, &NotebookWindow::runSearch);
+    connect(&controller_, &NotebookController::searchRequested, this, &NotebookWindow::runSearch);
     connect(&controller_, &NotebookController::listsChanged, this, [this] {
         controller_.FillRegionList();
         controller_.FillNameList();
@@ -153,13 +153,13 @@ NotebookWindow::NotebookWindow(const Context &context, Database &book, QWidget *
     connect(maintenance_, &GroupingMaintenance::endProgram, this, &NotebookWindow::endProgram);
     // Page 9 changed groupings or sites: the whole notebook is reread, staying on page 9.
     connect(maintenance_, &GroupingMaintenance::notebookChanged, this, [this] {
-        controller_.setActiveSearch(NotebookController::GroupingSearch);
-        controller_.RefreshNotebook();
+        controller_.searchState().setActiveSearch(TocSearchState::GroupingSearch);
+        controller_.refreshNotebook();
         page9_->reloadLists();
     });
     connect(maintenance_, &GroupingMaintenance::unitsChanged, editor_, &SiteEditor::reloadLists);
     connect(page9_, &TocPage9::entered, this,
-            [this] { controller_.setActiveSearch(NotebookController::GroupingSearch); });
+            [this] { controller_.searchState().setActiveSearch(TocSearchState::GroupingSearch); });
     connect(&controller_, &NotebookController::listsChanged, page9_, &TocPage9::reloadLists);
 
     // Typed apostrophes never reach a statement: they become a left quotation mark.
@@ -276,7 +276,7 @@ QWidget *NotebookWindow::buildToc()
         if (corner == DogEar::BottomLeft)
             row->addStretch();
         static_cast<QVBoxLayout *>(page->layout())->addLayout(row);
-        connect(e, &DogEar::clicked, this, [this, index] { controller_.TurnTocDogEar(index); });
+        connect(e, &DogEar::clicked, this, [this, index] { controller_.turnTocDogEar(index); });
     };
 
     // Spread 0: the cover and page 1.
@@ -437,27 +437,26 @@ void NotebookWindow::pressBolt()
     if (!bolt_->isEnabled())
         return;
     bolt_->setEnabled(false);
-    controller_.LightningBolt();
+    controller_.lightningBolt();
     bolt_->setEnabled(true);
-    prompt().setBusy(false);
 }
 
 // The lightning bolt on the contents: the search reads the texts of the pages' boxes.
 void NotebookWindow::runSearch(int search)
 {
     // An edit started on the site page is taken through page 9's Add first.
-    if (search == NotebookController::GroupingSearch && editor_->recordDirty())
+    if (search == TocSearchState::GroupingSearch && editor_->recordDirty())
         page9_->pressAdd();
     NotebookController::TocInputs in;
     for (const TocPage *page : contents_)
         if (page)
             page->readInputs(in);
-    controller_.RunSearch(search, in);
+    controller_.runSearch(search, in);
 }
 
 void NotebookWindow::activate()
 {
-    controller_.Activate();
+    controller_.activate();
     updateTabs();
 }
 
@@ -465,9 +464,9 @@ void NotebookWindow::setFieldFont(const QFont &font) { sitePage_->setFieldFont(f
 
 void NotebookWindow::updateTabs()
 {
-    tabs_->setCaptions(controller_.captions());
-    tabs_->setCurrent(controller_.shownTab());
-    tabs_->setMore(controller_.regionsBefore(), controller_.regionsAfter());
+    tabs_->setCaptions(controller_.tabStrip().captions());
+    tabs_->setCurrent(controller_.tabStrip().shownTab());
+    tabs_->setMore(controller_.tabStrip().rowsBefore(), controller_.tabStrip().rowsAfter());
 }
 
 void NotebookWindow::showToc(int spread)
@@ -490,8 +489,8 @@ void NotebookWindow::showSite()
 // (3, 10 or 30) sets how long the turn takes.
 void NotebookWindow::turnPage()
 {
-    const qint64 id = controller_.records().currentId();
-    const int position = controller_.currentPosition();
+    const qint64 id = controller_.pages().currentId();
+    const int position = controller_.pages().position();
     const bool turning = body_->currentIndex() == 1 && sitePage_->isVisible() && shownSiteId_ != 0 &&
                          id != shownSiteId_ && !addMode_;
     QPixmap leaf;

@@ -17,7 +17,7 @@ namespace kelpo {
 class SiteEditor;
 class SitePage;
 class SymbolBox;
-class TabStrip;
+class TabStripView;
 class DogEar;
 class GroupingMaintenance;
 class TocPage;
@@ -86,7 +86,7 @@ private:
     TocPage5 *page5_ = nullptr;
     TocPage9 *page9_ = nullptr;
     SitePage *sitePage_ = nullptr;
-    TabStrip *tabs_ = nullptr;
+    TabStripView *tabs_ = nullptr;
     QStackedWidget *body_ = nullptr;   // 0 the TOC spreads, 1 the site page
     QStackedWidget *spreads_ = nullptr; // TOC spreads 0 to 5
     std::array<QWidget *, 10> tocPages_{}; // the paper of TOC pages 1 to 9

@@ -9,7 +9,7 @@
 namespace kelpo {
 
 // The sites of a tab: the ordered list of their IDs and a current position;
-// the current site's row is read on demand. A clone is a copy of the list.
+// the current site's row is read on demand.
 class RecordSet {
 public:
     RecordSet() = default;
@@ -37,7 +37,6 @@ public:
     void append(qint64 id);
     void removeCurrent();
 
-    RecordSet clone() const { return *this; }
     const std::vector<qint64> &ids() const { return ids_; }
 
 private:

@@ -216,10 +216,9 @@ void SiteEditor::loadCurrent()
     recordDirty_ = false;
 
     SiteFields row;
-    RecordSet &rs = host_.records();
-    if (rs.hasCurrent()) {
+    if (const qint64 id = host_.pages().currentId()) {
         try {
-            row = ReadSite(ctx_.book, rs.currentId());
+            row = ReadSite(ctx_.book, id);
         } catch (const Error &e) {
             if (e.number() != err::NoCurrentRecord && e.number() != err::ObjectNotSet &&
                 reportError(ctx_, e) == ErrorResponse::End)
@@ -465,9 +464,9 @@ void SiteEditor::startGroupingEdit()
     groupingEdit_ = true;
     for (int i = 0; i < kPickerCount; ++i)
         pickers_[size_t(i)] = fields_[size_t(i)];
-    if (host_.records().count() > 1) {
-        savedBookmark_ = host_.records().currentId();
-        savedPosition_ = host_.currentPosition();
+    if (host_.pages().count() > 1) {
+        savedBookmark_ = host_.pages().currentId();
+        savedPosition_ = host_.pages().position();
     }
     recordDirty_ = true;
     emit fieldsChanged();
@@ -510,14 +509,11 @@ void SiteEditor::add()
     for (int i = 1; i < kPickerCount; ++i)
         pickers_[size_t(i)] = fields_[size_t(i)];
 
-    RecordSet &rs = host_.records();
-    if (host_.viewCount() > 0)
-        savedBookmark_ = rs.currentId();
-    else
-        savedBookmark_ = 0;
-    savedPosition_ = host_.currentPosition();
-    host_.viewCount() += 1;
-    host_.currentPosition() = host_.viewCount();
+    // The new site's page comes after the tab's sites; the page shown is remembered for Cancel.
+    PageCursor &pages = host_.pages();
+    savedBookmark_ = pages.currentId();
+    savedPosition_ = pages.position();
+    pages.startNewPage();
 
     // The new site starts blank; the unit pickers keep their choice.
     clearPage();
@@ -594,9 +590,9 @@ bool SiteEditor::duplicateExists()
         place.tds = {td1, td2};
     if (hasPosition)
         place.position = {lat, lon};
-    const RecordSet &rs = host_.records();
+    const PageCursor &pages = host_.pages();
     for (qint64 id : SitesAtPlace(ctx_.book, place))
-        if (rs.indexOf(id) >= 0)
+        if (pages.contains(id))
             return true;
     return false;
 }
@@ -664,9 +660,7 @@ SiteEditor::Outcome SiteEditor::storeOnce(GroupingsRegistered &registered)
             const qint64 id = InsertSite(db, pageValues(false));
             tx.commit();
             siteId_ = id;
-            host_.records().append(id);
-            host_.viewCount() = host_.records().count();
-            host_.currentPosition() = host_.viewCount();
+            host_.pages().storeNewPage(id);
             return Outcome::Done;
         }
     } else if (fields_[SiteType].trimmed().isEmpty()) {
@@ -747,18 +741,17 @@ bool SiteEditor::save()
 
 void SiteEditor::discard()
 {
-    RecordSet &rs = host_.records();
     const bool adding = groupingEdit_ && !recordDirty_;
     if (adding) {
-        if (host_.viewCount() > 1) {
-            rs.moveTo(savedBookmark_);
-            host_.currentPosition() = savedPosition_;
-            host_.viewCount() -= 1;
+        // The new site's page goes; the site shown before it is shown again.
+        PageCursor &pages = host_.pages();
+        const bool hadSites = pages.count() > 1;
+        pages.dropNewPage();
+        if (hadSites) {
+            pages.moveTo(savedBookmark_);
             loadCurrent();
             host_.refreshCaption();
         } else {
-            host_.viewCount() = rs.count();
-            host_.currentPosition() = rs.count() > 0 ? 1 : 0;
             loadCurrent();
         }
     } else {
@@ -769,10 +762,10 @@ void SiteEditor::discard()
 void SiteEditor::cancel()
 {
     // A new site on a tab without sites leaves nothing to show: back to the first tab.
-    const bool emptyTab = groupingEdit_ && !recordDirty_ && host_.viewCount() <= 1;
+    const bool emptyTab = groupingEdit_ && !recordDirty_ && host_.pages().count() <= 1;
     discard();
     if (emptyTab)
-        host_.selectFirstTab();
+        host_.leaveEmptyTab();
 }
 
 // ---------------------------------------------------------------- leaving the page
@@ -830,15 +823,15 @@ void SiteEditor::deleteSite()
         cancel();
         return;
     }
-    RecordSet &rs = host_.records();
-    if (!rs.hasCurrent())
+    PageCursor &pages = host_.pages();
+    const qint64 id = pages.currentId();
+    if (id == 0)
         return;
     ctx_.prompt.beep();
     if (ctx_.prompt.message(QStringLiteral("Do you really want to delete this record?"), QStringLiteral("Delete Record"),
                          Icon::Question, Buttons::YesNo) != Answer::Yes)
         return;
 
-    const qint64 id = rs.currentId();
     for (;;) {
         try {
             DeleteSite(ctx_.book, id);
@@ -854,27 +847,21 @@ void SiteEditor::deleteSite()
         }
     }
 
-    const int position = host_.currentPosition();
-    const int count = host_.viewCount();
-    rs.removeCurrent();
+    const int position = pages.position();
+    const int count = pages.count();
+    pages.removeCurrent();
     recordDirty_ = false;
-    if (count <= 1 || rs.isEmpty()) {
-        host_.viewCount() = 0;
-        host_.currentPosition() = 0;
+    if (count <= 1 || pages.count() == 0) {
         loadCurrent();
-        host_.returnToToc();
+        host_.ReturnToToc();
         return;
     }
-    if (position <= 1) {
-        rs.moveFirst();
-    } else if (position >= count) {
-        rs.moveFirst();
-        host_.currentPosition() = 1;
-    }
-    // In the middle the site that followed the deleted one is now current.
-    host_.viewCount() = count - 1;
+    // In the middle the site that followed the deleted one is now current;
+    // after the first or the last site the first one is.
+    if (position <= 1 || position >= count)
+        pages.first();
     loadCurrent();
-    host_.showCurrentSite();
+    host_.ShowSitePage();
     host_.refreshCaption();
 }
 

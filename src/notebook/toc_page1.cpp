@@ -64,7 +64,7 @@ TocPage1::TocPage1(NotebookController &controller, QWidget *parent) : TocPage(pa
             listChanged_ = false;
         });
         connect(list, &QListWidget::itemDoubleClicked, this, [this] {
-            nb_.setActiveSearch(NotebookController::ListSearch);
+            nb_.searchState().setActiveSearch(TocSearchState::ListSearch);
             emit boltRequested();
         });
     }
@@ -82,7 +82,7 @@ void fillList(QListWidget *list, const QStringList &items)
 }
 } // namespace
 
-void TocPage1::fillRegionList() { fillList(lists_[0], nb_.regionItems()); }
+void TocPage1::fillRegionList() { fillList(lists_[0], nb_.searchState().regionItems()); }
 
 void TocPage1::chooseList(int k)
 {
@@ -90,7 +90,7 @@ void TocPage1::chooseList(int k)
     for (size_t j = 0; j < 4; ++j)
         if (!lists_[j]->selectedItems().isEmpty())
             items[j] = lists_[j]->selectedItems().constFirst()->text();
-    const QStringList next = nb_.ChooseListItem(k, items);
+    const QStringList next = nb_.chooseListItem(k, items);
     for (int j = k + 1; j < 4; ++j)
         fillList(lists_[size_t(j)], j == k + 1 ? next : QStringList());
 }
@@ -100,7 +100,7 @@ bool TocPage1::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            nb_.setActiveSearch(NotebookController::ListSearch);
+            nb_.searchState().setActiveSearch(TocSearchState::ListSearch);
             emit boltRequested();
             return true;
         }

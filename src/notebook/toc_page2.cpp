@@ -49,7 +49,7 @@ TocPage2::TocPage2(NotebookController &controller, QWidget *parent) : TocPage(pa
 
     word_->installEventFilter(this);
     connect(word_, &QLineEdit::returnPressed, this, [this] {
-        nb_.setActiveSearch(NotebookController::WordSearch);
+        nb_.searchState().setActiveSearch(TocSearchState::WordSearch);
         emit boltRequested();
     });
     for (int i = 0; i < 19; ++i) {
@@ -80,8 +80,8 @@ void TocPage2::readInputs(NotebookController::TocInputs &in) const
 
 void TocPage2::fieldBoxChanged(int box, bool checked)
 {
-    const FieldChecks linked = LinkFieldBoxes(this->checked(), box, checked, nb_.allFieldsPressed());
-    nb_.setActiveSearch(NotebookController::WordSearch);
+    const FieldChecks linked = LinkFieldBoxes(this->checked(), box, checked, nb_.searchState().allFieldsPressed());
+    nb_.searchState().setActiveSearch(TocSearchState::WordSearch);
     for (size_t i = 0; i < 19; ++i) {
         if (checks_[i]->isChecked() != linked[i]) {
             const QSignalBlocker block(checks_[i]);
@@ -94,12 +94,12 @@ bool TocPage2::eventFilter(QObject *watched, QEvent *event)
 {
     const auto type = event->type();
     if (watched == word_ && (type == QEvent::FocusIn || type == QEvent::MouseButtonPress)) {
-        nb_.setActiveSearch(NotebookController::WordSearch);
+        nb_.searchState().setActiveSearch(TocSearchState::WordSearch);
         if (type == QEvent::FocusIn)
             selectAllSoon(word_);
     } else if (type == QEvent::MouseButtonPress) {
         // Which box was pressed last decides how "All Fields" links to the others.
-        nb_.allFieldsPressed() = watched == checks_[0];
+        nb_.searchState().allFieldsPressed() = watched == checks_[0];
     }
     return TocPage::eventFilter(watched, event);
 }

@@ -28,7 +28,7 @@ TocPage4::TocPage4(NotebookController &controller, QWidget *parent) : TocPage(pa
     v->addWidget(outline_, 1);
     QPushButton *reset =
         button(indexed("btnCancel", 3), QStringLiteral("Reset"), QStringLiteral("Reset tab captions to Regions"), this);
-    reset->setVisible(nb_.alphaResetVisible());
+    reset->setVisible(nb_.searchState().alphaResetVisible());
     v->addWidget(reset, 0, Qt::AlignLeft);
 
     outline_->installEventFilter(this);
@@ -36,16 +36,16 @@ TocPage4::TocPage4(NotebookController &controller, QWidget *parent) : TocPage(pa
     connect(outline_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
         const QSignalBlocker block(outline_);
         item->setExpanded(false);
-        nb_.ExpandLetter(item->text(0));
-        nb_.ClickLetter(QString());
+        nb_.expandLetter(item->text(0));
+        nb_.clickLetter(QString());
     });
     connect(outline_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
         if (item->parent())
-            nb_.ExpandLetter(item->parent()->text(0));
-        nb_.ClickLetter(item->text(0));
+            nb_.expandLetter(item->parent()->text(0));
+        nb_.clickLetter(item->text(0));
     });
     connect(&nb_, &NotebookController::letterOutlineChanged, this, &TocPage4::fillLetterOutline);
-    connect(reset, &QPushButton::clicked, &nb_, &NotebookController::ResetAlphaMode);
+    connect(reset, &QPushButton::clicked, &nb_, &NotebookController::resetAlphaMode);
     connect(&nb_, &NotebookController::alphaResetChanged, reset, &QWidget::setVisible);
 }
 

@@ -46,9 +46,9 @@ TocPage5::TocPage5(NotebookController &controller, QWidget *parent) : TocPage(pa
     for (int i = 0; i < 5; ++i) {
         SymbolBox *b = include_[size_t(i)];
         connect(b, &SymbolBox::clicked, this, &TocPage5::symbolToolboxRequested);
-        connect(b, &SymbolBox::symbolDropped, this, [this, i](int number) { nb_.DropIncludeSymbol(i, number); });
+        connect(b, &SymbolBox::symbolDropped, this, [this, i](int number) { nb_.dropIncludeSymbol(i, number); });
     }
-    connect(clear, &QPushButton::clicked, &nb_, &NotebookController::ClearSymbols);
+    connect(clear, &QPushButton::clicked, &nb_, &NotebookController::clearSymbols);
     connect(&nb_, &NotebookController::symbolsCleared, this, [this] {
         for (SymbolBox *b : include_)
             b->setPicture(QImage());

@@ -14,12 +14,10 @@
 
 namespace kelpo {
 
-using NC = NotebookController;
-
 PositionSearchPage::PositionSearchPage(NotebookController &controller, int page, QWidget *parent)
-    : TocPage(parent), nb_(controller), page_(page), search_(page == 6   ? NC::AreaSearch
-                                                             : page == 7 ? NC::HeadingSearch
-                                                                         : NC::RadiusSearch)
+    : TocPage(parent), nb_(controller), page_(page), search_(page == 6   ? TocSearchState::AreaSearch
+                                                             : page == 7 ? TocSearchState::HeadingSearch
+                                                                         : TocSearchState::RadiusSearch)
 {
 }
 
@@ -65,7 +63,7 @@ void PositionSearchPage::clear()
 {
     for (const Box &b : boxes_)
         b.edit->clear();
-    nb_.ClearTocPage(page_);
+    nb_.clearTocPage(page_);
 }
 
 const PositionSearchPage::Box *PositionSearchPage::boxOf(QObject *o) const
@@ -83,7 +81,7 @@ bool PositionSearchPage::eventFilter(QObject *watched, QEvent *event)
         return TocPage::eventFilter(watched, event);
     const auto type = event->type();
     if (type == QEvent::FocusIn || type == QEvent::MouseButtonPress) {
-        nb_.setActiveSearch(search_);
+        nb_.searchState().setActiveSearch(search_);
         if (type == QEvent::FocusIn)
             selectAllSoon(box->edit);
     } else if (type == QEvent::KeyPress) {
@@ -97,7 +95,7 @@ bool PositionSearchPage::eventFilter(QObject *watched, QEvent *event)
             box->edit->insert(d.text);
             return true;
         case geo::KeyAction::Reject:
-            prompt().beep();
+            nb_.context().prompt.beep();
             return true;
         case geo::KeyAction::MoveNext: {
             // Enter moves on as Tab does.
@@ -106,7 +104,7 @@ bool PositionSearchPage::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         case geo::KeyAction::RunSearch:
-            nb_.setActiveSearch(search_);
+            nb_.searchState().setActiveSearch(search_);
             emit boltRequested();
             return true;
         }

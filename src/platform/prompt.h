@@ -5,8 +5,9 @@
 namespace kelpo {
 
 // Every message, question, input box, file dialog, beep and busy pointer of the
-// system goes through this interface. The windows install a Qt implementation;
-// tests install a scripted one that records what was shown and answers in order.
+// system goes through this interface, which the flows receive in their context.
+// The program gives them a Qt implementation, kelpo-cli one that writes to its
+// error stream, tests a scripted one that records what was shown and answers in order.
 class Prompt {
 public:
     enum class Icon { None, Critical, Question, Warning, Information };
@@ -24,8 +25,9 @@ public:
     virtual QString openFile(const QString &title, const QString &filter, const QString &folder) = 0;
     virtual QString saveFile(const QString &title, const QString &filter, const QString &folder) = 0;
 
-    // Shows (true) or hides (false) the hourglass pointer. BusyPointer calls
-    // it: on as its first guard starts, off as its last one ends.
+protected:
+    // Shows (true) or hides (false) the hourglass pointer. Only BusyPointer
+    // calls it: on as its first guard starts, off as its last one ends.
     virtual void setBusy(bool busy) = 0;
 
 private:
@@ -55,11 +57,6 @@ public:
 private:
     Prompt &prompt_;
 };
-
-// The prompt the system talks to. Always set: a silent default answers OK/Yes
-// until the program or a test installs its own.
-Prompt &prompt();
-void setPrompt(Prompt *p);
 
 // The line break that joins the lines of multi-line messages.
 inline const QString kLineBreak = QStringLiteral("\n");

@@ -83,12 +83,6 @@ void makeOwnerWritable(const QString &file)
 
 } // namespace
 
-Settings &settings()
-{
-    static Settings s;
-    return s;
-}
-
 QString settingsFilePath() { return inFolder(dataFolder(), kSettingsFileName); }
 
 bool ChooseSettingsFolder(Prompt &prompt)

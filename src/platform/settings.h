@@ -28,10 +28,6 @@ struct Settings {
     FlipSpeed flipSpeed = FlipSpeed::Medium;
 };
 
-// The program's one Settings, filled at start-up; the program hands it to its
-// flows in their context.
-Settings &settings();
-
 inline const QString kSettingsFileName = QStringLiteral("KELPO.INI");
 
 // KELPO.INI in the data folder.

@@ -4,16 +4,6 @@
 
 namespace kelpo {
 namespace {
-
-QuietWait quietWait;
-Wait *current = &quietWait;
-
-} // namespace
-
-Wait &wait() { return *current; }
-void setWait(Wait *w) { current = w ? w : &quietWait; }
-
-namespace {
 int pumpInterval = 50;
 }
 

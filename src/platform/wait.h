@@ -46,8 +46,7 @@ private:
     CancelToken cancel_;
 };
 
-// A wait window that shows nothing and offers nothing (the command line, and
-// until the program installs its own).
+// A wait window that shows nothing and offers nothing (the command line).
 class QuietWait final : public Wait {
 public:
     void showText(const QString &) override {}
@@ -56,9 +55,6 @@ public:
     void close() override {}
     TutorialAnswer offerTutorial(const QString &, const QString &) override { return {}; }
 };
-
-Wait &wait();
-void setWait(Wait *w);
 
 // Long loops call due() per row and pump window events only when ~50 ms have
 // passed, so the window stays responsive without paying for an event pass per row.

@@ -1,6 +1,5 @@
 // The notebook's tab strip, pages and moves, without widgets.
 #include "book/book_file.h"
-#include "platform/app_state.h"
 #include "notebook/notebook_controller.h"
 #include "notebook/site_editor.h"
 #include "support/book_fixture.h"
@@ -29,24 +28,25 @@ class TestNotebookController : public QObject {
     struct Notebook {
         NotebookController nb;
         SiteEditor editor;
-        explicit Notebook(const BookContext &context) : editor(context, nb)
+        explicit Notebook(const BookContext &context) : nb(context), editor(context, nb)
         {
             nb.setEditorHooks(
                 {[this] { return editor.leavePage(); }, [this] { editor.add(); }, [this] { editor.loadCurrent(); }, {}});
-            nb.Activate();
+            nb.activate();
         }
     };
     int sitesOf(const QString &region)
     {
         return fx->book().scalar("SELECT count(*) FROM Records WHERE Area = ?", {region}).toInt();
     }
-    static QString strip(const NotebookController &nb)
+    static QString strip(const TabStrip &tabs)
     {
         QString s;
-        for (const QString &c : nb.captions())
+        for (const QString &c : tabs.captions())
             s += c.isEmpty() ? QStringLiteral(".") : c;
         return s;
     }
+    static QString strip(const NotebookController &nb) { return strip(nb.tabStrip()); }
 
 private slots:
     void init()
@@ -62,14 +62,14 @@ private slots:
     void sixRegionsKeepTheStrip()
     {
         openBook("ABCDEF");
-        NotebookController nb;
-        nb.Activate();
+        NotebookController nb(fx->bookContext());
+        nb.activate();
         QCOMPARE(strip(nb), QString("ABCDEF"));
         nb.SelectTab(5);
         QCOMPARE(strip(nb), QString("ABCDEF"));
-        QCOMPARE(nb.shownTab(), 5);
+        QCOMPARE(nb.tabStrip().shownTab(), 5);
         QCOMPARE(nb.selectedTabCaption(), QString("F"));
-        QCOMPARE(nb.viewCount(), 2);
+        QCOMPARE(nb.pages().count(), 2);
         nb.SelectTab(2);
         QCOMPARE(nb.selectedTabCaption(), QString("C"));
     }
@@ -77,26 +77,26 @@ private slots:
     void eightRegionsScroll()
     {
         openBook("ABCDEFGH");
-        NotebookController nb;
-        nb.Activate();
+        NotebookController nb(fx->bookContext());
+        nb.activate();
         QCOMPARE(strip(nb), QString("ABCDEF"));
         nb.SelectTab(5); // F
         QCOMPARE(strip(nb), QString("BCDEFG"));
-        QCOMPARE(nb.shownTab(), 4);
+        QCOMPARE(nb.tabStrip().shownTab(), 4);
         QCOMPARE(nb.selectedTabCaption(), QString("F"));
-        QCOMPARE(fx->book().scalar("SELECT Area FROM Records WHERE ID = ?", {nb.records().currentId()}).toString(),
+        QCOMPARE(fx->book().scalar("SELECT Area FROM Records WHERE ID = ?", {nb.pages().currentId()}).toString(),
                  QString("F"));
         nb.SelectTab(5); // G
         QCOMPARE(strip(nb), QString("CDEFGH"));
         QCOMPARE(nb.selectedTabCaption(), QString("G"));
         nb.SelectTab(5); // H: nothing follows it
         QCOMPARE(strip(nb), QString("CDEFGH"));
-        QCOMPARE(nb.shownTab(), 5);
+        QCOMPARE(nb.tabStrip().shownTab(), 5);
         QCOMPARE(nb.selectedTabCaption(), QString("H"));
         nb.SelectTab(0); // C
         QCOMPARE(nb.selectedTabCaption(), QString("C"));
-        QCOMPARE(nb.regionsBefore(), 2);
-        QCOMPARE(nb.regionsAfter(), 0);
+        QCOMPARE(nb.tabStrip().rowsBefore(), 2);
+        QCOMPARE(nb.tabStrip().rowsAfter(), 0);
         // The Contents tab shows the table of contents; the strip keeps its place.
         nb.SelectTab(NotebookController::kToc);
         QVERIFY(!nb.onSitePage());
@@ -104,22 +104,22 @@ private slots:
         nb.SelectTab(1);
         QCOMPARE(nb.selectedTabCaption(), QString("D"));
         // The arrow above the tabs scrolls back one Region and shows it.
-        nb.ScrollTabs(-1);
+        nb.scrollTabs(-1);
         QCOMPARE(strip(nb), QString("BCDEFG"));
         QCOMPARE(nb.selectedTabCaption(), QString("B"));
-        QCOMPARE(nb.shownTab(), 0);
-        QCOMPARE(nb.regionsBefore(), 1);
-        QCOMPARE(nb.regionsAfter(), 1);
+        QCOMPARE(nb.tabStrip().shownTab(), 0);
+        QCOMPARE(nb.tabStrip().rowsBefore(), 1);
+        QCOMPARE(nb.tabStrip().rowsAfter(), 1);
         // The arrow below scrolls forward one Region and shows it.
-        nb.ScrollTabs(1);
+        nb.scrollTabs(1);
         QCOMPARE(strip(nb), QString("CDEFGH"));
         QCOMPARE(nb.selectedTabCaption(), QString("H"));
-        nb.ScrollTabs(1); // nothing follows H
+        nb.scrollTabs(1); // nothing follows H
         QCOMPARE(strip(nb), QString("CDEFGH"));
         // The lightning bolt rebuilds the strip from the first Region.
         nb.ReturnToToc();
         QCOMPARE(strip(nb), QString("ABCDEF"));
-        QCOMPARE(nb.regionsAfter(), 2);
+        QCOMPARE(nb.tabStrip().rowsAfter(), 2);
         QCOMPARE(nb.mainCaption(), QString("Loran and GPS Kelpo TOC"));
     }
 
@@ -138,7 +138,7 @@ private slots:
         book.editor.setText(SiteEditor::Name, "First of BB");
         QVERIFY(book.editor.save());
         QCOMPARE(sitesOf("BB"), 1);
-        QCOMPARE(book.nb.viewCount(), 1);
+        QCOMPARE(book.nb.pages().count(), 1);
         QCOMPARE(book.nb.mainCaption(), PageCaption(1, 1));
     }
 
@@ -160,7 +160,7 @@ private slots:
         NotebookController &nb = book.nb;
         nb.SelectTab(5); // F: the strip scrolls to BCEFGH
         QCOMPARE(strip(nb), QString("BCEFGH"));
-        const QString empty = nb.captions()[size_t(emptyTab)];
+        const QString empty = nb.tabStrip().captions()[size_t(emptyTab)];
         fx->book().execute("DELETE FROM Records WHERE Area = ?", {empty});
         nb.SelectTab(emptyTab);
         QVERIFY(book.editor.addMode());
@@ -173,7 +173,8 @@ private slots:
         for (int t : {3, 1, 4}) {
             nb.SelectTab(t);
             QCOMPARE(nb.selectedTabCaption(), QString(QString("BCEFGH")[t]));
-            QCOMPARE(fx->book().scalar("SELECT Area FROM Records WHERE ID = ?", {nb.records().currentId()}).toString(),
+            QCOMPARE(fx->book().scalar("SELECT Area FROM Records WHERE ID = ?", {nb.pages().currentId()})
+                         .toString(),
                      nb.selectedTabCaption());
         }
         nb.SelectTab(5); // H, with I after it: the strip scrolls by one
@@ -184,23 +185,84 @@ private slots:
     void rebuildFromSeventhOfEight()
     {
         openBook("ABCDEFGH");
-        NotebookController nb;
-        nb.Activate();
-        QVERIFY(nb.ShowRegion("G"));
+        NotebookController nb(fx->bookContext());
+        nb.activate();
+        QVERIFY(nb.turnToRegion("G"));
         QCOMPARE(strip(nb), QString("CDEFGH"));
-        QCOMPARE(nb.shownTab(), 4);
+        QCOMPARE(nb.tabStrip().shownTab(), 4);
         QCOMPARE(nb.selectedTabCaption(), QString("G"));
     }
 
-    void fillFromSeventhSetsLastRecord()
+    // Filling the strip from the seventh of eight Regions ends it with the last
+    // Region, keeps the seventh selected on tab 4 and tells that it reached the
+    // last Region; from the first Region it does not.
+    void fillFromSeventhReachesLastRegion()
     {
         openBook("ABCDEFGH");
-        NotebookController nb;
-        nb.Activate();
-        QVERIFY(nb.ShowRegion("G")); // leaves the dbTabs row on G
-        nb.FillTabStrip();
-        QCOMPARE(strip(nb), QString("CDEFGH"));
-        QCOMPARE(state().statusText, QString("Last Record"));
+        NotebookController nb(fx->bookContext());
+        nb.activate();
+        QVERIFY(nb.turnToRegion("G")); // leaves the dbTabs row on G
+        TabStrip tabs = nb.tabStrip();
+        QVERIFY(tabs.FillTabStrip(false));
+        QCOMPARE(strip(tabs), QString("CDEFGH"));
+        QCOMPARE(tabs.selectedTab(), 4);
+        QCOMPARE(tabs.row(), 6);
+        tabs.setRow(0);
+        QVERIFY(!tabs.FillTabStrip(false));
+        QCOMPARE(strip(tabs), QString("ABCDEF"));
+    }
+
+    // The page count and number come from the record set; a new site's page is
+    // one page more, shown last, until it is stored or dropped.
+    void pageCursorCountsTheNewSitesPage()
+    {
+        openBook("AB", 3);
+        PageCursor pages;
+        QCOMPARE(pages.count(), 0);
+        QCOMPARE(pages.position(), 0);
+        QVERIFY(!pages.first());
+        pages.load(fx->book(), Selection::Region("A"));
+        QCOMPARE(pages.count(), 3);
+        QCOMPARE(pages.position(), 1);
+        QVERIFY(pages.atFirst());
+        QVERIFY(!pages.prior());
+        QVERIFY(pages.last());
+        QCOMPARE(pages.position(), 3);
+        QVERIFY(pages.atLast());
+        QVERIFY(!pages.next());
+        const qint64 last = pages.currentId();
+        QVERIFY(pages.moveToPage(2));
+        const qint64 second = pages.currentId();
+        QVERIFY(second != last && second != 0);
+
+        pages.startNewPage();
+        QCOMPARE(pages.count(), 4);
+        QCOMPARE(pages.position(), 4);
+        QCOMPARE(pages.currentId(), qint64(0));
+        pages.dropNewPage();
+        QCOMPARE(pages.count(), 3);
+        QCOMPARE(pages.position(), 2);
+        QCOMPARE(pages.currentId(), second);
+
+        pages.startNewPage();
+        pages.storeNewPage(99);
+        QCOMPARE(pages.count(), 4);
+        QCOMPARE(pages.position(), 4);
+        QCOMPARE(pages.currentId(), qint64(99));
+        QVERIFY(pages.moveTo(second));
+        pages.removeCurrent(); // the site that followed it is current
+        QCOMPARE(pages.count(), 3);
+        QCOMPARE(pages.position(), 2);
+        QCOMPARE(pages.currentId(), last);
+        QVERIFY(!pages.contains(second));
+
+        // A tab without sites: the new site's page is its first and only page.
+        pages.load(fx->book(), Selection::Region("C"));
+        QCOMPARE(pages.count(), 0);
+        pages.startNewPage();
+        QCOMPARE(pages.count(), 1);
+        QCOMPARE(pages.position(), 1);
+        QVERIFY(pages.atFirst() && pages.atLast());
     }
 
     void captions_data()
@@ -222,8 +284,8 @@ private slots:
         QFETCH(bool, atFirst);
         QFETCH(bool, atLast);
         openBook("A", sites);
-        NotebookController nb;
-        nb.Activate();
+        NotebookController nb(fx->bookContext());
+        nb.activate();
         QSignalSpy ends(&nb, &NotebookController::pageEndsChanged);
         nb.SelectTab(0);
         for (int i = 0; i < moves; ++i)
@@ -236,23 +298,23 @@ private slots:
     void movesStopAtTheEnds()
     {
         openBook("A", 3);
-        NotebookController nb;
-        nb.Activate();
+        NotebookController nb(fx->bookContext());
+        nb.activate();
         nb.SelectTab(0);
         QSignalSpy first(&nb, &NotebookController::flashFirstPage);
         QSignalSpy last(&nb, &NotebookController::flashLastPage);
         nb.PriorSite();
         QCOMPARE(first.count(), 1);
-        QCOMPARE(nb.currentPosition(), 1);
+        QCOMPARE(nb.pages().position(), 1);
         nb.LastSite();
-        QCOMPARE(nb.currentPosition(), 3);
-        const qint64 lastId = nb.records().currentId();
+        QCOMPARE(nb.pages().position(), 3);
+        const qint64 lastId = nb.pages().currentId();
         nb.NextSite();
         QCOMPARE(last.count(), 1);
-        QCOMPARE(nb.records().currentId(), lastId);
+        QCOMPARE(nb.pages().currentId(), lastId);
         QCOMPARE(prompt->beeps, 2);
         nb.FirstSite();
-        QCOMPARE(nb.currentPosition(), 1);
+        QCOMPARE(nb.pages().position(), 1);
     }
 
     void regionWithWildcardsShowsOnlyItsOwnSites()
@@ -268,44 +330,44 @@ private slots:
         db.execute("INSERT INTO Records (Name, Area) VALUES ('y', ?), ('z', ?)",
                    {QString::fromUtf8("ÉPAVE"), QString::fromUtf8("épave")});
         db.execute("INSERT INTO Records (Name, Area) VALUES ('w', 'REEF 1')");
-        NotebookController nb;
-        nb.Activate();
+        NotebookController nb(fx->bookContext());
+        nb.activate();
         // In dictionary order: É files under E.
         QCOMPARE(strip(nb), QString::fromUtf8("Bob's [Gulf]*ÉpaveReef #1Reef 1.."));
         const int expected[4] = {1, 2, 1, 2};
         for (int t = 0; t < 4; ++t) {
             nb.SelectTab(t);
-            QCOMPARE(nb.viewCount(), expected[t]);
+            QCOMPARE(nb.pages().count(), expected[t]);
         }
     }
 
     void emptyTabAfterRangeIsUnassigned()
     {
         openBook("ABC", 3);
-        NotebookController nb;
-        nb.Activate();
+        NotebookController nb(fx->bookContext());
+        nb.activate();
         FieldChecks name{};
         name[11] = true;
-        nb.ShowRange(Selection::Words("*site 1", name));
+        nb.showRange(Selection::Words("*site 1", name));
         QCOMPARE(strip(nb), QString("Range....."));
-        QCOMPARE(nb.viewCount(), 3);
+        QCOMPARE(nb.pages().count(), 3);
         nb.SelectTab(3);
         QCOMPARE(prompt->last().title, QString("Unassigned Tab"));
         QCOMPARE(prompt->last().text, QString("Can't select an empty Tab. See\nTOC Page 9 to create new Tabs."));
-        QCOMPARE(nb.shownTab(), 0);
+        QCOMPARE(nb.tabStrip().shownTab(), 0);
     }
 
     void gotoSite()
     {
         openBook("ABCDEFGH", 3);
-        NotebookController nb;
-        nb.Activate();
+        NotebookController nb(fx->bookContext());
+        nb.activate();
         const qint64 id = fx->book().scalar("SELECT ID FROM Records WHERE Name = 'G site 2'").toLongLong();
         prompt->inputs << QString::number(id) << "99999" << "abc";
         nb.GotoSite();
         QCOMPARE(nb.selectedTabCaption(), QString("G"));
-        QCOMPARE(nb.records().currentId(), id);
-        QCOMPARE(nb.currentPosition(), 2);
+        QCOMPARE(nb.pages().currentId(), id);
+        QCOMPARE(nb.pages().position(), 2);
         QCOMPARE(nb.mainCaption(), QString("Loran and GPS Kelpo  2 of  3"));
         nb.GotoSite();
         QCOMPARE(prompt->last().text, QString("Site 99999 not found."));
@@ -318,8 +380,8 @@ private slots:
     void emptyNotebookTurnsToPageNine()
     {
         openBook("");
-        NotebookController nb;
-        nb.Activate();
+        NotebookController nb(fx->bookContext());
+        nb.activate();
         QCOMPARE(prompt->last().title, QString("Empty Notebook"));
         QCOMPARE(nb.spread(), 5);
     }

@@ -100,7 +100,7 @@ private slots:
         QVERIFY(window.findChild<QComboBox *>("cboTCategory")->isVisible());
         window.findChild<QPushButton *>("btnAdd(1)")->click();
         QCOMPARE(fx.book().scalar("SELECT count(*) FROM Area WHERE Area = 'Bahamas'").toInt(), 1);
-        QCOMPARE(nb.captions()[1], QString("Bahamas"));
+        QCOMPARE(nb.tabStrip().captions()[1], QString("Bahamas"));
         QCOMPARE(nb.spread(), 5);
         QVERIFY(region->currentText().isEmpty());
     }
@@ -214,24 +214,24 @@ private slots:
         else if (leaveBy.startsWith("tab "))
             nb.SelectTab(leaveBy.mid(4).toInt());
         else
-            nb.LightningBolt();
+            nb.lightningBolt();
         QApplication::processEvents();
 
         QCOMPARE(fx.book().scalar("SELECT Area FROM Records WHERE Name = 'Blue Hole'").toString(), region);
         QCOMPARE(prompt.shown.count(), prompt.sawTitle("Save Record?") ? 2 : 1);
         QCOMPARE(prompt.last().title, QString("Update Record Message"));
         QCOMPARE(prompt.last().text, QString("A new Region/Tab was created."));
-        QVERIFY2(std::find(nb.captions().begin(), nb.captions().end(), region) != nb.captions().end(),
-                 qPrintable(QStringList(nb.captions().begin(), nb.captions().end()).join(", ")));
+        QVERIFY2(std::find(nb.tabStrip().captions().begin(), nb.tabStrip().captions().end(), region) != nb.tabStrip().captions().end(),
+                 qPrintable(QStringList(nb.tabStrip().captions().begin(), nb.tabStrip().captions().end()).join(", ")));
         QCOMPARE(nb.selectedTabCaption(), shown);
         if (!caption.isNull())
             QCOMPARE(mainCaption, caption);
         if (leaveBy == "save" || leaveBy == "next")
             QCOMPARE(name->text(), QString("Blue Hole"));
         // The strip and the page agree: the tab's neighbours are one click away.
-        const int at = nb.shownTab();
+        const int at = nb.tabStrip().shownTab();
         if (at > 0) {
-            const QString before = nb.captions()[size_t(at - 1)];
+            const QString before = nb.tabStrip().captions()[size_t(at - 1)];
             nb.SelectTab(at - 1);
             QCOMPARE(nb.selectedTabCaption(), before);
             QCOMPARE(window.editor()->text(SiteEditor::Region), before);
@@ -254,7 +254,7 @@ private slots:
         window.activate();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         NotebookController &nb = window.controller();
-        auto *strip = window.findChild<TabStrip *>("SSNotebook1");
+        auto *strip = window.findChild<TabStripView *>("SSNotebook1");
         QVERIFY(strip);
         QCOMPARE(strip->moreBefore(), 0);
         QCOMPARE(strip->moreAfter(), 2);
@@ -262,7 +262,7 @@ private slots:
         QVERIFY(shown != strip->grab(strip->arrowRect(-1)).toImage()); // the count is drawn below, nothing above
 
         QTest::mouseClick(strip, Qt::LeftButton, {}, strip->arrowRect(1).center());
-        QCOMPARE(nb.captions()[0], QString("B"));
+        QCOMPARE(nb.tabStrip().captions()[0], QString("B"));
         QCOMPARE(nb.selectedTabCaption(), QString("G"));
         QCOMPARE(strip->moreBefore(), 1);
         QCOMPARE(strip->moreAfter(), 1);
@@ -272,10 +272,10 @@ private slots:
         QCOMPARE(nb.selectedTabCaption(), QString("B"));
         QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(strip->width() / 2, strip->arrowRect(-1).top() / 2));
         QVERIFY(!nb.onSitePage());
-        QCOMPARE(nb.captions()[0], QString("B"));
+        QCOMPARE(nb.tabStrip().captions()[0], QString("B"));
         QTest::mouseClick(strip, Qt::LeftButton, {}, strip->arrowRect(-1).center());
         QCOMPARE(nb.selectedTabCaption(), QString("A"));
-        QCOMPARE(nb.shownTab(), 0);
+        QCOMPARE(nb.tabStrip().shownTab(), 0);
         QCOMPARE(strip->moreBefore(), 0);
     }
 
@@ -331,7 +331,7 @@ private slots:
         nb.SelectTab(1);
         window.sitePage()->field(5)->setFocus();
         QVERIFY(window.sitePage()->field(5)->hasFocus());
-        nb.LightningBolt();
+        nb.lightningBolt();
         QVERIFY(!nb.onSitePage());
         QCOMPARE(caption, QString("Loran and GPS Kelpo TOC"));
         for (int k = 0; k < 4; ++k) {
@@ -339,7 +339,7 @@ private slots:
             QVERIFY(list);
             QVERIFY2(list->selectedItems().isEmpty(), qPrintable(QString::number(k)));
         }
-        QCOMPARE(nb.tocSelection(), TocSelection{});
+        QCOMPARE(nb.searchState().tocSelection(), TocSelection{});
     }
 };
 

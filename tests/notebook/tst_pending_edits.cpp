@@ -49,8 +49,8 @@ class TestPendingEdits : public QObject {
     }
     View view()
     {
-        return {nb().onSitePage(),      nb().shownTab(),  nb().captions(),        nb().records().currentId(),
-                nb().currentPosition(), nb().viewCount(), field(E::Name)->text(), window->editor()->pending()};
+        return {nb().onSitePage(),      nb().tabStrip().shownTab(),  nb().tabStrip().captions(),        nb().pages().currentId(),
+                nb().pages().position(), nb().pages().count(), field(E::Name)->text(), window->editor()->pending()};
     }
     QVariant stored(const QString &sql) { return fx->book().scalar(sql); }
     void type(int f, const QString &text)
@@ -121,7 +121,7 @@ private slots:
                  prompt->inputs << "1";
                  nb().GotoSite();
              }},
-            {"Refresh Notebook", [&] { nb().RefreshNotebook(); }},
+            {"Refresh Notebook", [&] { nb().refreshNotebook(); }},
             {"See TOC 9", [&] { nb().ShowTocSpread(5); }},
         };
         nb().SelectTab(1);
@@ -170,7 +170,7 @@ private slots:
         type(E::LAT, "3400.5");
         type(E::LON, "07600.5");
         const View before = view();
-        const QString clicked = nb().captions()[5];
+        const QString clicked = nb().tabStrip().captions()[5];
         prompt->answers << Answer(answer);
 
         nb().SelectTab(5);
@@ -195,7 +195,7 @@ private slots:
     {
         openNotebook();
         fx->book().execute("INSERT INTO Area (Area) VALUES ('Bahamas')");
-        nb().RefreshNotebook();
+        nb().refreshNotebook();
         nb().SelectTab(1);
         QCOMPARE(nb().selectedTabCaption(), QString("Bahamas"));
         const int sites = stored("SELECT count(*) FROM Records").toInt();

@@ -78,7 +78,7 @@ private slots:
         QVERIFY(row.width() > 0);
         QTest::keyClick(names, Qt::Key_Return);
         QVERIFY(nb.onSitePage());
-        QCOMPARE(nb.records().currentId(), qint64(12));
+        QCOMPARE(nb.pages().currentId(), qint64(12));
         nb.ReturnToToc();
         window.findChild<QPushButton *>("btnCancel(1)")->click();
         QVERIFY(allFields->isChecked());
@@ -101,8 +101,8 @@ private slots:
         lon->setText("8156.5");
         range->setText("2");
         QTest::keyClick(range, Qt::Key_Return);
-        QCOMPARE(nb.captions()[0], QString("Range"));
-        QCOMPARE(nb.records().currentId(), qint64(9));
+        QCOMPARE(nb.tabStrip().captions()[0], QString("Range"));
+        QCOMPARE(nb.pages().currentId(), qint64(9));
         nb.ReturnToToc();
         window.findChild<QPushButton *>("btnCancel(7)")->click();
         QVERIFY(lat->text().isEmpty() && lon->text().isEmpty() && range->text().isEmpty());
@@ -207,7 +207,7 @@ private slots:
         auto *region = window.findChild<QComboBox *>("cboTArea");
         region->lineEdit()->setFocus();
         QTest::keyClicks(region->lineEdit(), "Carolinas");
-        QCOMPARE(nb.activeSearch(), int(NotebookController::GroupingSearch));
+        QCOMPARE(nb.searchState().activeSearch(), int(TocSearchState::GroupingSearch));
         window.findChild<QAbstractButton *>("btnBar(0)")->click();
         QVERIFY(nb.onSitePage());
         QCOMPARE(nb.selectedTabCaption(), QString("Carolinas"));

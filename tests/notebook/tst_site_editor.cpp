@@ -45,10 +45,8 @@ class TestSiteEditor : public QObject {
     void show(const QString &region, int page = 1)
     {
         host->openTab(region);
-        if (page > 0 && host->vc > 0) {
-            host->rs.setPosition(page - 1);
-            host->cp = page;
-        }
+        if (page > 0)
+            host->pages().moveToPage(page);
         editor->loadCurrent();
     }
 
@@ -99,8 +97,8 @@ private slots:
         QVERIFY(editor->text(E::Name).isEmpty());
         QVERIFY(editor->text(E::TD1).isEmpty());
         QVERIFY(editor->text(E::ID).isEmpty());
-        QCOMPARE(host->vc, 7);
-        QCOMPARE(host->cp, 7);
+        QCOMPARE(host->pages().count(), 7);
+        QCOMPARE(host->pages().position(), 7);
         QCOMPARE(editor->savedPosition(), 2);
         QCOMPARE(siteCount(), 20); // nothing is written before Save
     }
@@ -116,13 +114,13 @@ private slots:
         QCOMPARE(editor->pickerText(0), QStringLiteral("Bahamas"));
         QCOMPARE(editor->text(E::L1), QStringLiteral("N"));
         QCOMPARE(editor->text(E::L2), QStringLiteral("W"));
-        QCOMPARE(host->vc, 1);
-        QCOMPARE(host->cp, 1);
+        QCOMPARE(host->pages().count(), 1);
+        QCOMPARE(host->pages().position(), 1);
 
         editor->setText(E::Name, QStringLiteral("Bimini Wall"));
         QVERIFY(editor->save());
-        QCOMPARE(host->rs.count(), 1);
-        const qint64 id = host->rs.currentId();
+        QCOMPARE(host->pages().records().count(), 1);
+        const qint64 id = host->pages().currentId();
         QCOMPARE(column(db(), id, "Area").toString(), QStringLiteral("Bahamas"));
         QCOMPARE(editor->text(E::ID), QString::number(id));
         QVERIFY(!prompt->sawTitle(QStringLiteral("Update Record Message"))); // the Region existed
@@ -207,14 +205,14 @@ private slots:
             return;
         }
         QCOMPARE(siteCount(), 22);
-        const qint64 id = host->rs.currentId();
+        const qint64 id = host->pages().currentId();
         QCOMPARE(column(db(), id, "Name").toString(), QStringLiteral("New"));
         QCOMPARE(column(db(), id, "TD1"), storedTD1);
         QCOMPARE(column(db(), id, "TD2").isNull(), storedTD2.isNull());
         if (!storedTD2.isNull())
             QCOMPARE(column(db(), id, "TD2"), storedTD2);
-        QCOMPARE(host->cp, host->vc);
-        QCOMPARE(host->rs.position(), host->rs.count() - 1);
+        QCOMPARE(host->pages().position(), host->pages().count());
+        QCOMPARE(host->pages().records().position(), host->pages().records().count() - 1);
     }
 
     void save_emptySiteTypeIsFishDive()
@@ -222,7 +220,7 @@ private slots:
         addSite({{E::Name, QStringLiteral("Spot")}});
         editor->setPickerText(3, QStringLiteral("  "));
         QVERIFY(editor->save());
-        QCOMPARE(column(db(), host->rs.currentId(), "SiteType").toString(), QStringLiteral("Fish/Dive"));
+        QCOMPARE(column(db(), host->pages().currentId(), "SiteType").toString(), QStringLiteral("Fish/Dive"));
         QCOMPARE(editor->text(E::SiteType), QStringLiteral("Fish/Dive"));
     }
 
@@ -241,7 +239,7 @@ private slots:
         QCOMPARE(host->groupingChanges, 1);
         QVERIFY(editor->pickerItems(0).contains(QStringLiteral("Bahamas")));
         QCOMPARE(count(db(), "SELECT COUNT(*) FROM Categories WHERE Category = 'Bimini' AND Area = 'Bahamas'"), 1);
-        QCOMPARE(column(db(), host->rs.currentId(), "Area").toString(), QStringLiteral("Bahamas"));
+        QCOMPARE(column(db(), host->pages().currentId(), "Area").toString(), QStringLiteral("Bahamas"));
 
         prompt->clear();
         editor->add();
@@ -287,7 +285,7 @@ private slots:
         QCOMPARE(host->regionsCreated, 0);
         QCOMPARE(count(db(), "SELECT COUNT(*) FROM Area WHERE Area = 'Bahamas'"), 0);
         QCOMPARE(siteCount(), 20);
-        QCOMPARE(host->rs.count(), 6);
+        QCOMPARE(host->pages().records().count(), 6);
 
         db().execute(QStringLiteral("DROP TRIGGER refuse"));
         prompt->clear();
@@ -400,7 +398,7 @@ private slots:
                      page == "grouping" ? QStringLiteral("Florida Keys") : typed);
         } else if (!saved) {
             QVERIFY(editor->text(E::Name) != typed);
-            QCOMPARE(host->vc, viewBefore);
+            QCOMPARE(host->pages().count(), viewBefore);
         }
     }
 
@@ -434,7 +432,7 @@ private slots:
             editor->setPickerText(p, awkward + QStringLiteral("g") + QString::number(p));
         host->dups = true;
         QVERIFY(editor->save());
-        const qint64 id = host->rs.currentId();
+        const qint64 id = host->pages().currentId();
 
         editor->loadCurrent();
         for (int f : textFields) {
@@ -553,8 +551,8 @@ private slots:
         editor->cancel();
         QVERIFY(!fx->addMode);
         QVERIFY(!editor->groupingEdit());
-        QCOMPARE(host->vc, 4);
-        QCOMPARE(host->cp, 3);
+        QCOMPARE(host->pages().count(), 4);
+        QCOMPARE(host->pages().position(), 3);
         QCOMPARE(editor->text(E::Name), QStringLiteral("Diamond Shoals Spot"));
         QCOMPARE(siteCount(), 20);
 
@@ -562,7 +560,7 @@ private slots:
         editor->add();
         editor->deleteSite();
         QVERIFY(!fx->addMode);
-        QCOMPARE(host->vc, 4);
+        QCOMPARE(host->pages().count(), 4);
         QCOMPARE(siteCount(), 20);
     }
 
@@ -591,9 +589,9 @@ private slots:
         QCOMPARE(prompt->last().title, QStringLiteral("Delete Record"));
         QCOMPARE(prompt->last().text, QStringLiteral("Do you really want to delete this record?"));
         QVERIFY(!column(db(), deletedId, "ID").isValid());
-        QCOMPARE(host->vc, 3);
-        QCOMPARE(host->cp, position);
-        QCOMPARE(host->rs.currentId(), qint64(shownId));
+        QCOMPARE(host->pages().count(), 3);
+        QCOMPARE(host->pages().position(), position);
+        QCOMPARE(host->pages().currentId(), qint64(shownId));
         QCOMPARE(editor->text(E::ID), QString::number(shownId));
         QCOMPARE(host->tocReturns, 0);
     }
@@ -605,7 +603,7 @@ private slots:
         prompt->answers = {Answer::Yes};
         editor->deleteSite();
         QCOMPARE(host->tocReturns, 1);
-        QCOMPARE(host->vc, 0);
+        QCOMPARE(host->pages().count(), 0);
         QCOMPARE(siteCount(), 20);
     }
 
@@ -615,8 +613,8 @@ private slots:
         prompt->answers = {Answer::No};
         editor->deleteSite();
         QCOMPARE(siteCount(), 20);
-        QCOMPARE(host->vc, 4);
-        QCOMPARE(host->rs.currentId(), qint64(18));
+        QCOMPARE(host->pages().count(), 4);
+        QCOMPARE(host->pages().currentId(), qint64(18));
     }
 
     void keys_data()
@@ -688,7 +686,7 @@ private slots:
         QVERIFY(column(db(), 18, "SubCat").isNull());
         QVERIFY(!fx->addMode);
         QVERIFY(!editor->pending());
-        QCOMPARE(host->vc, 4);
+        QCOMPARE(host->pages().count(), 4);
         QCOMPARE(siteCount(), 20);
     }
 

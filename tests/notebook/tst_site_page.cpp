@@ -95,7 +95,7 @@ private slots:
     // A site's unit written in another case shows as the picker's item.
     void unitInAnotherCase()
     {
-        fx->book().execute("UPDATE Records SET DepthType = 'FATHOMS' WHERE ID = ?", {host->rs.currentId()});
+        fx->book().execute("UPDATE Records SET DepthType = 'FATHOMS' WHERE ID = ?", {host->pages().currentId()});
         editor->loadCurrent();
         QCOMPARE(find<QComboBox>("cboUOM1(0)")->currentText(), QStringLiteral("Fathoms"));
     }
@@ -104,7 +104,7 @@ private slots:
     void longTextShowsItsStart()
     {
         fx->book().execute("UPDATE Records SET [From] = ? WHERE ID = ?",
-                          {QStringLiteral("Beaufort Inlet sea buoy, then the old range markers"), host->rs.currentId()});
+                          {QStringLiteral("Beaufort Inlet sea buoy, then the old range markers"), host->pages().currentId()});
         editor->loadCurrent();
         QCOMPARE(box(E::From)->cursorPosition(), 0);
     }
@@ -204,11 +204,11 @@ private slots:
         auto same = [](const QImage &a, const QImage &b) {
             return !a.isNull() && a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
         };
-        host->rs = RecordSet::Load(fx->book(), Selection());
+        host->pages().load(fx->book(), Selection());
         int shown = 0;
-        for (int i = 0; i < host->rs.count(); ++i) {
-            host->rs.setPosition(i);
-            const qint64 id = host->rs.currentId();
+        for (int i = 0; i < host->pages().records().count(); ++i) {
+            host->pages().moveToPage(i + 1);
+            const qint64 id = host->pages().currentId();
             editor->loadCurrent();
             for (int b = 0; b < 2; ++b) {
                 const QVariant number =
@@ -222,7 +222,7 @@ private slots:
                 ++shown;
             }
         }
-        QVERIFY(shown > host->rs.count());
+        QVERIFY(shown > host->pages().records().count());
         QVERIFY(fx->book().scalar("SELECT Symbol2 FROM Records WHERE ID = 17").isNull());
         QVERIFY(!fx->book().scalar("SELECT Symbol1 FROM Records WHERE ID = 17").isNull());
         QVERIFY(!editor->pending());

@@ -100,11 +100,11 @@ private slots:
             db().execute("INSERT INTO UOM (UOM) VALUES (?)", {t});
             site(t, list == "areas" ? "Gulf" : t, t);
         }
-        NotebookController nb;
+        NotebookController nb(fx->bookContext());
         QStringList actual;
         if (list == "tabs") {
-            nb.Activate();
-            actual = nb.regions();
+            nb.activate();
+            actual = nb.tabStrip().rows();
         } else if (list == "regions") {
             actual = FillRegionList(db(), {}).items;
         } else if (list == "areas") {
@@ -180,15 +180,15 @@ private slots:
             db().execute("INSERT INTO Area (Area) VALUES (?)", {region});
             site("x", region);
         }
-        NotebookController nb;
-        nb.Activate();
-        QCOMPARE(nb.regions().size(), 2);
+        NotebookController nb(fx->bookContext());
+        nb.activate();
+        QCOMPARE(nb.tabStrip().rows().size(), 2);
         nb.SelectTab(1);
         QVERIFY(SameText(nb.selectedTabCaption(), "kelp"));
-        QCOMPARE(nb.viewCount(), 2);
+        QCOMPARE(nb.pages().count(), 2);
         nb.ReturnToToc();
-        QVERIFY(nb.ShowRegion(u("\u212AELP")));
-        QCOMPARE(nb.viewCount(), 2);
+        QVERIFY(nb.turnToRegion(u("\u212AELP")));
+        QCOMPARE(nb.pages().count(), 2);
     }
 
     // The notebook turns a typed ' into ‘; stored names carry '. Searches and

@@ -1,7 +1,5 @@
 #include "support/book_fixture.h"
 
-#include "platform/app_state.h"
-
 #include <QtTest>
 
 namespace kelpo::test {
@@ -19,16 +17,10 @@ Database &BookFixture::open(const QString &path)
 {
     close();
     book_ = Database::open(path);
-    state().database = book_.get();
     return *book_;
 }
 
-void BookFixture::close()
-{
-    if (state().database == book_.get())
-        state().database = nullptr;
-    book_.reset();
-}
+void BookFixture::close() { book_.reset(); }
 
 Database &BookFixture::book()
 {

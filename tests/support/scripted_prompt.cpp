@@ -4,11 +4,10 @@
 
 namespace kelpo::test {
 
-ScriptedPrompt::ScriptedPrompt() { setPrompt(this); }
+ScriptedPrompt::ScriptedPrompt() = default;
 
 ScriptedPrompt::~ScriptedPrompt()
 {
-    setPrompt(nullptr);
     if (busy)
         QTest::qFail("the busy pointer was left on", __FILE__, __LINE__);
 }
@@ -70,9 +69,6 @@ QString ScriptedPrompt::saveFile(const QString &title, const QString &, const QS
     dialogFolders.append(folder);
     return files.isEmpty() ? QString() : files.takeFirst().trimmed();
 }
-
-ScriptedWait::ScriptedWait() { setWait(this); }
-ScriptedWait::~ScriptedWait() { setWait(nullptr); }
 
 void ScriptedWait::showText(const QString &headline)
 {

@@ -46,6 +46,8 @@ public:
     QString input(const QString &text, const QString &title, const QString &defaultText) override;
     QString openFile(const QString &title, const QString &filter, const QString &folder) override;
     QString saveFile(const QString &title, const QString &filter, const QString &folder) override;
+
+protected:
     void setBusy(bool on) override;
 };
 
@@ -53,9 +55,6 @@ public:
 // its cancel token) after a given number of progress lines.
 class ScriptedWait final : public Wait {
 public:
-    ScriptedWait();
-    ~ScriptedWait() override;
-
     QStringList headlines;
     QStringList progress;
     QStringList progress2;
