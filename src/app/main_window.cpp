@@ -433,7 +433,7 @@ void MainWindow::applySettings()
     item(QStringLiteral("mnu_Options_Booktips"))->setChecked(ctx_.settings.tooltips);
     const char *flip = ctx_.settings.flipSpeed == FlipSpeed::Fast   ? "mnu_View_FF"
                        : ctx_.settings.flipSpeed == FlipSpeed::Slow ? "mnu_View_FS"
-                                                                 : "mnu_View_FM";
+                                                                    : "mnu_View_FM";
     item(QString::fromLatin1(flip))->setChecked(true);
 }
 
@@ -516,7 +516,8 @@ void MainWindow::applyNotebookFont()
 void MainWindow::showSymbolToolbox()
 {
     NotebookWindow *book = notebook();
-    SymbolToolbox::show(ctx_.prompt, this, book ? book->symbolTargets() : QRect(mdi_->mapToGlobal(QPoint(0, 0)), mdi_->size()));
+    const QRect targets = book ? book->symbolTargets() : QRect(mdi_->mapToGlobal(QPoint(0, 0)), mdi_->size());
+    SymbolToolbox::show(ctx_.prompt, this, targets);
 }
 
 NotebookWindow *MainWindow::notebook() const

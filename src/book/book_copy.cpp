@@ -104,8 +104,8 @@ public:
 
         result_.cancelled = stopped_;
         ctx_.prompt.beep();
-        const auto answer = ctx_.prompt.message(opt_.confirmText, opt_.confirmTitle, Prompt::Icon::Question,
-                                                Prompt::Buttons::OkCancel);
+        const auto answer =
+            ctx_.prompt.message(opt_.confirmText, opt_.confirmTitle, Prompt::Icon::Question, Prompt::Buttons::OkCancel);
         if (answer == Prompt::Answer::Ok) {
             ctx_.wait.showText(QStringLiteral("Saving"));
             tx.commit();
@@ -140,7 +140,7 @@ private:
         }
         ctx_.prompt.beep();
         ctx_.prompt.message(e.text(), QStringLiteral("Error Code=") + QLatin1Char(' ') + QString::number(e.number()),
-                         Prompt::Icon::Information);
+                            Prompt::Icon::Information);
     }
 
     // Adds one row; a row the destination refuses is reported and skipped.
@@ -166,7 +166,10 @@ private:
         return stopped_;
     }
 
-    void progress(const char *line, int count) { ctx_.wait.setLine(QString::fromLatin1(line) + QString::number(count)); }
+    void progress(const char *line, int count)
+    {
+        ctx_.wait.setLine(QString::fromLatin1(line) + QString::number(count));
+    }
 
     void copyLookup(const LookupTable &t)
     {

@@ -107,11 +107,11 @@ bool BookSession::OpenBook(const QString &path)
     case BookCheck::Kind::JetBook:
         // Books kept in the old Jet format are recognised but not converted here.
         prompt.beep();
-        prompt.message(lines({QStringLiteral("The file ") + displayName,
-                              QStringLiteral("is a Book in the old Jet (.MDB)"),
-                              QStringLiteral("database format, which this version"),
-                              QStringLiteral("cannot open yet. The file was not changed.")}),
-                       QStringLiteral("Invalid File Format"), Prompt::Icon::Warning);
+        prompt.message(
+            lines({QStringLiteral("The file ") + displayName, QStringLiteral("is a Book in the old Jet (.MDB)"),
+                   QStringLiteral("database format, which this version"),
+                   QStringLiteral("cannot open yet. The file was not changed.")}),
+            QStringLiteral("Invalid File Format"), Prompt::Icon::Warning);
         return false;
     case BookCheck::Kind::Failed:
         reportOpenFailure(check.errorNumber, check.errorText, displayName);
@@ -278,10 +278,11 @@ void BookSession::FileNew()
     } catch (const Error &e) {
         if (e.number() == err::FileNotFound) {
             prompt.beep();
-            prompt.message(lines({QStringLiteral("The TEMP.TDB file could not be"),
-                                  QStringLiteral("located or is damaged. Restore"),
-                                  QStringLiteral("or re-install the software to"), QStringLiteral("correct this problem.")}),
-                           QStringLiteral("Required File Needed"), Prompt::Icon::Critical);
+            prompt.message(
+                lines({QStringLiteral("The TEMP.TDB file could not be"),
+                       QStringLiteral("located or is damaged. Restore"),
+                       QStringLiteral("or re-install the software to"), QStringLiteral("correct this problem.")}),
+                QStringLiteral("Required File Needed"), Prompt::Icon::Critical);
         } else if (e.number() != err::ObjectNoLongerSet && e.number() != err::ObjectNotSet) {
             prompt.beep();
             prompt.message(e.text(), QStringLiteral("Error code:") + str(e.number()), Prompt::Icon::Information);
@@ -299,10 +300,10 @@ void BookSession::FileOpen(const QString &folder)
 {
     if (waitActive_ || isOpen())
         return;
-    const QString path = ctx_.prompt.openFile(
-        QStringLiteral("Select an Site file to open"),
-        QStringLiteral("Site Files (*.mdb)|*.mdb|Adress Indexs (*.ldb)|*.ldb|All Files (*.*)|*.*"),
-        folder.isEmpty() ? dataFolder() : folder);
+    const QString path =
+        ctx_.prompt.openFile(QStringLiteral("Select an Site file to open"),
+                             QStringLiteral("Site Files (*.mdb)|*.mdb|Adress Indexs (*.ldb)|*.ldb|All Files (*.*)|*.*"),
+                             folder.isEmpty() ? dataFolder() : folder);
     if (path.isEmpty())
         return;
     openChosen(path);
@@ -372,7 +373,8 @@ bool BookSession::StartupChooseBook()
         } else {
             path_ = ctx_.prompt.openFile(
                 QStringLiteral("Select an Site file to open"),
-                QStringLiteral("Site Files (*.mdb)|*.mdb|Adress Indexs (*.ldb)|*.ldb|All Files (*.*)|*.*"), dataFolder());
+                QStringLiteral("Site Files (*.mdb)|*.mdb|Adress Indexs (*.ldb)|*.ldb|All Files (*.*)|*.*"),
+                dataFolder());
         }
         saveLast = true;
     }

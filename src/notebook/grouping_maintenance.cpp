@@ -25,8 +25,7 @@ bool yes(Prompt &prompt, const QString &text, const QString &title)
 
 } // namespace
 
-GroupingMaintenance::GroupingMaintenance(const BookContext &context, QObject *parent)
-    : QObject(parent), ctx_(context)
+GroupingMaintenance::GroupingMaintenance(const BookContext &context, QObject *parent) : QObject(parent), ctx_(context)
 {
     instructions_ = kIdle;
     addTooltip_ = QStringLiteral("Add new Region, Area, Rating or Site Type.");
@@ -150,10 +149,12 @@ void GroupingMaintenance::Add()
     if (modifyMode_) {
         if (!addIsGo_)
             return;
-        const bool go = yes(ctx_.prompt, lines({QStringLiteral("This action will start the modifying "),
-                                   QStringLiteral("process which is quite complicated"),
-                                   QStringLiteral("and may take a while to complete."), QStringLiteral("Do you wish to contine?")}),
-                            QStringLiteral("Modify Data"));
+        const bool go =
+            yes(ctx_.prompt,
+                lines({QStringLiteral("This action will start the modifying "),
+                       QStringLiteral("process which is quite complicated"),
+                       QStringLiteral("and may take a while to complete."), QStringLiteral("Do you wish to contine?")}),
+                QStringLiteral("Modify Data"));
         if (go)
             ModifyGroupings(items[Region].trimmed(), areaVisible ? items[Area].trimmed() : QString(),
                             ratingVisible ? items[Rating].trimmed() : QString(), items[SiteType].trimmed());
@@ -170,14 +171,15 @@ void GroupingMaintenance::addGroupings()
     const QString rating = ratingVisible ? items[Rating].trimmed() : QString();
     if (region.isEmpty() && items[SiteType].trimmed().isEmpty()) {
         ctx_.prompt.beep();
-        ctx_.prompt.message(QStringLiteral("Region & Site Type can't be left blank."), QStringLiteral("Index Field Incomplete"),
-                         Icon::Warning);
+        ctx_.prompt.message(QStringLiteral("Region & Site Type can't be left blank."),
+                            QStringLiteral("Index Field Incomplete"), Icon::Warning);
         return;
     }
     if (!rating.isEmpty() && area.isEmpty()) {
         ctx_.prompt.beep();
-        ctx_.prompt.message(lines({QStringLiteral("Area can't be left blank when"), QStringLiteral("a Rating has been entered.")}),
-                         QStringLiteral("Associated Field Incomplete"), Icon::Warning);
+        ctx_.prompt.message(
+            lines({QStringLiteral("Area can't be left blank when"), QStringLiteral("a Rating has been entered.")}),
+            QStringLiteral("Associated Field Incomplete"), Icon::Warning);
         return;
     }
     BusyPointer busy(ctx_.prompt);
@@ -185,7 +187,8 @@ void GroupingMaintenance::addGroupings()
     bool added = false;
     try {
         Transaction tx(ctx_.book);
-        const GroupingsRegistered registered = RegisterGroupings(ctx_, {region, area, rating, items[SiteType].trimmed()});
+        const GroupingsRegistered registered =
+            RegisterGroupings(ctx_, {region, area, rating, items[SiteType].trimmed()});
         if (!registered.refused) {
             added = registered.added;
             tx.commit();
@@ -199,7 +202,8 @@ void GroupingMaintenance::addGroupings()
         emit notebookChanged();
     } else {
         ctx_.prompt.beep();
-        ctx_.prompt.message(QStringLiteral("No entries were added."), QStringLiteral("Entries already existed."), Icon::Information);
+        ctx_.prompt.message(QStringLiteral("No entries were added."), QStringLiteral("Entries already existed."),
+                            Icon::Information);
     }
     Reset();
 }
@@ -253,7 +257,9 @@ void GroupingMaintenance::deleteGroupings()
 
     bool confirmed = false;
     if (level == 5) {
-        confirmed = yes(ctx_.prompt, lines({QStringLiteral("Deleting a Site Type will delete"), QStringLiteral("all associated Site Types and site"),
+        confirmed = yes(ctx_.prompt,
+                        lines({QStringLiteral("Deleting a Site Type will delete"),
+                               QStringLiteral("all associated Site Types and site"),
                                QStringLiteral("records with that Site Type. "),
                                QStringLiteral("Do you really want to delete ") + type + QLatin1Char('?')}),
                         QStringLiteral("Confirm Delete of Site Type"));
@@ -265,10 +271,11 @@ void GroupingMaintenance::deleteGroupings()
             named << rating;
         if (level >= 4)
             named << type;
-        const QString text = level == 1
-                                 ? QStringLiteral("Do you really want to delete records associated with ") + region + QLatin1Char('?')
-                                 : lines({QStringLiteral("Do you really want to delete records associated with "),
-                                          named.join(QLatin1Char('-')) + QLatin1Char('?')});
+        const QString text =
+            level == 1
+                ? QStringLiteral("Do you really want to delete records associated with ") + region + QLatin1Char('?')
+                : lines({QStringLiteral("Do you really want to delete records associated with "),
+                         named.join(QLatin1Char('-')) + QLatin1Char('?')});
         confirmed = yes(ctx_.prompt, text, QStringLiteral("Confirm Deletion."));
     }
     if (!confirmed)
@@ -312,14 +319,22 @@ void GroupingMaintenance::deleteGroupings()
         switch (level) {
         case 5: {
             const qint64 count = CountGroupingItems(db, Grouping::SiteType, type);
-            ctx_.wait.setLine(QStringLiteral("Reading ") + QString::number(count) + QStringLiteral(" Site Types Now    "));
+            ctx_.wait.setLine(QStringLiteral("Reading ") + QString::number(count) +
+                              QStringLiteral(" Site Types Now    "));
             DeleteGroupingItem(db, Grouping::SiteType, type);
             break;
         }
-        case 3: DeleteGroupingItem(db, Grouping::Rating, rating); break;
-        case 2: DeleteGroupingItem(db, Grouping::Area, area); break;
-        case 1: DeleteGroupingItem(db, Grouping::Region, region); break;
-        default: break; // a level-4 delete keeps every grouping item
+        case 3:
+            DeleteGroupingItem(db, Grouping::Rating, rating);
+            break;
+        case 2:
+            DeleteGroupingItem(db, Grouping::Area, area);
+            break;
+        case 1:
+            DeleteGroupingItem(db, Grouping::Region, region);
+            break;
+        default:
+            break; // a level-4 delete keeps every grouping item
         }
         tx.commit();
     } catch (const Error &e) {
@@ -359,7 +374,8 @@ void GroupingMaintenance::ModifyPressed()
         modifyMode_ = true;
         modifyIsPick_ = true;
         modifyTooltip_ = QStringLiteral("Pick Source to  modify.");
-        instructions_ = QStringLiteral("Select the Source group items which will be modified then press the 'Pick' button.");
+        instructions_ =
+            QStringLiteral("Select the Source group items which will be modified then press the 'Pick' button.");
         addShown_ = false;
         deleteShown_ = false;
         emit pageChanged();
@@ -368,21 +384,21 @@ void GroupingMaintenance::ModifyPressed()
     if (items[Region].trimmed().isEmpty() && items[SiteType].trimmed().isEmpty()) {
         ctx_.prompt.beep();
         ctx_.prompt.message(lines({QStringLiteral("1. You must select items from the dropdown"),
-                                QStringLiteral("boxes (to be used as the Source). 2. Then press"),
-                                QStringLiteral("the Pick button to enter the Destination items."),
-                                QStringLiteral("The boxes will be cleared so that you can enter"),
-                                QStringLiteral("or select the Destination items. 3. Then press"),
-                                QStringLiteral("the Go button to  modifiy the Source Groupings"),
-                                QStringLiteral("and any associated records using the Destination"),
-                                QStringLiteral("items. See Maintenance in Help for more details.")}),
-                         QStringLiteral("No entries to modify!"), Icon::Information);
+                                   QStringLiteral("boxes (to be used as the Source). 2. Then press"),
+                                   QStringLiteral("the Pick button to enter the Destination items."),
+                                   QStringLiteral("The boxes will be cleared so that you can enter"),
+                                   QStringLiteral("or select the Destination items. 3. Then press"),
+                                   QStringLiteral("the Go button to  modifiy the Source Groupings"),
+                                   QStringLiteral("and any associated records using the Destination"),
+                                   QStringLiteral("items. See Maintenance in Help for more details.")}),
+                            QStringLiteral("No entries to modify!"), Icon::Information);
         return;
     }
     addIsGo_ = true;
     addTooltip_ = QStringLiteral("Go make the modifications.");
     addShown_ = true;
-    instructions_ =
-        QStringLiteral("Now select or type the Destination group items to use as the result, then press the 'Go' button.");
+    instructions_ = QStringLiteral(
+        "Now select or type the Destination group items to use as the result, then press the 'Go' button.");
     modifyTooltip_ = kModifyTip;
     modifyShown_ = false;
     modifySource_ = {items[Region].trimmed(), areaVisible ? items[Area].trimmed() : QString(),
@@ -427,8 +443,9 @@ void GroupingMaintenance::ModifyGroupings(const QString &region, const QString &
     if (source[Region].isEmpty() && source[SiteType].isEmpty()) {
         ctx_.wait.close();
         ctx_.prompt.beep();
-        ctx_.prompt.message(lines({QStringLiteral("Both Region and Site Type fields"), QStringLiteral("cannot be blank.")}),
-                         QStringLiteral("Invalid Input"), Icon::Information);
+        ctx_.prompt.message(
+            lines({QStringLiteral("Both Region and Site Type fields"), QStringLiteral("cannot be blank.")}),
+            QStringLiteral("Invalid Input"), Icon::Information);
         return;
     }
 
@@ -453,8 +470,8 @@ void GroupingMaintenance::ModifyGroupings(const QString &region, const QString &
             modifySource_ = {};
             ctx_.wait.close();
             ctx_.prompt.beep();
-            ctx_.prompt.message(QStringLiteral("Completed Modify steps with no changes."), QStringLiteral("Modify Steps Completed"),
-                             Icon::Information);
+            ctx_.prompt.message(QStringLiteral("Completed Modify steps with no changes."),
+                                QStringLiteral("Modify Steps Completed"), Icon::Information);
             return;
         }
         GroupingWriter writer(db, written);
@@ -475,9 +492,10 @@ void GroupingMaintenance::ModifyGroupings(const QString &region, const QString &
         ctx_.wait.setLine(QStringLiteral("Area Records Processed : ") + QString::number(counter));
 
         ctx_.prompt.beep();
-        const Answer answer = ctx_.prompt.message(lines({QStringLiteral(" Modifications completed Successfully."),
-                                                      QStringLiteral("Save the changes now or Cancel?")}),
-                                               QStringLiteral("Comfirm Modifications"), Icon::Question, Buttons::OkCancel);
+        const Answer answer =
+            ctx_.prompt.message(lines({QStringLiteral(" Modifications completed Successfully."),
+                                       QStringLiteral("Save the changes now or Cancel?")}),
+                                QStringLiteral("Comfirm Modifications"), Icon::Question, Buttons::OkCancel);
         if (answer == Answer::Ok) {
             ctx_.wait.showText(QStringLiteral("Committing"));
             // The source Region goes from the Region list once no site carries it any more.

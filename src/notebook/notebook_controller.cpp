@@ -23,10 +23,7 @@ QString PageCaption(int position, int count)
     return kBaseCaption + SignedNumberText(position) + QStringLiteral(" of ") + SignedNumberText(count);
 }
 
-NotebookController::NotebookController(const BookContext &context, QObject *parent)
-    : QObject(parent), ctx_(context)
-{
-}
+NotebookController::NotebookController(const BookContext &context, QObject *parent) : QObject(parent), ctx_(context) {}
 
 bool NotebookController::allowDuplicates() const { return ctx_.settings.allowDups; }
 
@@ -533,7 +530,8 @@ void NotebookController::RunListSearch()
         break;
     case ListSearchResult::Outcome::NoMatch: {
         ctx_.prompt.beep();
-        const auto answer = ctx_.prompt.message(r.message.text, r.message.title, r.message.icon, Prompt::Buttons::YesNo);
+        const auto answer =
+            ctx_.prompt.message(r.message.text, r.message.title, r.message.icon, Prompt::Buttons::YesNo);
         if (answer != Prompt::Answer::Yes)
             break;
         if (r.asksToClearSymbols) {
@@ -603,7 +601,7 @@ void NotebookController::showChosenName(const QString &itemText)
     } catch (const Error &e) {
         ctx_.prompt.beep();
         ctx_.prompt.message(e.text(), QStringLiteral("Error Code:") + SignedNumberText(e.number()),
-                         Prompt::Icon::Critical);
+                            Prompt::Icon::Critical);
     }
 }
 

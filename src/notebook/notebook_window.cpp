@@ -351,12 +351,13 @@ QWidget *NotebookWindow::buildSiteSpread()
     sitePage_ = new SitePage(*editor_, column);
     connect(sitePage_, &SitePage::symbolToolboxRequested, this, &NotebookWindow::openSymbolToolbox);
     // The windows these buttons open come with later versions.
-    connect(sitePage_, &SitePage::siteDetailsRequested, this, [this] { NotYetAvailable(ctx_.prompt, QStringLiteral("Site Details")); });
-    connect(sitePage_, &SitePage::sourceDetailsRequested, this,
-            [this] { NotYetAvailable(ctx_.prompt, QStringLiteral("Source Details")); });
-    connect(sitePage_, &SitePage::logRequested, this, [this] { NotYetAvailable(ctx_.prompt, QStringLiteral("The Fish/Dive Log")); });
-    connect(sitePage_, &SitePage::sketchRequested, this, [this] { NotYetAvailable(ctx_.prompt, QStringLiteral("The Sketch Pad")); });
-    connect(sitePage_, &SitePage::plotRequested, this, [this] { NotYetAvailable(ctx_.prompt, QStringLiteral("The Plotting Tool")); });
+    // The site page's buttons of the windows still to come say so.
+    auto notYet = [this](const QString &feature) { return [this, feature] { NotYetAvailable(ctx_.prompt, feature); }; };
+    connect(sitePage_, &SitePage::siteDetailsRequested, this, notYet(QStringLiteral("Site Details")));
+    connect(sitePage_, &SitePage::sourceDetailsRequested, this, notYet(QStringLiteral("Source Details")));
+    connect(sitePage_, &SitePage::logRequested, this, notYet(QStringLiteral("The Fish/Dive Log")));
+    connect(sitePage_, &SitePage::sketchRequested, this, notYet(QStringLiteral("The Sketch Pad")));
+    connect(sitePage_, &SitePage::plotRequested, this, notYet(QStringLiteral("The Plotting Tool")));
     v->addWidget(sitePage_, 1);
 
     // The foot of the page: dog-ears, move buttons and the first/last page flashes.
@@ -491,8 +492,8 @@ void NotebookWindow::turnPage()
 {
     const qint64 id = controller_.pages().currentId();
     const int position = controller_.pages().position();
-    const bool turning = body_->currentIndex() == 1 && sitePage_->isVisible() && shownSiteId_ != 0 &&
-                         id != shownSiteId_ && !addMode_;
+    const bool turning =
+        body_->currentIndex() == 1 && sitePage_->isVisible() && shownSiteId_ != 0 && id != shownSiteId_ && !addMode_;
     QPixmap leaf;
     if (turning)
         leaf = sitePage_->grab();

@@ -354,8 +354,8 @@ SiteEditor::KeyVerdict SiteEditor::keyPress(int field, int key, const QString &t
             return {};
         ctx_.prompt.beep();
         if (ctx_.prompt.message(QStringLiteral("Do you wish to change this record's characteristics?"),
-                             QStringLiteral("Change Region, Area, Rating, or Type?"), Icon::Question,
-                             Buttons::YesNo) == Answer::Yes)
+                                QStringLiteral("Change Region, Area, Rating, or Type?"), Icon::Question,
+                                Buttons::YesNo) == Answer::Yes)
             startGroupingEdit();
         return {KeyVerdict::Reject, {}};
     }
@@ -370,7 +370,9 @@ SiteEditor::KeyVerdict SiteEditor::keyPress(int field, int key, const QString &t
         box = EntryBox::SiteHemisphere;
     const KeyDecision d = FilterKey(box, key, text);
     switch (d.action) {
-    case KeyAction::Reject: ctx_.prompt.beep(); return {KeyVerdict::Reject, {}};
+    case KeyAction::Reject:
+        ctx_.prompt.beep();
+        return {KeyVerdict::Reject, {}};
     case KeyAction::MoveNext:
     case KeyAction::RunSearch: return {KeyVerdict::MoveNext, {}};
     case KeyAction::Accept: break;
@@ -388,8 +390,8 @@ void SiteEditor::clickGroupingField(int /*field*/)
     }
     ctx_.prompt.beep();
     if (ctx_.prompt.message(QStringLiteral("Do you wish to change this record's characteristics?"),
-                         QStringLiteral("Change Region, Area, Site Type or Type?"), Icon::Question,
-                         Buttons::YesNo) == Answer::Yes)
+                            QStringLiteral("Change Region, Area, Site Type or Type?"), Icon::Question,
+                            Buttons::YesNo) == Answer::Yes)
         startGroupingEdit();
 }
 
@@ -535,10 +537,10 @@ void SiteEditor::add()
 void SiteEditor::showIncomplete()
 {
     ctx_.prompt.beep();
-    ctx_.prompt.message(lines({QStringLiteral("Region is a required field and must"),
-                            QStringLiteral("be completed before changes can be"),
-                            QStringLiteral("saved to the Site file.")}),
-                     QStringLiteral("Index Field Incomplete"), Icon::Warning);
+    ctx_.prompt.message(
+        lines({QStringLiteral("Region is a required field and must"),
+               QStringLiteral("be completed before changes can be"), QStringLiteral("saved to the Site file.")}),
+        QStringLiteral("Index Field Incomplete"), Icon::Warning);
 }
 
 void SiteEditor::copyUnits()
@@ -643,9 +645,9 @@ SiteEditor::Outcome SiteEditor::storeOnce(GroupingsRegistered &registered)
                 if (duplicateExists()) {
                     ctx_.prompt.beep();
                     if (ctx_.prompt.message(lines({QStringLiteral("The site already exists in this Book."),
-                                                QStringLiteral("Save it anyway?")}),
-                                         QStringLiteral("Save Duplicate Site?"), Icon::Question,
-                                         Buttons::YesNo) != Answer::Yes) {
+                                                   QStringLiteral("Save it anyway?")}),
+                                            QStringLiteral("Save Duplicate Site?"), Icon::Question,
+                                            Buttons::YesNo) != Answer::Yes) {
                         emit fieldsChanged();
                         return Outcome::Pending;
                     }
@@ -686,7 +688,7 @@ void SiteEditor::finishSaved(const GroupingsRegistered &registered)
         host_.regionCreated(siteId_);
         ctx_.prompt.beep();
         ctx_.prompt.message(QStringLiteral("A new Region/Tab was created."), QStringLiteral("Update Record Message"),
-                         Icon::Information);
+                            Icon::Information);
     }
 }
 
@@ -713,7 +715,7 @@ SiteEditor::Outcome SiteEditor::trySave()
             if (e.number() == 3426) {
                 ctx_.prompt.beep();
                 ctx_.prompt.message(e.text(), QStringLiteral("Error Code=") + SignedNumberText(e.number()),
-                                 Icon::Information);
+                                    Icon::Information);
                 cancel();
                 return Outcome::Stopped;
             }
@@ -808,7 +810,7 @@ bool SiteEditor::leavePage()
     }
     ctx_.prompt.beep();
     switch (ctx_.prompt.message(QStringLiteral("Save changes before closing?"), QStringLiteral("Save Record?"),
-                             Icon::Question, Buttons::YesNoCancel)) {
+                                Icon::Question, Buttons::YesNoCancel)) {
     case Answer::Yes: return save();
     case Answer::No: discard(); return true;
     default: return false;
@@ -828,8 +830,8 @@ void SiteEditor::deleteSite()
     if (id == 0)
         return;
     ctx_.prompt.beep();
-    if (ctx_.prompt.message(QStringLiteral("Do you really want to delete this record?"), QStringLiteral("Delete Record"),
-                         Icon::Question, Buttons::YesNo) != Answer::Yes)
+    if (ctx_.prompt.message(QStringLiteral("Do you really want to delete this record?"),
+                            QStringLiteral("Delete Record"), Icon::Question, Buttons::YesNo) != Answer::Yes)
         return;
 
     for (;;) {

@@ -104,11 +104,11 @@ bool ChooseSettingsFolder(Prompt &prompt)
     prompt.beep();
     const Prompt::Answer answer =
         prompt.message(lines({QStringLiteral("This program appears to be running"),
-                                QStringLiteral("from a CD-ROM.  It must write a small"),
-                                QStringLiteral("initialization file in order to run"),
-                                QStringLiteral("properly.  Should it write the file"),
-                                QStringLiteral("at ") + fallback + QLatin1Char('?')}),
-                         QStringLiteral("Write ini File Information"), Prompt::Icon::Question, Prompt::Buttons::YesNo);
+                              QStringLiteral("from a CD-ROM.  It must write a small"),
+                              QStringLiteral("initialization file in order to run"),
+                              QStringLiteral("properly.  Should it write the file"),
+                              QStringLiteral("at ") + fallback + QLatin1Char('?')}),
+                       QStringLiteral("Write ini File Information"), Prompt::Icon::Question, Prompt::Buttons::YesNo);
     if (answer != Prompt::Answer::Yes)
         return false;
 
