@@ -5,8 +5,7 @@
 
 #include "book/book_file.h"
 #include "notebook/grouping_maintenance.h"
-#include "platform/app_state.h"
-#include "platform/prompt.h"
+#include "platform/context.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,7 +18,7 @@ using namespace kelpo;
 namespace {
 // Confirms every question, as a user pressing Yes and OK would.
 class ConfirmingPrompt final : public Prompt {
-public:
+  public:
     void beep() override {}
     Answer message(const QString &, const QString &, Icon, Buttons buttons) override
     {
@@ -28,6 +27,8 @@ public:
     QString input(const QString &, const QString &, const QString &) override { return {}; }
     QString openFile(const QString &, const QString &, const QString &) override { return {}; }
     QString saveFile(const QString &, const QString &, const QString &) override { return {}; }
+
+  private:
     void setBusy(bool) override {}
 };
 } // namespace
@@ -39,11 +40,14 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString path = dir.filePath("BENCH.MDB");
     bench::GenerateBook(QCoreApplication::applicationDirPath() + "/../bin/" + book::kTemplateFile, path, sites, 1);
-    state().database = Database::open(path);
+    const std::unique_ptr<Database> db = Database::open(path);
     ConfirmingPrompt confirm;
-    setPrompt(&confirm);
+    QuietWait quiet;
+    Settings settings;
+    bool addMode = false;
+    const BookContext context{{confirm, quiet, settings}, *db, addMode};
 
-    GroupingMaintenance gm;
+    GroupingMaintenance gm(context);
     gm.modifyPressed();
     gm.pickRegion(QStringLiteral("Region 01"));
     gm.modifyPressed();
@@ -52,9 +56,7 @@ int main(int argc, char **argv)
     timer.start();
     gm.addPressed();
     const double ms = timer.nsecsElapsed() / 1e6;
-    const int moved = state().database->scalar("SELECT count(*) FROM Records WHERE Area = 'Region 99'").toInt();
+    const int moved = db->scalar("SELECT count(*) FROM Records WHERE Area = 'Region 99'").toInt();
     std::printf("Modify of %d sites (Region 01 to Region 99): %.0f ms\n", moved, ms);
-    setPrompt(nullptr);
-    state().database.reset();
     return moved == sites ? 0 : 1;
 }

@@ -8,7 +8,6 @@
 #include "book/position_index.h"
 #include "notebook/notebook_controller.h"
 #include "notebook/searches.h"
-#include "platform/app_state.h"
 #include "platform/folders.h"
 
 #include <QCoreApplication>
@@ -34,11 +33,11 @@ int main(int argc, char **argv)
                         regions);
     std::printf("generated %d sites in %d Regions in %.0f ms\n", sites, regions, double(gen.elapsed()));
 
-    state().database = Database::open(path);
-    state().currentBookPath = path;
+    const std::unique_ptr<Database> db = Database::open(path);
     // What the program does when it opens a Book: the indexes the tabs are read through.
-    PreparePositionIndex(*state().database);
-    NotebookController nb;
+    PreparePositionIndex(*db);
+    bench::QuietContext quiet;
+    NotebookController nb(quiet.with(*db));
     nb.activate();
     const long long before = bench::ResidentBytes();
 
@@ -46,23 +45,22 @@ int main(int argc, char **argv)
     const double open = bench::MedianMs(9, [&](int i) {
         nb.ReturnToToc();
         nb.SelectTab(i % 5);
-        ReadSite(nb.book(), nb.pages().currentId());
+        ReadSite(*db, nb.pages().currentId());
     });
     const long long after = bench::ResidentBytes();
     const double last = bench::MedianMs(9, [&](int) {
         nb.FirstSite();
         nb.LastSite();
-        ReadSite(nb.book(), nb.pages().currentId());
+        ReadSite(*db, nb.pages().currentId());
     });
-    const qint64 maxId = state().database->scalar("SELECT max(ID) FROM Records").toLongLong();
+    const qint64 maxId = db->scalar("SELECT max(ID) FROM Records").toLongLong();
     const double gotoSite = bench::MedianMs(9, [&](int i) {
         nb.turnToSite(1 + (maxId * (i + 1)) / 11);
-        ReadSite(nb.book(), nb.pages().currentId());
+        ReadSite(*db, nb.pages().currentId());
     });
     std::printf("open a Region tab and show its first site (%d sites): %.2f ms\n", nb.pages().count(), open);
     std::printf("move to the last site: %.2f ms\n", last);
     std::printf("Goto Site #: %.2f ms\n", gotoSite);
     std::printf("memory of the open view: %.2f MB\n", double(std::max(0LL, after - before)) / (1024.0 * 1024.0));
-    state().database.reset();
     return 0;
 }

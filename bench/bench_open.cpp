@@ -13,7 +13,6 @@
 #include "notebook/notebook_controller.h"
 #include "notebook/notebook_window.h"
 #include "notebook/searches.h"
-#include "platform/app_state.h"
 #include "platform/folders.h"
 #include "platform/prompt.h"
 
@@ -37,20 +36,6 @@ extern char **environ;
 using namespace kelpo;
 
 namespace {
-
-// Answers every question with the cautious answer and shows nothing.
-class QuietPrompt final : public Prompt {
-  public:
-    void beep() override {}
-    Answer message(const QString &, const QString &, Icon, Buttons buttons) override
-    {
-        return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
-    }
-    QString input(const QString &, const QString &, const QString &) override { return {}; }
-    QString openFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFile(const QString &, const QString &, const QString &) override { return {}; }
-    void setBusy(bool) override {}
-};
 
 // Runs kelpo-cli with its output thrown away: the wall time in milliseconds and
 // the largest resident memory of the process in megabytes.
@@ -134,13 +119,12 @@ int main(int argc, char **argv)
     std::printf("generated %d sites in %.0f ms (%.0f MB)\n", sites, double(t.elapsed()),
                 double(QFile(path).size()) / (1024.0 * 1024.0));
 
-    QuietPrompt quiet;
-    setPrompt(&quiet);
+    bench::QuietContext quiet;
+    const Context context = quiet.context();
     setProgramFolder(bin);
     setDataFolder(dir.path());
-    BookSession session;
+    BookSession session(context);
     auto open = [&] {
-        state().currentBookPath = path;
         if (!session.OpenBook(path)) {
             std::printf("the Book did not open\n");
             std::exit(1);
@@ -156,11 +140,11 @@ int main(int argc, char **argv)
     t.restart();
     open();
     std::printf("first open (the position copy made): %.0f ms\n", double(t.elapsed()));
-    state().database.reset();
+    session.CloseDatabase();
 
     const double later = bench::MedianMs(11, [&](int) {
         open();
-        state().database.reset();
+        session.CloseDatabase();
     });
     std::printf("open of the unchanged Book: %.1f ms\n", later);
 
@@ -179,7 +163,7 @@ int main(int argc, char **argv)
     t.restart();
     open();
     std::printf("open that folds those changes into the copy: %.1f ms\n", double(t.elapsed()));
-    state().database.reset();
+    session.CloseDatabase();
 
     // The notebook window: from the open until its tabs and contents are on screen.
     std::vector<double> windowTimes;
@@ -187,14 +171,14 @@ int main(int argc, char **argv)
         QElapsedTimer w;
         w.start();
         open();
-        auto nb = std::make_unique<NotebookWindow>();
+        auto nb = std::make_unique<NotebookWindow>(context, *session.book());
         nb->resize(1024, 740);
         nb->show();
         nb->activate();
         QApplication::processEvents();
         windowTimes.push_back(double(w.nsecsElapsed()) / 1e6);
         nb.reset();
-        state().database.reset();
+        session.CloseDatabase();
     }
     std::sort(windowTimes.begin(), windowTimes.end());
     const double window = windowTimes[windowTimes.size() / 2];
@@ -202,7 +186,7 @@ int main(int argc, char **argv)
 
     {
         open();
-        NotebookWindow nb;
+        NotebookWindow nb(context, *session.book());
         nb.resize(1024, 740);
         nb.show();
         nb.activate();
@@ -212,7 +196,7 @@ int main(int argc, char **argv)
         nb.controller().ShowTocSpread(1);
         QApplication::processEvents();
         std::printf("turning to the name list of every site: %.0f ms\n", double(n.elapsed()));
-        state().database.reset();
+        session.CloseDatabase();
     }
 
     // Memory while listing: every site, and an All Fields word search.

@@ -12,7 +12,6 @@
 #include "book/position_index.h"
 #include "notebook/notebook_controller.h"
 #include "notebook/searches.h"
-#include "platform/app_state.h"
 #include "platform/folders.h"
 
 #include <QCoreApplication>
@@ -43,7 +42,8 @@ qint64 rows(Database &db, const QString &sql, const QVariantList &params = {})
 void measure(Database &db, const char *label)
 {
     std::printf("-- %s\n", label);
-    NotebookController nb;
+    bench::QuietContext quiet;
+    NotebookController nb(quiet.with(db));
     nb.activate();
     const QStringList regions = nb.tabStrip().rows();
 
@@ -104,14 +104,13 @@ int main(int argc, char **argv)
                         regions);
     std::printf("generated %d sites in %d Regions\n", sites, regions);
 
-    state().database = Database::open(path);
-    state().currentBookPath = path;
-    PreparePositionIndex(*state().database);
-    measure(*state().database, "plain ASCII names and Regions");
+    const std::unique_ptr<Database> book = Database::open(path);
+    Database &db = *book;
+    PreparePositionIndex(db);
+    measure(db, "plain ASCII names and Regions");
 
     // One name in four starts with an accented letter, the Kelvin sign or carries
     // a typed apostrophe; half the Regions are spelled with accents or ‘.
-    Database &db = *state().database;
     db.execute("UPDATE Records SET Name = CASE ID % 4 WHEN 0 THEN char(201) || substr(Name, 2) "
                "WHEN 1 THEN char(8490) || Name WHEN 2 THEN replace(Name, ' ', char(8216)) ELSE Name END "
                "WHERE ID % 4 <> 3");
@@ -120,6 +119,5 @@ int main(int argc, char **argv)
     db.execute(
         "UPDATE Area SET Area = replace(Area, 'Region 0', char(0x52, 0xE9, 0x67, 0x69, 0x6F, 0x6E, 0x20, 0x30))");
     measure(db, "names and half the Regions with accents, Kelvin signs and typed apostrophes");
-    state().database.reset();
     return 0;
 }

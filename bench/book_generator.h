@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/context.h"
+
 #include <QElapsedTimer>
 #include <QString>
 
@@ -30,5 +32,32 @@ double MedianMs(int runs, F &&f)
     std::sort(t.begin(), t.end());
     return t[t.size() / 2];
 }
+
+// What the benchmarks hand the flows they time: a prompt that shows nothing
+// and takes the cautious answer, a wait window that shows nothing, default
+// settings; with the Book open and the AddMode flag for the notebook's flows.
+class QuietPrompt final : public Prompt {
+  public:
+    void beep() override {}
+    Answer message(const QString &, const QString &, Icon, Buttons buttons) override
+    {
+        return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+    }
+    QString input(const QString &, const QString &, const QString &) override { return {}; }
+    QString openFile(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFile(const QString &, const QString &, const QString &) override { return {}; }
+
+  private:
+    void setBusy(bool) override {}
+};
+
+struct QuietContext {
+    QuietPrompt prompt;
+    QuietWait wait;
+    Settings settings;
+    bool addMode = false;
+    Context context() { return {prompt, wait, settings}; }
+    BookContext with(Database &book) { return {context(), book, addMode}; }
+};
 
 } // namespace kelpo::bench

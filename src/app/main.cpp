@@ -5,15 +5,14 @@
 #include "app/tooltips.h"
 #include "app/wait_window.h"
 #include "book/book_session.h"
-#include "platform/app_state.h"
-#include "platform/error_report.h"
-#include "platform/prompt.h"
-#include "platform/settings.h"
+#include "platform/context.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QScreen>
 #include <QSplashScreen>
+
+#include <optional>
 
 namespace {
 
@@ -39,31 +38,35 @@ QPixmap splashPicture()
 
 int main(int argc, char **argv)
 {
+    // The program's settings, read at start-up; they outlive every window and the tooltip switch.
+    kelpo::Settings settings;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kelpo"));
     QApplication::setApplicationVersion(QStringLiteral(KELPO_VERSION));
-    kelpo::InstallTooltipSwitch(app);
+    kelpo::InstallTooltipSwitch(app, settings);
 
     kelpo::SingleInstance instance(QStringLiteral("kelpo-") + qEnvironmentVariable("USER", QStringLiteral("user")));
     if (!instance.claim())
         return 0;
 
     kelpo::QtPrompt qtPrompt;
-    kelpo::setPrompt(&qtPrompt);
-    qtPrompt.setBusy(true);
+    // The hourglass from the start until the main window shows.
+    std::optional<kelpo::BusyPointer> starting(std::in_place, qtPrompt);
 
     QSplashScreen splash(splashPicture(), Qt::WindowStaysOnTopHint);
     splash.show();
     QApplication::processEvents();
 
-    if (kelpo::ReadSettings([&] { splash.close(); }) == kelpo::SettingsResult::EndProgram)
+    if (kelpo::ReadSettings(settings, qtPrompt, [&] { splash.close(); }) == kelpo::SettingsResult::EndProgram)
         return 1;
 
-    kelpo::BookSession session;
-    kelpo::MainWindow window(session);
+    // The wait window belongs to the main window, which takes it once it exists.
+    auto *waitWindow = new kelpo::WaitWindow;
+    const kelpo::Context context{qtPrompt, *waitWindow, settings};
+    kelpo::BookSession session(context);
+    kelpo::MainWindow window(context, session);
     qtPrompt.setParent(&window);
-    kelpo::WaitWindow waitWindow(&window);
-    kelpo::setWait(&waitWindow);
+    waitWindow->setParent(&window, waitWindow->windowFlags());
     QObject::connect(&instance, &kelpo::SingleInstance::activationRequested, &window,
                      &kelpo::MainWindow::bringToFront);
 
@@ -77,11 +80,8 @@ int main(int argc, char **argv)
 
     QApplication::processEvents();
     splash.close();
-    waitWindow.close();
+    waitWindow->close();
     window.showMaximized();
-    qtPrompt.setBusy(false);
-    const int rc = QApplication::exec();
-    kelpo::setWait(nullptr);
-    kelpo::setPrompt(nullptr);
-    return rc;
+    starting.reset();
+    return QApplication::exec();
 }

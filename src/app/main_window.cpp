@@ -6,10 +6,6 @@
 #include "book/book_session.h"
 #include "notebook/notebook_window.h"
 #include "notebook/symbol_toolbox.h"
-#include "platform/app_state.h"
-#include "platform/error_report.h"
-#include "platform/prompt.h"
-#include "platform/settings.h"
 #include "utilities/statistics.h"
 
 #include <QAction>
@@ -132,7 +128,8 @@ const QString kTitle = QStringLiteral("Vovud & EVE Kelpo");
 
 } // namespace
 
-MainWindow::MainWindow(BookSession &session, QWidget *parent) : QMainWindow(parent), session_(session)
+MainWindow::MainWindow(const Context &context, BookSession &session, QWidget *parent)
+    : QMainWindow(parent), ctx_(context), session_(session)
 {
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(kTitle);
@@ -146,7 +143,7 @@ MainWindow::MainWindow(BookSession &session, QWidget *parent) : QMainWindow(pare
     // While no Book is open the sea behind the notebook says how to get one.
     hint_ = new NoBookHint(mdi_->viewport());
     connect(hint_, &NoBookHint::newRequested, &session_, &BookSession::FileNew);
-    connect(hint_, &NoBookHint::openRequested, &session_, &BookSession::FileOpen);
+    connect(hint_, &NoBookHint::openRequested, &session_, [this] { session_.FileOpen(); });
     connect(hint_, &NoBookHint::reopenRequested, &session_, &BookSession::FileOpenPath);
     // A comfortable size for when the window is restored, never larger than the screen.
     QSize size(1024, 740);
@@ -241,58 +238,58 @@ void MainWindow::wireCommands()
     on("mnu_File_Open", [this] { session_.FileOpen(); });
     on("mnu_File_Close", [this] { session_.FileClose(); });
     on("mnu_File_exit", [this] {
-        prompt().setBusy(true);
+        BusyPointer busy(ctx_.prompt);
         close();
     });
 
     on("mnu_Utilities_Dups", [this] {
-        settings().allowDups = item(QStringLiteral("mnu_Utilities_Dups"))->isChecked();
+        ctx_.settings.allowDups = item(QStringLiteral("mnu_Utilities_Dups"))->isChecked();
         saveOptions();
     });
     on("mnu_Options_Booktips", [this] {
-        settings().tooltips = item(QStringLiteral("mnu_Options_Booktips"))->isChecked();
-        ApplyTooltips(settings().tooltips);
+        ctx_.settings.tooltips = item(QStringLiteral("mnu_Options_Booktips"))->isChecked();
+        ApplyTooltips(ctx_.settings, ctx_.settings.tooltips);
         saveOptions();
     });
     on("mnu_View_FF", [this] {
-        settings().flipSpeed = FlipSpeed::Fast;
+        ctx_.settings.flipSpeed = FlipSpeed::Fast;
         if (NotebookWindow *book = notebook())
             book->controller().setFlipSpeed(flipSpeedValue());
         saveOptions();
     });
     on("mnu_View_FM", [this] {
-        settings().flipSpeed = FlipSpeed::Medium;
+        ctx_.settings.flipSpeed = FlipSpeed::Medium;
         if (NotebookWindow *book = notebook())
             book->controller().setFlipSpeed(flipSpeedValue());
         saveOptions();
     });
     on("mnu_View_FS", [this] {
-        settings().flipSpeed = FlipSpeed::Slow;
+        ctx_.settings.flipSpeed = FlipSpeed::Slow;
         if (NotebookWindow *book = notebook())
             book->controller().setFlipSpeed(flipSpeedValue());
         saveOptions();
     });
     on("mnu_Options_Pref_Reset", [this] {
         try {
-            ResetOptions();
+            ResetOptions(ctx_.settings);
         } catch (const Error &e) {
-            reportError(e);
+            reportError(ctx_.prompt, e, session_.bookPath());
         }
         applySettings();
         applyNotebookFont();
     });
     on("mnu_Options_Pref_Fonts", [this] {
         bool ok = false;
-        QFont current(settings().fontName, settings().fontSize);
-        current.setBold(settings().fontBold);
-        current.setItalic(settings().fontItalic);
+        QFont current(ctx_.settings.fontName, ctx_.settings.fontSize);
+        current.setBold(ctx_.settings.fontBold);
+        current.setItalic(ctx_.settings.fontItalic);
         const QFont f = QFontDialog::getFont(&ok, current, this, QStringLiteral("Set Fonts"));
         if (!ok)
             return;
-        settings().fontName = f.family();
-        settings().fontSize = qMax(1, f.pointSize());
-        settings().fontBold = f.bold();
-        settings().fontItalic = f.italic();
+        ctx_.settings.fontName = f.family();
+        ctx_.settings.fontSize = qMax(1, f.pointSize());
+        ctx_.settings.fontBold = f.bold();
+        ctx_.settings.fontItalic = f.italic();
         applyNotebookFont();
         saveOptions();
     });
@@ -321,14 +318,15 @@ void MainWindow::wireCommands()
             book->controller().ShowTocSpread(5);
     });
     on("mnu_Tools_Symbols", [this] { showSymbolToolbox(); });
-    on("mnu_Utilities_Statistics", [] {
-        if (!state().database)
+    on("mnu_Utilities_Statistics", [this] {
+        if (!session_.book())
             return;
-        prompt().setBusy(true);
-        const NotebookStatistics stats = GatherNotebookStatistics(*state().database, state().currentBookPath);
-        prompt().setBusy(false);
-        prompt().message(NotebookStatisticsLines(stats).join(kLineBreak), kNotebookStatisticsTitle,
-                         Prompt::Icon::Information);
+        const NotebookStatistics stats = [this] {
+            BusyPointer busy(ctx_.prompt);
+            return GatherNotebookStatistics(*session_.book(), session_.bookPath());
+        }();
+        ctx_.prompt.message(NotebookStatisticsLines(stats).join(kLineBreak), kNotebookStatisticsTitle,
+                            Prompt::Icon::Information);
     });
     // On a site page these press the notebook's add-on buttons, which start nothing.
     on("mnu_Tools_Convert", [this] {
@@ -408,34 +406,34 @@ void MainWindow::wireCommands()
     };
     for (const auto &row : kNotYet) {
         const QString feature = QString::fromLatin1(row.feature);
-        on(row.item, [feature] { NotYetAvailable(feature); });
+        on(row.item, [this, feature] { NotYetAvailable(ctx_.prompt, feature); });
     }
 }
 
 void MainWindow::notOnSitePage(const QString &what)
 {
     // The notebook's site pages arrive with the notebook window; until then no site page is shown.
-    prompt().beep();
-    prompt().message(lines({QStringLiteral("You must turn to a Site Page before"), what}),
-                     QStringLiteral("Not on A Site Page"), Prompt::Icon::Information);
+    ctx_.prompt.beep();
+    ctx_.prompt.message(lines({QStringLiteral("You must turn to a Site Page before"), what}),
+                        QStringLiteral("Not on A Site Page"), Prompt::Icon::Information);
 }
 
 void MainWindow::saveOptions()
 {
     try {
-        SaveOptions();
+        SaveOptions(ctx_.settings);
     } catch (const Error &e) {
-        reportError(e);
+        reportError(ctx_.prompt, e, session_.bookPath());
     }
 }
 
 void MainWindow::applySettings()
 {
-    item(QStringLiteral("mnu_Utilities_Dups"))->setChecked(settings().allowDups);
-    item(QStringLiteral("mnu_Options_Booktips"))->setChecked(settings().tooltips);
-    const char *flip = settings().flipSpeed == FlipSpeed::Fast   ? "mnu_View_FF"
-                       : settings().flipSpeed == FlipSpeed::Slow ? "mnu_View_FS"
-                                                                 : "mnu_View_FM";
+    item(QStringLiteral("mnu_Utilities_Dups"))->setChecked(ctx_.settings.allowDups);
+    item(QStringLiteral("mnu_Options_Booktips"))->setChecked(ctx_.settings.tooltips);
+    const char *flip = ctx_.settings.flipSpeed == FlipSpeed::Fast   ? "mnu_View_FF"
+                       : ctx_.settings.flipSpeed == FlipSpeed::Slow ? "mnu_View_FS"
+                                                                    : "mnu_View_FM";
     item(QString::fromLatin1(flip))->setChecked(true);
 }
 
@@ -486,7 +484,7 @@ void MainWindow::updateEditMenu()
 void MainWindow::loadNotebook()
 {
     unloadNotebook();
-    auto *book = new NotebookWindow;
+    auto *book = new NotebookWindow(ctx_, *session_.book());
     connect(book, &NotebookWindow::mainCaptionChanged, this, &QWidget::setWindowTitle);
     // Both arrive while the notebook's own code is still running: the window
     // closes (and deletes the notebook) only after that code has returned.
@@ -497,7 +495,7 @@ void MainWindow::loadNotebook()
     book->controller().setFlipSpeed(flipSpeedValue());
     notebook_ = mdi_->addSubWindow(book, Qt::FramelessWindowHint);
     applyNotebookFont();
-    notebook_->setWindowTitle(state().currentBookPath);
+    notebook_->setWindowTitle(session_.bookPath());
     notebook_->showMaximized();
     book->activate();
 }
@@ -508,17 +506,18 @@ void MainWindow::applyNotebookFont()
     NotebookWindow *book = notebook();
     if (!book)
         return;
-    QFont f(settings().fontName);
-    f.setPointSize(qMax(1, settings().fontSize));
-    f.setBold(settings().fontBold);
-    f.setItalic(settings().fontItalic);
+    QFont f(ctx_.settings.fontName);
+    f.setPointSize(qMax(1, ctx_.settings.fontSize));
+    f.setBold(ctx_.settings.fontBold);
+    f.setItalic(ctx_.settings.fontItalic);
     book->setFieldFont(f);
 }
 
 void MainWindow::showSymbolToolbox()
 {
     NotebookWindow *book = notebook();
-    SymbolToolbox::show(this, book ? book->symbolTargets() : QRect(mdi_->mapToGlobal(QPoint(0, 0)), mdi_->size()));
+    const QRect targets = book ? book->symbolTargets() : QRect(mdi_->mapToGlobal(QPoint(0, 0)), mdi_->size());
+    SymbolToolbox::show(ctx_.prompt, this, targets);
 }
 
 NotebookWindow *MainWindow::notebook() const
@@ -528,7 +527,7 @@ NotebookWindow *MainWindow::notebook() const
 
 int MainWindow::flipSpeedValue() const
 {
-    switch (settings().flipSpeed) {
+    switch (ctx_.settings.flipSpeed) {
     case FlipSpeed::Fast: return 3;
     case FlipSpeed::Slow: return 30;
     default: return 10;
@@ -569,14 +568,12 @@ void MainWindow::endProgram()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (!ending_ && !leaveNotebook()) {
-        prompt().setBusy(false);
         event->ignore();
         return;
     }
     // Shutdown: the notebook window goes, then the Book is closed.
     unloadNotebook();
     session_.CloseDatabase();
-    prompt().setBusy(false);
     event->accept();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/context.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -22,7 +24,7 @@ class NotebookWindow;
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(BookSession &session, QWidget *parent = nullptr);
+    MainWindow(const Context &context, BookSession &session, QWidget *parent = nullptr);
 
     // Menu items and submenus by internal name.
     QAction *item(const QString &name) const;
@@ -62,6 +64,7 @@ private:
     void saveOptions();
     int flipSpeedValue() const;
 
+    Context ctx_;
     BookSession &session_;
     QMdiArea *mdi_;
     QPointer<QMdiSubWindow> notebook_;

@@ -8,6 +8,26 @@
 
 namespace kelpo {
 
+// The pointer is normal while the user reads a message or fills a dialog, and
+// the hourglass again afterwards when it was shown before.
+class QtPrompt::NormalPointer {
+public:
+    explicit NormalPointer(QtPrompt &prompt) : prompt_(prompt), wasBusy_(prompt.busy_)
+    {
+        if (wasBusy_)
+            prompt_.setBusy(false);
+    }
+    ~NormalPointer()
+    {
+        if (wasBusy_)
+            prompt_.setBusy(true);
+    }
+
+private:
+    QtPrompt &prompt_;
+    bool wasBusy_;
+};
+
 void QtPrompt::beep() { QApplication::beep(); }
 
 Prompt::Answer QtPrompt::message(const QString &text, const QString &title, Icon icon, Buttons buttons)
@@ -29,13 +49,10 @@ Prompt::Answer QtPrompt::message(const QString &text, const QString &title, Icon
     case Buttons::YesNoCancel: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
     case Buttons::RetryCancel: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
     }
-    // The pointer is normal while the user reads a message.
-    const bool wasBusy = busy_;
-    if (wasBusy)
-        setBusy(false);
-    const int r = box.exec();
-    if (wasBusy)
-        setBusy(true);
+    const int r = [&] {
+        NormalPointer normal(*this);
+        return box.exec();
+    }();
     switch (r) {
     case QMessageBox::Ok: return Answer::Ok;
     case QMessageBox::Yes: return Answer::Yes;
@@ -47,6 +64,7 @@ Prompt::Answer QtPrompt::message(const QString &text, const QString &title, Icon
 
 QString QtPrompt::input(const QString &text, const QString &title, const QString &defaultText)
 {
+    NormalPointer normal(*this);
     bool ok = false;
     const QString s = QInputDialog::getText(parent_, title, text, QLineEdit::Normal, defaultText, &ok);
     return ok ? s : QString();
@@ -54,11 +72,13 @@ QString QtPrompt::input(const QString &text, const QString &title, const QString
 
 QString QtPrompt::openFile(const QString &title, const QString &filter, const QString &folder)
 {
+    NormalPointer normal(*this);
     return QFileDialog::getOpenFileName(parent_, title, folder, QtFileFilter(filter)).trimmed();
 }
 
 QString QtPrompt::saveFile(const QString &title, const QString &filter, const QString &folder)
 {
+    NormalPointer normal(*this);
     return QFileDialog::getSaveFileName(parent_, title, folder, QtFileFilter(filter)).trimmed();
 }
 

@@ -18,9 +18,10 @@ public:
     QString input(const QString &text, const QString &title, const QString &defaultText) override;
     QString openFile(const QString &title, const QString &filter, const QString &folder) override;
     QString saveFile(const QString &title, const QString &filter, const QString &folder) override;
-    void setBusy(bool busy) override;
 
 private:
+    void setBusy(bool busy) override;
+    class NormalPointer;
     QPointer<QWidget> parent_;
     bool busy_ = false;
 };

@@ -30,14 +30,14 @@ bool isPartOf(const QWidget *piece, const QWidget *control)
 
 class TooltipSwitch : public QObject {
 public:
-    using QObject::QObject;
+    TooltipSwitch(const Settings &settings, QObject *parent) : QObject(parent), settings_(settings) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() != QEvent::ToolTip || !watched->isWidgetType())
             return false;
-        if (!settings().tooltips) {
+        if (!settings_.tooltips) {
             QToolTip::hideText();
             return true;
         }
@@ -53,6 +53,9 @@ protected:
         }
         return false;
     }
+
+private:
+    const Settings &settings_;
 };
 
 QPointer<TooltipSwitch> &installed()
@@ -63,18 +66,18 @@ QPointer<TooltipSwitch> &installed()
 
 } // namespace
 
-void InstallTooltipSwitch(QApplication &app)
+void InstallTooltipSwitch(QApplication &app, const Settings &settings)
 {
     QPointer<TooltipSwitch> &filter = installed();
     if (filter)
         return;
-    filter = new TooltipSwitch(&app);
+    filter = new TooltipSwitch(settings, &app);
     app.installEventFilter(filter);
 }
 
-void ApplyTooltips(bool on)
+void ApplyTooltips(Settings &settings, bool on)
 {
-    settings().tooltips = on;
+    settings.tooltips = on;
     if (!on)
         QToolTip::hideText();
 }

@@ -1,7 +1,6 @@
 #include "app/wait_window.h"
 
-#include "platform/app_state.h"
-
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -46,9 +45,9 @@ WaitWindow::WaitWindow(QWidget *parent) : QDialog(parent, Qt::Tool | Qt::WindowS
     layout->addWidget(dontAsk_);
     layout->addLayout(buttons);
 
-    connect(cancel_, &QPushButton::clicked, this, [] { state().statusText = QStringLiteral("Cancel"); });
-    connect(yes_, &QPushButton::clicked, this, [] { state().statusText = QStringLiteral("Yes"); });
-    connect(no_, &QPushButton::clicked, this, [] { state().statusText = QStringLiteral("No"); });
+    connect(cancel_, &QPushButton::clicked, this, &WaitWindow::requestCancel);
+    connect(yes_, &QPushButton::clicked, this, [this] { tutorialChoice_ = TutorialChoice::Yes; });
+    connect(no_, &QPushButton::clicked, this, [this] { tutorialChoice_ = TutorialChoice::No; });
     showText({});
     QDialog::hide();
 }
@@ -104,20 +103,34 @@ Wait::TutorialAnswer WaitWindow::offerTutorial(const QString &line1, const QStri
     yes_->show();
     no_->show();
     adjustSize();
-    // Wait for a button to replace the "Large" the caller put into the status text.
-    while (state().statusText == QLatin1String("Large") && isVisible())
+    // The user answers with the normal pointer, whatever the flow around the offer shows.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    tutorialChoice_ = TutorialChoice::Waiting;
+    while (tutorialChoice_ == TutorialChoice::Waiting && isVisible())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QApplication::restoreOverrideCursor();
+    // An Esc that answered the offer cancels nothing else.
+    cancelToken().reset();
     TutorialAnswer answer;
-    answer.review = state().statusText == QLatin1String("Yes");
+    answer.review = tutorialChoice_ == TutorialChoice::Yes;
     answer.dontAsk = dontAsk_->isChecked();
     close();
     return answer;
 }
 
+// Cancel, Esc and the frame's close stop the operation shown, and answer a
+// tutorial offer with No.
+void WaitWindow::requestCancel()
+{
+    cancelToken().request();
+    if (tutorialChoice_ == TutorialChoice::Waiting)
+        tutorialChoice_ = TutorialChoice::Cancel;
+}
+
 void WaitWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
-        state().statusText = QStringLiteral("Cancel");
+        requestCancel();
         event->accept();
         return;
     }
@@ -127,7 +140,7 @@ void WaitWindow::keyPressEvent(QKeyEvent *event)
 void WaitWindow::closeEvent(QCloseEvent *event)
 {
     // Closing the window by its frame asks to cancel, like the button.
-    state().statusText = QStringLiteral("Cancel");
+    requestCancel();
     event->ignore();
 }
 

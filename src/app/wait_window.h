@@ -11,8 +11,8 @@ class QPushButton;
 namespace kelpo {
 
 // frmDBHold: the small always-on-top wait window with its headline (Text1), a
-// progress line (Text2) and the Cancel button that puts "Cancel" into the
-// status message text, as Esc does. One window serves every long operation.
+// progress line (Text2) and the Cancel button that sets the cancel token, as
+// Esc does. One window serves every long operation.
 class WaitWindow final : public QDialog, public Wait {
     Q_OBJECT
 public:
@@ -31,6 +31,9 @@ protected:
 
 private:
     void present();
+    void requestCancel();
+    // The tutorial offer's answer: none yet while the offer waits for a button.
+    enum class TutorialChoice { Waiting, Yes, No, Cancel };
     QLabel *text1_;
     QLabel *text2_;
     QLabel *text3_;
@@ -38,6 +41,7 @@ private:
     QPushButton *cancel_;
     QPushButton *yes_;
     QPushButton *no_;
+    TutorialChoice tutorialChoice_ = TutorialChoice::Cancel;
 };
 
 } // namespace kelpo

@@ -1,10 +1,7 @@
 #include "book/book_copy.h"
 
 #include "book/sites.h"
-#include "platform/app_state.h"
 #include "platform/like.h"
-#include "platform/prompt.h"
-#include "platform/wait.h"
 
 #include <QHash>
 
@@ -91,11 +88,14 @@ QString insertSql(const QString &table, const QStringList &cols)
 
 class Copier {
 public:
-    Copier(Database &src, Database &dst, const CopyOptions &o) : src_(src), dst_(dst), opt_(o) {}
+    Copier(const Context &ctx, Database &src, Database &dst, const CopyOptions &o)
+        : ctx_(ctx), src_(src), dst_(dst), opt_(o)
+    {
+    }
 
     CopyResult run()
     {
-        state().statusText.clear();
+        ctx_.wait.cancelToken().reset();
         Transaction tx(dst_);
         for (const LookupTable &t : lookupTables()) {
             if (stopped_)
@@ -108,18 +108,16 @@ public:
             guarded([&] { copyLogs(); });
 
         result_.cancelled = stopped_;
-        prompt().beep();
-        state().statusText = opt_.confirmText;
-        const auto answer = prompt().message(state().statusText, opt_.confirmTitle, Prompt::Icon::Question,
-                                             Prompt::Buttons::OkCancel);
+        ctx_.prompt.beep();
+        const auto answer =
+            ctx_.prompt.message(opt_.confirmText, opt_.confirmTitle, Prompt::Icon::Question, Prompt::Buttons::OkCancel);
         if (answer == Prompt::Answer::Ok) {
-            wait().showText(QStringLiteral("Saving"));
+            ctx_.wait.showText(QStringLiteral("Saving"));
             tx.commit();
             result_.committed = true;
         } else {
             tx.rollback();
         }
-        state().statusText.clear();
         return result_;
     }
 
@@ -145,9 +143,9 @@ private:
         case err::DuplicateKey: return;
         default: break;
         }
-        prompt().beep();
-        prompt().message(e.text(), QStringLiteral("Error Code=") + QLatin1Char(' ') + QString::number(e.number()),
-                         Prompt::Icon::Information);
+        ctx_.prompt.beep();
+        ctx_.prompt.message(e.text(), QStringLiteral("Error Code=") + QLatin1Char(' ') + QString::number(e.number()),
+                            Prompt::Icon::Information);
     }
 
     // Adds one row; a row the destination refuses is reported and skipped.
@@ -166,14 +164,17 @@ private:
     bool cancelledNow()
     {
         pump_.step();
-        if (cancelRequested()) {
-            wait().setCancel(false, QStringLiteral("Ok"));
+        if (ctx_.wait.cancelToken().requested()) {
+            ctx_.wait.setCancel(false, QStringLiteral("Ok"));
             stopped_ = true;
         }
         return stopped_;
     }
 
-    void progress(const char *line, int count) { wait().setLine(QString::fromLatin1(line) + QString::number(count)); }
+    void progress(const char *line, int count)
+    {
+        ctx_.wait.setLine(QString::fromLatin1(line) + QString::number(count));
+    }
 
     void copyLookup(const LookupTable &t)
     {
@@ -341,6 +342,7 @@ private:
         result_.added[QStringLiteral("Log")] = count;
     }
 
+    Context ctx_;
     Database &src_;
     Database &dst_;
     CopyOptions opt_;
@@ -352,9 +354,9 @@ private:
 
 } // namespace
 
-CopyResult CopyBookRows(Database &source, Database &destination, const CopyOptions &options)
+CopyResult CopyBookRows(const Context &context, Database &source, Database &destination, const CopyOptions &options)
 {
-    return Copier(source, destination, options).run();
+    return Copier(context, source, destination, options).run();
 }
 
 } // namespace kelpo::book

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/database.h"
+#include "platform/context.h"
 
 #include <QMap>
 #include <QString>
@@ -29,6 +29,8 @@ struct CopyResult {
     QMap<QString, int> added; // rows added per table
 };
 
-CopyResult CopyBookRows(Database &source, Database &destination, const CopyOptions &options = {});
+// The wait window and the questions are the context's.
+CopyResult CopyBookRows(const Context &context, Database &source, Database &destination,
+                        const CopyOptions &options = {});
 
 } // namespace kelpo::book

@@ -3,13 +3,8 @@
 #include "book/book_copy.h"
 #include "book/book_file.h"
 #include "book/position_index.h"
-#include "platform/app_state.h"
-#include "platform/error_report.h"
 #include "platform/folders.h"
 #include "platform/number_text.h"
-#include "platform/prompt.h"
-#include "platform/settings.h"
-#include "platform/wait.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,8 +20,6 @@ const QString kLoading = QStringLiteral(" Loading Notebook, please wait... ");
 const QString kTutorialFile = QStringLiteral("KELPOHT.HLP");
 
 QString str(int n) { return SignedNumberText(n); }
-
-void busy(bool on) { prompt().setBusy(on); }
 
 // The fixed lines around the support line read as one sentence: "... See the
 // User Manual for additional help; the README's Books section has more details."
@@ -51,49 +44,60 @@ QString NewBookFileName(const QString &answer)
     return path;
 }
 
-BookSession::BookSession(QObject *parent) : QObject(parent) {}
+BookSession::BookSession(const Context &context, QObject *parent) : QObject(parent), ctx_(context) {}
 
-BookSession::~BookSession() = default;
+BookSession::~BookSession() { setBook(nullptr); }
 
-bool BookSession::isOpen() const { return !state().currentBookPath.isEmpty() && state().database; }
+bool BookSession::isOpen() const { return !path_.isEmpty() && database_; }
 
-void BookSession::CloseDatabase() { state().database.reset(); }
+void BookSession::setBook(std::unique_ptr<Database> database) { database_ = std::move(database); }
+
+// No Book is open and none is current.
+void BookSession::forgetBook()
+{
+    setBook(nullptr);
+    path_.clear();
+}
+
+void BookSession::CloseDatabase() { setBook(nullptr); }
 
 void BookSession::reportOpenFailure(int number, const QString &text, const QString &displayName)
 {
-    prompt().beep();
+    Prompt &prompt = ctx_.prompt;
+    prompt.beep();
     switch (number) {
     case 3028:
-        prompt().message(
+        prompt.message(
             lines({QStringLiteral("Access to database denied."), QStringLiteral("Security files are damaged"),
                    QStringLiteral("or missing. Try reloading the  "), QStringLiteral("software or call Technical"),
                    QStringLiteral("Support if all"), QStringLiteral("else fails.")}),
             QStringLiteral("Access to Data File Denied"), Prompt::Icon::Critical);
         break;
     case 3033:
-        prompt().message(QStringLiteral("Error on Startup. Error =") + text, QStringLiteral("Error Code:") + str(number),
-                         Prompt::Icon::Critical);
+        prompt.message(QStringLiteral("Error on Startup. Error =") + text, QStringLiteral("Error Code:") + str(number),
+                       Prompt::Icon::Critical);
         break;
-    case 3044:
-        prompt().message(text, QStringLiteral("Error Code") + QString::number(number), Prompt::Icon::Warning);
+    case err::InvalidPath:
+        prompt.message(text, QStringLiteral("Error Code") + QString::number(number), Prompt::Icon::Warning);
         break;
     default:
-        prompt().message(notABookMessage(displayName), QStringLiteral("Invalid File Format"), Prompt::Icon::Warning);
+        prompt.message(notABookMessage(displayName), QStringLiteral("Invalid File Format"), Prompt::Icon::Warning);
         break;
     }
-    state().statusText.clear();
-    busy(false);
-    state().database.reset();
+    setBook(nullptr);
 }
 
-bool BookSession::OpenBook(const QString &displayName)
+bool BookSession::OpenBook(const QString &path)
 {
-    const QString path = state().currentBookPath;
-    state().database.reset();
+    Prompt &prompt = ctx_.prompt;
+    // A copy: the caller may pass the current Book path itself.
+    const QString displayName = path;
+    path_ = displayName;
+    setBook(nullptr);
 
     try {
         // A Book whose writer was killed in the middle of a change goes back to its last committed state.
-        Database::RecoverUnfinishedChange(path);
+        Database::RecoverUnfinishedChange(displayName);
     } catch (const Error &e) {
         reportOpenFailure(e.number(), e.text(), displayName);
         return false;
@@ -102,13 +106,12 @@ bool BookSession::OpenBook(const QString &displayName)
     switch (check.kind) {
     case BookCheck::Kind::JetBook:
         // Books kept in the old Jet format are recognised but not converted here.
-        prompt().beep();
-        prompt().message(lines({QStringLiteral("The file ") + displayName,
-                                QStringLiteral("is a Book in the old Jet (.MDB)"),
-                                QStringLiteral("database format, which this version"),
-                                QStringLiteral("cannot open yet. The file was not changed.")}),
-                         QStringLiteral("Invalid File Format"), Prompt::Icon::Warning);
-        busy(false);
+        prompt.beep();
+        prompt.message(
+            lines({QStringLiteral("The file ") + displayName, QStringLiteral("is a Book in the old Jet (.MDB)"),
+                   QStringLiteral("database format, which this version"),
+                   QStringLiteral("cannot open yet. The file was not changed.")}),
+            QStringLiteral("Invalid File Format"), Prompt::Icon::Warning);
         return false;
     case BookCheck::Kind::Failed:
         reportOpenFailure(check.errorNumber, check.errorText, displayName);
@@ -118,18 +121,16 @@ bool BookSession::OpenBook(const QString &displayName)
             reportOpenFailure(check.errorNumber, check.errorText, displayName);
             return false;
         }
-        prompt().beep();
-        prompt().message(notABookMessage(displayName), QStringLiteral("Invalid File Format"),
-                         Prompt::Icon::Information);
-        busy(false);
+        prompt.beep();
+        prompt.message(notABookMessage(displayName), QStringLiteral("Invalid File Format"), Prompt::Icon::Information);
         return false;
     case BookCheck::Kind::Book: break;
     }
 
     try {
-        state().database = Database::open(path);
+        setBook(Database::open(path));
         if (!check.older) // an older Book gets its copy of the positions once upgraded, at its first search
-            PreparePositionIndex(*state().database);
+            PreparePositionIndex(*database_);
     } catch (const Error &e) {
         reportOpenFailure(e.number(), e.text(), displayName);
         return false;
@@ -137,8 +138,8 @@ bool BookSession::OpenBook(const QString &displayName)
     if (!check.older)
         return true;
 
-    prompt().beep();
-    const auto answer = prompt().message(
+    prompt.beep();
+    const auto answer = prompt.message(
         lines({QStringLiteral("Warning, the site file is an"), QStringLiteral("older version. Do you to want"),
                QStringLiteral("the file updated automatically?"), QStringLiteral("Note: A backup of the old file"),
                QStringLiteral("will be placed in \\BACK directory.")}),
@@ -146,31 +147,29 @@ bool BookSession::OpenBook(const QString &displayName)
     if (answer == Prompt::Answer::Yes && !upgrade(displayName))
         return false;
 
-    state().statusText.clear();
-    busy(false);
-    wait().showText(kLoading);
+    ctx_.wait.showText(kLoading);
     EventPump().now();
     return true;
 }
 
 bool BookSession::backupBook()
 {
-    busy(true);
+    BusyPointer busy(ctx_.prompt);
     const QString back = inFolder(dataFolder(), book::kBackFolder);
     try {
         if (!QDir().mkpath(back))
             throw Error(err::PathNotFound, QStringLiteral("Cannot create the folder %1").arg(back));
-        wait().showText(QStringLiteral("Copying Notebook site file. Please wait, it may take a while..."));
-        const QString book = state().currentBookPath;
+        ctx_.wait.showText(QStringLiteral("Copying Notebook site file. Please wait, it may take a while..."));
+        const QString book = path_;
         book::CopyFileWhole(book, inFolder(back, QFileInfo(book).fileName()));
-        wait().showText(QStringLiteral("Copying KELPO.INI file. Consider it done..."));
+        ctx_.wait.showText(QStringLiteral("Copying KELPO.INI file. Consider it done..."));
         const QString ini = settingsFilePath();
         if (QFile::exists(ini))
             book::CopyFileWhole(ini, inFolder(back, kSettingsFileName));
     } catch (const Error &e) {
-        wait().close();
-        prompt().beep();
-        prompt().message(e.text(), QStringLiteral("Error code=") + str(e.number()), Prompt::Icon::Critical);
+        ctx_.wait.close();
+        ctx_.prompt.beep();
+        ctx_.prompt.message(e.text(), QStringLiteral("Error code=") + str(e.number()), Prompt::Icon::Critical);
         return false;
     }
     return true;
@@ -182,16 +181,16 @@ bool BookSession::backupBook()
 // and the backup in "back" besides.
 bool BookSession::upgrade(const QString &displayName)
 {
-    busy(true);
-    state().database.reset();
-    const QString oldPath = state().currentBookPath;
+    BusyPointer busy(ctx_.prompt);
+    setBook(nullptr);
+    const QString oldPath = path_;
     if (!backupBook()) {
         // Without a backup the Book is opened as it is.
-        state().database = Database::open(oldPath);
+        setBook(Database::open(oldPath));
         return true;
     }
-    wait().showText(QStringLiteral("Upgrading Your Database.  Please Wait, This may take a While..."));
-    wait().setCancel(true, QStringLiteral("Cancel"));
+    ctx_.wait.showText(QStringLiteral("Upgrading Your Database.  Please Wait, This may take a While..."));
+    ctx_.wait.setCancel(true, QStringLiteral("Cancel"));
     bool committed = false;
     QString newPath;
     try {
@@ -210,21 +209,21 @@ bool BookSession::upgrade(const QString &displayName)
             auto target = Database::open(newPath);
             book::CopyOptions options;
             options.upgrade = true;
-            committed = book::CopyBookRows(*source, *target, options).committed;
+            committed = book::CopyBookRows(ctx_, *source, *target, options).committed;
         }
         if (committed)
             book::ReplaceFile(newPath, oldPath);
         else
             QFile::remove(newPath);
-        state().database = Database::open(oldPath);
+        setBook(Database::open(oldPath));
     } catch (const Error &e) {
         if (!newPath.isEmpty())
             QFile::remove(newPath);
-        wait().close();
+        ctx_.wait.close();
         reportOpenFailure(e.number(), e.text(), displayName);
         return false;
     }
-    wait().close();
+    ctx_.wait.close();
     return true;
 }
 
@@ -232,14 +231,13 @@ void BookSession::afterOpen(bool offerTutorial, bool saveLast)
 {
     if (saveLast) {
         try {
-            SaveLastBook();
+            SaveLastBook(ctx_.settings, path_);
         } catch (const Error &e) {
-            reportError(e);
+            reportError(ctx_.prompt, e, path_);
         }
     }
-    emit recentBookChanged(state().currentBookPath);
+    emit recentBookChanged(path_);
     emit loadNotebook();
-    state().statusText.clear();
     if (offerTutorial)
         OfferTutorial();
     emit menusChanged(true);
@@ -249,30 +247,28 @@ void BookSession::FileNew()
 {
     if (waitActive_ || isOpen())
         return;
-    state().dialogTitle = QStringLiteral("Enter File Name of NEW Site File");
-    state().dialogFilter = QStringLiteral("Site Files (*.mdb)|*.mdb");
-    const QString answer = prompt().saveFile(state().dialogTitle, state().dialogFilter, dataFolder());
-    state().dialogTitle.clear();
-    state().dialogFilter.clear();
+    Prompt &prompt = ctx_.prompt;
+    const QString answer = prompt.saveFile(QStringLiteral("Enter File Name of NEW Site File"),
+                                           QStringLiteral("Site Files (*.mdb)|*.mdb"), dataFolder());
     if (answer.isEmpty())
         return;
     const QString path = NewBookFileName(answer);
     // The save dialog asked about replacing the name the user typed, not the one
     // with ".MDB" added: ask before an existing Book is replaced by an empty one.
     if (path != answer && QFile::exists(path)) {
-        prompt().beep();
-        if (prompt().message(lines({path, QStringLiteral("already exists. Replace it with a new, empty Book?")}),
-                             QStringLiteral("Replace Site File?"), Prompt::Icon::Question,
-                             Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
+        prompt.beep();
+        if (prompt.message(lines({path, QStringLiteral("already exists. Replace it with a new, empty Book?")}),
+                           QStringLiteral("Replace Site File?"), Prompt::Icon::Question,
+                           Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
             return;
     }
     if (!leaving())
         return;
-    state().currentBookPath = path;
+    path_ = path;
 
     emit unloadNotebook();
-    busy(true);
-    wait().showText(kLoading);
+    BusyPointer busy(prompt);
+    ctx_.wait.showText(kLoading);
     bool opened = false;
     try {
         book::CopyFileWhole(inFolder(programFolder(), book::kTemplateFile), path);
@@ -281,37 +277,33 @@ void BookSession::FileNew()
             afterOpen(false, true);
     } catch (const Error &e) {
         if (e.number() == err::FileNotFound) {
-            prompt().beep();
-            prompt().message(lines({QStringLiteral("The TEMP.TDB file could not be"),
-                                    QStringLiteral("located or is damaged. Restore"),
-                                    QStringLiteral("or re-install the software to"), QStringLiteral("correct this problem.")}),
-                             QStringLiteral("Required File Needed"), Prompt::Icon::Critical);
+            prompt.beep();
+            prompt.message(
+                lines({QStringLiteral("The TEMP.TDB file could not be"),
+                       QStringLiteral("located or is damaged. Restore"),
+                       QStringLiteral("or re-install the software to"), QStringLiteral("correct this problem.")}),
+                QStringLiteral("Required File Needed"), Prompt::Icon::Critical);
         } else if (e.number() != err::ObjectNoLongerSet && e.number() != err::ObjectNotSet) {
-            prompt().beep();
-            prompt().message(e.text(), QStringLiteral("Error code:") + str(e.number()), Prompt::Icon::Information);
+            prompt.beep();
+            prompt.message(e.text(), QStringLiteral("Error code:") + str(e.number()), Prompt::Icon::Information);
         }
     }
     if (!opened) {
         // A Book that could not be made or opened is not left half open.
-        state().database.reset();
-        state().currentBookPath.clear();
+        forgetBook();
         emit menusChanged(false);
     }
-    busy(false);
-    wait().close();
+    ctx_.wait.close();
 }
 
-void BookSession::FileOpen()
+void BookSession::FileOpen(const QString &folder)
 {
     if (waitActive_ || isOpen())
         return;
-    busy(false);
-    const QString title = state().dialogTitle.isEmpty() ? QStringLiteral("Select an Site file to open") : state().dialogTitle;
-    const QString filter = state().dialogFilter.isEmpty()
-                               ? QStringLiteral("Site Files (*.mdb)|*.mdb|Adress Indexs (*.ldb)|*.ldb|All Files (*.*)|*.*")
-                               : state().dialogFilter;
-    const QString folder = state().statusText.isEmpty() ? dataFolder() : state().statusText;
-    const QString path = prompt().openFile(title, filter, folder);
+    const QString path =
+        ctx_.prompt.openFile(QStringLiteral("Select an Site file to open"),
+                             QStringLiteral("Site Files (*.mdb)|*.mdb|Adress Indexs (*.ldb)|*.ldb|All Files (*.*)|*.*"),
+                             folder.isEmpty() ? dataFolder() : folder);
     if (path.isEmpty())
         return;
     openChosen(path);
@@ -326,148 +318,137 @@ void BookSession::FileOpenPath(const QString &path)
 
 void BookSession::openChosen(const QString &path)
 {
-    state().currentBookPath = path;
+    path_ = path;
 
     if (path.right(3).toUpper() != QLatin1String("MDB")) {
-        prompt().beep();
-        prompt().message(QStringLiteral(" ") + path + QStringLiteral(" must end with MDB"),
-                         QStringLiteral("Incorrect File Type"), Prompt::Icon::Information);
-        state().currentBookPath.clear();
+        ctx_.prompt.beep();
+        ctx_.prompt.message(QStringLiteral(" ") + path + QStringLiteral(" must end with MDB"),
+                            QStringLiteral("Incorrect File Type"), Prompt::Icon::Information);
+        path_.clear();
     } else if (!OpenBook(path)) {
-        state().currentBookPath.clear();
+        path_.clear();
     }
 
     if (isOpen()) {
-        wait().showText(kLoading);
-        busy(true);
+        ctx_.wait.showText(kLoading);
+        BusyPointer busy(ctx_.prompt);
         afterOpen(true, true);
     } else {
         emit menusChanged(false);
     }
-    wait().close();
-    busy(false);
+    ctx_.wait.close();
 }
 
 void BookSession::FileClose()
 {
     if (!leaving())
         return;
-    busy(true);
+    BusyPointer busy(ctx_.prompt);
     emit unloadNotebook();
     emit menusChanged(false);
     emit captionChanged(QStringLiteral("Loran and GPS Kelpo "));
-    state().database.reset();
-    state().currentBookPath.clear();
+    forgetBook();
     try {
-        SaveLastBook();
+        SaveLastBook(ctx_.settings, path_);
     } catch (const Error &) {
         // Close ignores its errors.
     }
-    state().sharedQuery.clear();
-    busy(false);
 }
 
 bool BookSession::StartupChooseBook()
 {
-    busy(true);
-    const QString last = settings().lastDB;
+    BusyPointer busy(ctx_.prompt);
+    const QString last = ctx_.settings.lastDB;
     bool saveLast = false;
-    if (!last.isEmpty() || settings().lastDBPresent) {
+    if (!last.isEmpty() || ctx_.settings.lastDBPresent) {
         if (last.isEmpty() || !QFileInfo(last).isFile()) {
             emit menusChanged(false);
             return true;
         }
-        state().currentBookPath = last;
+        path_ = last;
     } else {
         const QString sample = inFolder(programFolder(), book::kSampleBook);
         if (QFile::exists(sample)) {
-            state().currentBookPath = sample;
+            path_ = sample;
         } else {
-            busy(false);
-            state().currentBookPath =
-                prompt().openFile(QStringLiteral("Select an Site file to open"),
-                                  QStringLiteral("Site Files (*.mdb)|*.mdb|Adress Indexs (*.ldb)|*.ldb|All Files (*.*)|*.*"),
-                                  dataFolder());
+            path_ = ctx_.prompt.openFile(
+                QStringLiteral("Select an Site file to open"),
+                QStringLiteral("Site Files (*.mdb)|*.mdb|Adress Indexs (*.ldb)|*.ldb|All Files (*.*)|*.*"),
+                dataFolder());
         }
         saveLast = true;
     }
-    if (state().currentBookPath.isEmpty())
+    if (path_.isEmpty())
         return true;
-    state().lastErrorNumber = 0;
-    if (OpenBook(state().currentBookPath) && state().lastErrorNumber == 0) {
+    if (OpenBook(path_)) {
         if (saveLast)
-            wait().showText(kLoading);
+            ctx_.wait.showText(kLoading);
         afterOpen(true, saveLast);
     } else {
         // A Book that failed to open is not kept as the current one.
-        state().database.reset();
-        state().currentBookPath.clear();
+        forgetBook();
         emit menusChanged(false);
     }
-    wait().close();
+    ctx_.wait.close();
     return true;
 }
 
 bool BookSession::StartupFailed(int number, const QString &text)
 {
-    state().lastErrorNumber = number;
-    state().lastErrorText = text;
+    Prompt &prompt = ctx_.prompt;
+    recordLastError(number, text);
     switch (number) {
     case err::PathNotFound:
     case err::DeviceUnavailable:
     case err::ObjectNotSet:
     case 3279: break;
     case err::ObjectNotFound:
-        prompt().beep();
-        prompt().message(text + QStringLiteral("-This does not appear to be a Kelpo Book."),
-                         QStringLiteral("Error:") + str(number), Prompt::Icon::Warning);
+        prompt.beep();
+        prompt.message(text + QStringLiteral("-This does not appear to be a Kelpo Book."),
+                       QStringLiteral("Error:") + str(number), Prompt::Icon::Warning);
         break;
     case err::ObjectNoLongerSet:
-        prompt().beep();
-        prompt().message(QStringLiteral("An error occured while opening the database file.") + kLineBreak +
-                             QStringLiteral("Try running Utility-Repair on this file."),
-                         QStringLiteral("Error Code:") + str(number), Prompt::Icon::Warning);
+        prompt.beep();
+        prompt.message(QStringLiteral("An error occured while opening the database file.") + kLineBreak +
+                           QStringLiteral("Try running Utility-Repair on this file."),
+                       QStringLiteral("Error Code:") + str(number), Prompt::Icon::Warning);
         break;
     default:
-        prompt().beep();
-        prompt().message(text, QStringLiteral("Error in Main Startup - ") + QString::number(number),
-                         Prompt::Icon::Critical);
+        prompt.beep();
+        prompt.message(text, QStringLiteral("Error in Main Startup - ") + QString::number(number),
+                       Prompt::Icon::Critical);
         return false;
     }
     // The program goes on without a Book.
-    wait().close();
+    ctx_.wait.close();
     emit unloadNotebook();
-    state().database.reset();
-    state().currentBookPath.clear();
+    forgetBook();
     emit menusChanged(false);
-    busy(false);
     return true;
 }
 
 void BookSession::OfferTutorial()
 {
-    if (settings().tutorialDontAsk || !QFile::exists(inFolder(programFolder(), kTutorialFile)))
+    if (ctx_.settings.tutorialDontAsk || !QFile::exists(inFolder(programFolder(), kTutorialFile)))
         return;
-    busy(false);
-    prompt().beep();
-    state().statusText = QStringLiteral("Large");
-    const Wait::TutorialAnswer answer = wait().offerTutorial(
-        QStringLiteral(" A very short tutorial is available for your review."), QStringLiteral(" Review the tutorial now?"));
-    state().statusText.clear();
+    ctx_.prompt.beep();
+    const Wait::TutorialAnswer answer =
+        ctx_.wait.offerTutorial(QStringLiteral(" A very short tutorial is available for your review."),
+                                QStringLiteral(" Review the tutorial now?"));
     if (answer.dontAsk) {
-        settings().tutorialDontAsk = true;
+        ctx_.settings.tutorialDontAsk = true;
         try {
-            SaveTutorialDontAsk();
+            SaveTutorialDontAsk(ctx_.settings);
         } catch (const Error &e) {
-            reportError(e);
+            reportError(ctx_.prompt, e, path_);
         }
     }
     if (answer.review) {
         emit showTutorial();
     } else {
-        prompt().message(QStringLiteral("Remember, you can show the tutorial") + kLineBreak +
-                             QStringLiteral("at any time by pressing the F4 key."),
-                         QStringLiteral("Tutorial Hot Key"), Prompt::Icon::Information);
+        ctx_.prompt.message(QStringLiteral("Remember, you can show the tutorial") + kLineBreak +
+                                QStringLiteral("at any time by pressing the F4 key."),
+                            QStringLiteral("Tutorial Hot Key"), Prompt::Icon::Information);
     }
 }
 

@@ -1,31 +1,40 @@
 #pragma once
 
+#include "platform/context.h"
+
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace kelpo {
 
 // The open Book and the File menu's New, Open and Close, the Book choice at
-// start-up and the tutorial offer. Widget-free: the main window listens to the
-// signals to load the notebook, set its menus and captions.
+// start-up and the tutorial offer. It owns the one open Database and the path
+// of the open Book. Widget-free: the main window listens to the signals to
+// load the notebook, set its menus and captions.
 class BookSession : public QObject {
     Q_OBJECT
 public:
-    explicit BookSession(QObject *parent = nullptr);
+    explicit BookSession(const Context &context, QObject *parent = nullptr);
     ~BookSession() override;
 
     bool isOpen() const;
+    // The open Book; null while none is open.
+    Database *book() const { return database_.get(); }
+    // The full path of the open Book; empty while none is open.
+    const QString &bookPath() const { return path_; }
 
-    // Opens the Book at the current Book path; displayName is the path as the
-    // messages show it. Checks that the file is a Book, offers to upgrade an older
-    // one, and reports every failure itself. True when the Book is open.
-    bool OpenBook(const QString &displayName);
+    // Opens the Book at the path, which becomes the current Book path. Checks
+    // that the file is a Book, offers to upgrade an older one, and reports
+    // every failure itself. True when the Book is open.
+    bool OpenBook(const QString &path);
 
-    // The File menu.
+    // The File menu. File > Open's dialog starts in the folder given, else in
+    // the data folder.
     void FileNew();
-    void FileOpen();
+    void FileOpen(const QString &folder = {});
     // File > Open of a Book already chosen (the Book closed last, offered again).
     void FileOpenPath(const QString &path);
     void FileClose();
@@ -63,6 +72,8 @@ signals:
     void showTutorial();
 
 private:
+    void setBook(std::unique_ptr<Database> database);
+    void forgetBook();
     bool upgrade(const QString &displayName);
     bool backupBook();
     void reportOpenFailure(int number, const QString &text, const QString &displayName);
@@ -71,6 +82,9 @@ private:
 
     bool leaving() const { return !leaveNotebook_ || leaveNotebook_(); }
 
+    Context ctx_;
+    std::unique_ptr<Database> database_;
+    QString path_;
     bool waitActive_ = false;
     std::function<bool()> leaveNotebook_;
 };

@@ -7,7 +7,7 @@
 #include "notebook/notebook_controller.h"
 #include "notebook/record_set.h"
 #include "notebook/searches.h"
-#include "platform/app_state.h"
+#include "platform/context.h"
 #include "platform/database.h"
 #include "platform/file_names.h"
 #include "platform/folders.h"
@@ -315,7 +315,7 @@ int listSites(Database &db, const Selection &selection, Format format, QTextStre
 
 // ---- Commands --------------------------------------------------------------------
 
-int commandNew(const QStringList &words, QTextStream &out, QTextStream &err)
+int commandNew(const Context &ctx, const QStringList &words, QTextStream &out, QTextStream &err)
 {
     const QString command = QStringLiteral("new");
     const Args a = parseArgs(words, {}, command);
@@ -337,7 +337,7 @@ int commandNew(const QStringList &words, QTextStream &out, QTextStream &err)
 
     const QString templatePath = inFolder(programFolder(), book::kTemplateFile);
     auto templateMissing = [&] {
-        prompt().message(
+        ctx.prompt.message(
             lines({QStringLiteral("The TEMP.TDB file could not be"), QStringLiteral("located or is damaged. Restore"),
                    QStringLiteral("or re-install the software to"), QStringLiteral("correct this problem.")}),
             QStringLiteral("Required File Needed"), Prompt::Icon::Critical);
@@ -532,13 +532,13 @@ FieldChecks fieldsOption(const Args &a, const QString &command)
     return checks;
 }
 
-void show(const SearchMessage &m)
+void show(const Context &ctx, const SearchMessage &m)
 {
     if (!m.isEmpty())
-        prompt().message(m.text, m.title, m.icon, m.question ? Prompt::Buttons::YesNo : Prompt::Buttons::Ok);
+        ctx.prompt.message(m.text, m.title, m.icon, m.question ? Prompt::Buttons::YesNo : Prompt::Buttons::Ok);
 }
 
-int commandSearch(const QStringList &words, QTextStream &out, QTextStream &err)
+int commandSearch(const Context &ctx, const QStringList &words, QTextStream &out, QTextStream &err)
 {
     QMap<QString, Arity> arity{{QStringLiteral("format"), Arity::One}};
     for (const SearchKind &k : searchKinds())
@@ -585,11 +585,11 @@ int commandSearch(const QStringList &words, QTextStream &out, QTextStream &err)
         case ListSearchResult::Outcome::Found:
             return listSites(*db, r.selection, format, out);
         case ListSearchResult::Outcome::NoMatch:
-            show(r.message);
+            show(ctx, r.message);
             return kNoneFound;
         case ListSearchResult::Outcome::NothingSelected:
         case ListSearchResult::Outcome::Failed:
-            show(r.message);
+            show(ctx, r.message);
             return kFailed;
         }
         return kFailed;
@@ -603,7 +603,7 @@ int commandSearch(const QStringList &words, QTextStream &out, QTextStream &err)
             // An empty word or a pattern that cannot be used; without a message
             // the chosen fields gave no condition and nothing was searched.
             if (!c.message.isEmpty()) {
-                show(c.message);
+                show(ctx, c.message);
                 return kFailed;
             }
             say(err, QStringLiteral("%1: the chosen fields give nothing to compare with '%2'").arg(command, word));
@@ -613,7 +613,7 @@ int commandSearch(const QStringList &words, QTextStream &out, QTextStream &err)
         ReadTransaction snapshot(*db);
         if (listSites(*db, nameListSelection(c.selection), format, out) == kListed)
             return kListed;
-        show({QStringLiteral("No matching records found."), {}, Prompt::Icon::None, false});
+        show(ctx, {QStringLiteral("No matching records found."), {}, Prompt::Icon::None, false});
         return kNoneFound;
     }
 
@@ -663,12 +663,12 @@ int commandSearch(const QStringList &words, QTextStream &out, QTextStream &err)
             return listSites(*db, r.selection, format, out);
         if (!symbols.anyFlag()) {
             // Only the empty symbol 0 was given: nothing to search for.
-            show(r.message);
+            show(ctx, r.message);
             return kFailed;
         }
     }
-    show(r.calculationError);
-    show(r.message);
+    show(ctx, r.calculationError);
+    show(ctx, r.message);
     // A range of 0 is a missing value, not a search that found nothing.
     return noRange ? kFailed : kNoneFound;
 }
@@ -677,8 +677,11 @@ int commandSearch(const QStringList &words, QTextStream &out, QTextStream &err)
 
 int RunCli(const QStringList &args, QTextStream &out, QTextStream &err)
 {
+    // The messages go to the error stream; nothing waits for a user.
     CliPrompt cliPrompt(err);
-    PromptGuard guard(cliPrompt);
+    QuietWait quietWait;
+    Settings settings;
+    const Context ctx{cliPrompt, quietWait, settings};
     QString command = args.value(0);
     try {
         if (args.isEmpty()) {
@@ -691,13 +694,13 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err)
             return kListed;
         }
         if (command == QLatin1String("new"))
-            return commandNew(rest, out, err);
+            return commandNew(ctx, rest, out, err);
         if (command == QLatin1String("info"))
             return commandInfo(rest, out, err);
         if (command == QLatin1String("sites"))
             return commandSites(rest, out, err);
         if (command == QLatin1String("search"))
-            return commandSearch(rest, out, err);
+            return commandSearch(ctx, rest, out, err);
         throw UsageError{QStringLiteral("unknown command '%1' (see %2 --help)").arg(command, kProgram)};
     } catch (const UsageError &e) {
         say(err, e.text);

@@ -20,23 +20,11 @@ class CliPrompt final : public Prompt {
     QString input(const QString &, const QString &, const QString &) override { return {}; }
     QString openFile(const QString &, const QString &, const QString &) override { return {}; }
     QString saveFile(const QString &, const QString &, const QString &) override { return {}; }
-    void setBusy(bool) override {}
 
   private:
+    void setBusy(bool) override {}
     QTextStream &err_;
     int messages_ = 0;
-};
-
-// Installs a prompt for the life of the guard and puts the one before back.
-class PromptGuard {
-  public:
-    explicit PromptGuard(Prompt &p) : previous_(&prompt()) { setPrompt(&p); }
-    ~PromptGuard() { setPrompt(previous_); }
-    PromptGuard(const PromptGuard &) = delete;
-    PromptGuard &operator=(const PromptGuard &) = delete;
-
-  private:
-    Prompt *previous_;
 };
 
 } // namespace kelpo::cli

@@ -1,6 +1,6 @@
 #include "notebook/entry_keys.h"
 
-#include "platform/app_state.h"
+#include "platform/prompt.h"
 #include "platform/number_text.h"
 
 namespace kelpo {

@@ -3,12 +3,8 @@
 #include "book/groupings.h"
 #include "book/sites.h"
 #include "notebook/site_editor.h"
-#include "platform/app_state.h"
-#include "platform/error_report.h"
 #include "platform/like.h"
 #include "platform/number_text.h"
-#include "platform/prompt.h"
-#include "platform/wait.h"
 
 namespace kelpo {
 namespace {
@@ -21,43 +17,26 @@ const QString kIdle =
     QStringLiteral("Press left arrow to have buttons effect groupings.  Right arrow to effect Units of Measures.");
 const QString kModifyTip = QStringLiteral("Modify groupings and records to new group items.");
 
-bool yes(const QString &text, const QString &title)
+bool yes(Prompt &prompt, const QString &text, const QString &title)
 {
-    prompt().beep();
-    return prompt().message(text, title, Icon::Question, Buttons::YesNo) == Answer::Yes;
+    prompt.beep();
+    return prompt.message(text, title, Icon::Question, Buttons::YesNo) == Answer::Yes;
 }
 
 } // namespace
 
-GroupingMaintenance::GroupingMaintenance(QObject *parent) : QObject(parent)
+GroupingMaintenance::GroupingMaintenance(const BookContext &context, QObject *parent) : QObject(parent), ctx_(context)
 {
     instructions_ = kIdle;
     addTooltip_ = QStringLiteral("Add new Region, Area, Rating or Site Type.");
     modifyTooltip_ = QStringLiteral("Modify Groupings & related records");
 }
 
-Database &GroupingMaintenance::book()
-{
-    if (!state().database)
-        throw Error(err::ObjectNotSet, QStringLiteral("Object variable not set"));
-    return *state().database;
-}
-
-QStringList GroupingMaintenance::pickerList(GroupingList which)
-{
-    if (!state().database)
-        return {};
-    return GroupingItems(book(), which);
-}
+QStringList GroupingMaintenance::pickerList(GroupingList which) { return GroupingItems(ctx_.book, which); }
 
 // The lists of the page-9 pickers, each item once and in the Books' order of text.
 QStringList GroupingMaintenance::regions() { return pickerList(GroupingList::Regions); }
-QStringList GroupingMaintenance::areasOf(const QString &region)
-{
-    if (!state().database)
-        return {};
-    return AreasOfRegion(book(), region);
-}
+QStringList GroupingMaintenance::areasOf(const QString &region) { return AreasOfRegion(ctx_.book, region); }
 QStringList GroupingMaintenance::ratings() { return pickerList(GroupingList::Ratings); }
 QStringList GroupingMaintenance::siteTypes() { return pickerList(GroupingList::SiteTypes); }
 QStringList GroupingMaintenance::units() { return pickerList(GroupingList::Units); }
@@ -70,7 +49,7 @@ void GroupingMaintenance::setMode(Mode mode)
 
 void GroupingMaintenance::pickRegion(const QString &region)
 {
-    if (state().addMode)
+    if (ctx_.addMode)
         return;
     items[Region] = region;
     items[Area].clear();
@@ -95,7 +74,7 @@ void GroupingMaintenance::typeRegion(const QString &text)
 
 void GroupingMaintenance::pickArea(const QString &area)
 {
-    if (state().addMode)
+    if (ctx_.addMode)
         return;
     items[Area] = area;
     ratingVisible = true;
@@ -141,7 +120,7 @@ void GroupingMaintenance::hideLowerBoxes()
 
 void GroupingMaintenance::reset()
 {
-    state().addMode = false;
+    ctx_.addMode = false;
     instructions_ = kIdle;
     modifyIsPick_ = false;
     modifyShown_ = true;
@@ -170,10 +149,12 @@ void GroupingMaintenance::addPressed()
     if (modifyMode_) {
         if (!addIsGo_)
             return;
-        const bool go = yes(lines({QStringLiteral("This action will start the modifying "),
-                                   QStringLiteral("process which is quite complicated"),
-                                   QStringLiteral("and may take a while to complete."), QStringLiteral("Do you wish to contine?")}),
-                            QStringLiteral("Modify Data"));
+        const bool go =
+            yes(ctx_.prompt,
+                lines({QStringLiteral("This action will start the modifying "),
+                       QStringLiteral("process which is quite complicated"),
+                       QStringLiteral("and may take a while to complete."), QStringLiteral("Do you wish to contine?")}),
+                QStringLiteral("Modify Data"));
         if (go)
             ModifyGroupings(items[Region].trimmed(), areaVisible ? items[Area].trimmed() : QString(),
                             ratingVisible ? items[Rating].trimmed() : QString(), items[SiteType].trimmed());
@@ -189,43 +170,42 @@ void GroupingMaintenance::addGroupings()
     const QString area = areaVisible ? items[Area].trimmed() : QString();
     const QString rating = ratingVisible ? items[Rating].trimmed() : QString();
     if (region.isEmpty() && items[SiteType].trimmed().isEmpty()) {
-        prompt().beep();
-        prompt().message(QStringLiteral("Region & Site Type can't be left blank."), QStringLiteral("Index Field Incomplete"),
-                         Icon::Warning);
+        ctx_.prompt.beep();
+        ctx_.prompt.message(QStringLiteral("Region & Site Type can't be left blank."),
+                            QStringLiteral("Index Field Incomplete"), Icon::Warning);
         return;
     }
     if (!rating.isEmpty() && area.isEmpty()) {
-        prompt().beep();
-        prompt().message(lines({QStringLiteral("Area can't be left blank when"), QStringLiteral("a Rating has been entered.")}),
-                         QStringLiteral("Associated Field Incomplete"), Icon::Warning);
+        ctx_.prompt.beep();
+        ctx_.prompt.message(
+            lines({QStringLiteral("Area can't be left blank when"), QStringLiteral("a Rating has been entered.")}),
+            QStringLiteral("Associated Field Incomplete"), Icon::Warning);
         return;
     }
-    prompt().setBusy(true);
+    BusyPointer busy(ctx_.prompt);
     items[SiteType] = items[SiteType].toLower();
     bool added = false;
     try {
-        Transaction tx(book());
-        bool refused = false;
-        added = SiteEditor::RegisterGroupings(book(), region, area, rating, items[SiteType].trimmed(), &refused);
-        if (refused)
-            added = false;
-        else
+        Transaction tx(ctx_.book);
+        const GroupingsRegistered registered =
+            RegisterGroupings(ctx_, {region, area, rating, items[SiteType].trimmed()});
+        if (!registered.refused) {
+            added = registered.added;
             tx.commit();
+        }
     } catch (const Error &e) {
-        prompt().setBusy(false);
-        if (reportError(e) == ErrorResponse::End)
+        if (reportError(ctx_, e) == ErrorResponse::End)
             emit endProgram();
         return;
     }
-    state().statusText.clear();
     if (added) {
         emit notebookChanged();
     } else {
-        prompt().beep();
-        prompt().message(QStringLiteral("No entries were added."), QStringLiteral("Entries already existed."), Icon::Information);
+        ctx_.prompt.beep();
+        ctx_.prompt.message(QStringLiteral("No entries were added."), QStringLiteral("Entries already existed."),
+                            Icon::Information);
     }
     reset();
-    prompt().setBusy(false);
 }
 
 void GroupingMaintenance::addUnit()
@@ -234,10 +214,10 @@ void GroupingMaintenance::addUnit()
     if (u.isEmpty())
         return;
     try {
-        if (AddUnit(book(), u))
+        if (AddUnit(ctx_.book, u))
             emit unitsChanged();
     } catch (const Error &e) {
-        reportError(e);
+        reportError(ctx_, e);
     }
 }
 
@@ -270,14 +250,16 @@ void GroupingMaintenance::deleteGroupings()
         level = 5;
     }
     if (level == 0) {
-        prompt().beep();
-        prompt().message(QStringLiteral("Nothing selected to delete!"), QString(), Icon::Information);
+        ctx_.prompt.beep();
+        ctx_.prompt.message(QStringLiteral("Nothing selected to delete!"), QString(), Icon::Information);
         return;
     }
 
     bool confirmed = false;
     if (level == 5) {
-        confirmed = yes(lines({QStringLiteral("Deleting a Site Type will delete"), QStringLiteral("all associated Site Types and site"),
+        confirmed = yes(ctx_.prompt,
+                        lines({QStringLiteral("Deleting a Site Type will delete"),
+                               QStringLiteral("all associated Site Types and site"),
                                QStringLiteral("records with that Site Type. "),
                                QStringLiteral("Do you really want to delete ") + type + QLatin1Char('?')}),
                         QStringLiteral("Confirm Delete of Site Type"));
@@ -289,18 +271,19 @@ void GroupingMaintenance::deleteGroupings()
             named << rating;
         if (level >= 4)
             named << type;
-        const QString text = level == 1
-                                 ? QStringLiteral("Do you really want to delete records associated with ") + region + QLatin1Char('?')
-                                 : lines({QStringLiteral("Do you really want to delete records associated with "),
-                                          named.join(QLatin1Char('-')) + QLatin1Char('?')});
-        confirmed = yes(text, QStringLiteral("Confirm Deletion."));
+        const QString text =
+            level == 1
+                ? QStringLiteral("Do you really want to delete records associated with ") + region + QLatin1Char('?')
+                : lines({QStringLiteral("Do you really want to delete records associated with "),
+                         named.join(QLatin1Char('-')) + QLatin1Char('?')});
+        confirmed = yes(ctx_.prompt, text, QStringLiteral("Confirm Deletion."));
     }
     if (!confirmed)
         return;
 
-    prompt().setBusy(true);
+    BusyPointer busy(ctx_.prompt);
     listsStale_ = true;
-    wait().showText(QStringLiteral("Verifing integrity while deleting. Please wait, this may take a while."));
+    ctx_.wait.showText(QStringLiteral("Verifing integrity while deleting. Please wait, this may take a while."));
 
     // The sites of the items named down to the level, or of the Site Type alone.
     GroupingTexts named;
@@ -318,11 +301,11 @@ void GroupingMaintenance::deleteGroupings()
 
     // All or nothing: the sites, their details and the grouping item go in one transaction.
     try {
-        Database &db = book();
+        Database &db = ctx_.book;
         Transaction tx(db);
         const std::vector<qint64> ids = SelectedSiteIds(db, Selection::GroupingItems(named));
         if (!ids.empty()) {
-            wait().setLine(QStringLiteral("Associated Records = ") + QString::number(ids.size()));
+            ctx_.wait.setLine(QStringLiteral("Associated Records = ") + QString::number(ids.size()));
             SiteRemover remover(db);
             EventPump pump;
             size_t n = 0;
@@ -330,26 +313,33 @@ void GroupingMaintenance::deleteGroupings()
                 remover.remove(id);
                 ++n;
                 if (pump.step() || n == ids.size())
-                    wait().setLine2(QStringLiteral("Deleting Record No: ") + QString::number(n));
+                    ctx_.wait.setLine2(QStringLiteral("Deleting Record No: ") + QString::number(n));
             }
         }
         switch (level) {
         case 5: {
             const qint64 count = CountGroupingItems(db, Grouping::SiteType, type);
-            wait().setLine(QStringLiteral("Reading ") + QString::number(count) + QStringLiteral(" Site Types Now    "));
+            ctx_.wait.setLine(QStringLiteral("Reading ") + QString::number(count) +
+                              QStringLiteral(" Site Types Now    "));
             DeleteGroupingItem(db, Grouping::SiteType, type);
             break;
         }
-        case 3: DeleteGroupingItem(db, Grouping::Rating, rating); break;
-        case 2: DeleteGroupingItem(db, Grouping::Area, area); break;
-        case 1: DeleteGroupingItem(db, Grouping::Region, region); break;
-        default: break; // a level-4 delete keeps every grouping item
+        case 3:
+            DeleteGroupingItem(db, Grouping::Rating, rating);
+            break;
+        case 2:
+            DeleteGroupingItem(db, Grouping::Area, area);
+            break;
+        case 1:
+            DeleteGroupingItem(db, Grouping::Region, region);
+            break;
+        default:
+            break; // a level-4 delete keeps every grouping item
         }
         tx.commit();
     } catch (const Error &e) {
-        wait().close();
-        prompt().setBusy(false);
-        if (reportError(e) == ErrorResponse::End)
+        ctx_.wait.close();
+        if (reportError(ctx_, e) == ErrorResponse::End)
             emit endProgram();
         return;
     }
@@ -357,8 +347,7 @@ void GroupingMaintenance::deleteGroupings()
         emit notebookChanged();
     hideLowerBoxes();
     emit pageChanged();
-    wait().close();
-    prompt().setBusy(false);
+    ctx_.wait.close();
 }
 
 void GroupingMaintenance::deleteUnit()
@@ -366,12 +355,12 @@ void GroupingMaintenance::deleteUnit()
     const QString u = unit.trimmed();
     if (u.isEmpty())
         return;
-    if (!yes(QStringLiteral("Delete ") + u + QLatin1Char('?'), QStringLiteral("Confirm Deletion.")))
+    if (!yes(ctx_.prompt, QStringLiteral("Delete ") + u + QLatin1Char('?'), QStringLiteral("Confirm Deletion.")))
         return;
     try {
-        DeleteUnit(book(), u);
+        DeleteUnit(ctx_.book, u);
     } catch (const Error &e) {
-        reportError(e);
+        reportError(ctx_, e);
         return;
     }
     unit.clear();
@@ -385,30 +374,31 @@ void GroupingMaintenance::modifyPressed()
         modifyMode_ = true;
         modifyIsPick_ = true;
         modifyTooltip_ = QStringLiteral("Pick Source to  modify.");
-        instructions_ = QStringLiteral("Select the Source group items which will be modified then press the 'Pick' button.");
+        instructions_ =
+            QStringLiteral("Select the Source group items which will be modified then press the 'Pick' button.");
         addShown_ = false;
         deleteShown_ = false;
         emit pageChanged();
         return;
     }
     if (items[Region].trimmed().isEmpty() && items[SiteType].trimmed().isEmpty()) {
-        prompt().beep();
-        prompt().message(lines({QStringLiteral("1. You must select items from the dropdown"),
-                                QStringLiteral("boxes (to be used as the Source). 2. Then press"),
-                                QStringLiteral("the Pick button to enter the Destination items."),
-                                QStringLiteral("The boxes will be cleared so that you can enter"),
-                                QStringLiteral("or select the Destination items. 3. Then press"),
-                                QStringLiteral("the Go button to  modifiy the Source Groupings"),
-                                QStringLiteral("and any associated records using the Destination"),
-                                QStringLiteral("items. See Maintenance in Help for more details.")}),
-                         QStringLiteral("No entries to modify!"), Icon::Information);
+        ctx_.prompt.beep();
+        ctx_.prompt.message(lines({QStringLiteral("1. You must select items from the dropdown"),
+                                   QStringLiteral("boxes (to be used as the Source). 2. Then press"),
+                                   QStringLiteral("the Pick button to enter the Destination items."),
+                                   QStringLiteral("The boxes will be cleared so that you can enter"),
+                                   QStringLiteral("or select the Destination items. 3. Then press"),
+                                   QStringLiteral("the Go button to  modifiy the Source Groupings"),
+                                   QStringLiteral("and any associated records using the Destination"),
+                                   QStringLiteral("items. See Maintenance in Help for more details.")}),
+                            QStringLiteral("No entries to modify!"), Icon::Information);
         return;
     }
     addIsGo_ = true;
     addTooltip_ = QStringLiteral("Go make the modifications.");
     addShown_ = true;
-    instructions_ =
-        QStringLiteral("Now select or type the Destination group items to use as the result, then press the 'Go' button.");
+    instructions_ = QStringLiteral(
+        "Now select or type the Destination group items to use as the result, then press the 'Go' button.");
     modifyTooltip_ = kModifyTip;
     modifyShown_ = false;
     modifySource_ = {items[Region].trimmed(), areaVisible ? items[Area].trimmed() : QString(),
@@ -424,13 +414,13 @@ void GroupingMaintenance::cancelPressed()
         emit pageChanged();
         return;
     }
-    if (state().addMode) {
-        if (yes(QStringLiteral("Cancel your additions?"), QStringLiteral("Cancel?")))
+    if (ctx_.addMode) {
+        if (yes(ctx_.prompt, QStringLiteral("Cancel your additions?"), QStringLiteral("Cancel?")))
             reset();
         return;
     }
     if (modifyMode_) {
-        if (yes(QStringLiteral("Cancel the Modify mode?"), QStringLiteral("Cancel?")))
+        if (yes(ctx_.prompt, QStringLiteral("Cancel the Modify mode?"), QStringLiteral("Cancel?")))
             reset();
         return;
     }
@@ -445,15 +435,17 @@ void GroupingMaintenance::ModifyGroupings(const QString &region, const QString &
 {
     const std::array<QString, 4> source = modifySource_;
     const std::array<QString, 4> dest{region, area, rating, siteType};
-    wait().showText(QStringLiteral("Modifying Your Database.  Please Wait, This may take a While."));
-    wait().setCancel(true, QStringLiteral("Cancel"));
-    state().statusText.clear();
+    ctx_.wait.showText(QStringLiteral("Modifying Your Database.  Please Wait, This may take a While."));
+    ctx_.wait.setCancel(true, QStringLiteral("Cancel"));
+    CancelToken &cancel = ctx_.wait.cancelToken();
+    cancel.reset();
 
     if (source[Region].isEmpty() && source[SiteType].isEmpty()) {
-        wait().close();
-        prompt().beep();
-        prompt().message(lines({QStringLiteral("Both Region and Site Type fields"), QStringLiteral("cannot be blank.")}),
-                         QStringLiteral("Invalid Input"), Icon::Information);
+        ctx_.wait.close();
+        ctx_.prompt.beep();
+        ctx_.prompt.message(
+            lines({QStringLiteral("Both Region and Site Type fields"), QStringLiteral("cannot be blank.")}),
+            QStringLiteral("Invalid Input"), Icon::Information);
         return;
     }
 
@@ -469,18 +461,17 @@ void GroupingMaintenance::ModifyGroupings(const QString &region, const QString &
 
     std::optional<Transaction> tx;
     try {
-        Database &db = book();
+        Database &db = ctx_.book;
         tx.emplace(db);
-        SiteEditor::RegisterGroupings(db, dest[Region], dest[Area], dest[Rating], dest[SiteType]);
-        state().statusText.clear();
+        RegisterGroupings(ctx_, dest);
         const std::vector<qint64> ids = SelectedSiteIds(db, Selection::GroupingItems(source));
         if (ids.empty()) {
             tx->rollback();
             modifySource_ = {};
-            wait().close();
-            prompt().beep();
-            prompt().message(QStringLiteral("Completed Modify steps with no changes."), QStringLiteral("Modify Steps Completed"),
-                             Icon::Information);
+            ctx_.wait.close();
+            ctx_.prompt.beep();
+            ctx_.prompt.message(QStringLiteral("Completed Modify steps with no changes."),
+                                QStringLiteral("Modify Steps Completed"), Icon::Information);
             return;
         }
         GroupingWriter writer(db, written);
@@ -488,24 +479,25 @@ void GroupingMaintenance::ModifyGroupings(const QString &region, const QString &
         size_t counter = 0;
         for (qint64 id : ids) {
             const bool pumped = pump.step();
-            if (cancelRequested()) {
-                state().statusText.clear();
-                wait().setCancel(false, QStringLiteral("Ok"));
+            if (cancel.requested()) {
+                cancel.reset();
+                ctx_.wait.setCancel(false, QStringLiteral("Ok"));
                 break;
             }
             ++counter;
             writer.write(id);
             if (pumped || counter == ids.size())
-                wait().setLine(QStringLiteral("Area Records Processed : ") + QString::number(counter));
+                ctx_.wait.setLine(QStringLiteral("Area Records Processed : ") + QString::number(counter));
         }
-        wait().setLine(QStringLiteral("Area Records Processed : ") + QString::number(counter));
+        ctx_.wait.setLine(QStringLiteral("Area Records Processed : ") + QString::number(counter));
 
-        prompt().beep();
-        const Answer answer = prompt().message(lines({QStringLiteral(" Modifications completed Successfully."),
-                                                      QStringLiteral("Save the changes now or Cancel?")}),
-                                               QStringLiteral("Comfirm Modifications"), Icon::Question, Buttons::OkCancel);
+        ctx_.prompt.beep();
+        const Answer answer =
+            ctx_.prompt.message(lines({QStringLiteral(" Modifications completed Successfully."),
+                                       QStringLiteral("Save the changes now or Cancel?")}),
+                                QStringLiteral("Comfirm Modifications"), Icon::Question, Buttons::OkCancel);
         if (answer == Answer::Ok) {
-            wait().showText(QStringLiteral("Committing"));
+            ctx_.wait.showText(QStringLiteral("Committing"));
             // The source Region goes from the Region list once no site carries it any more.
             if (!source[Region].isEmpty() && !HasSites(db, Selection::GroupingItems({source[Region], {}, {}, {}})))
                 DeleteGroupingItem(db, Grouping::Region, source[Region]);
@@ -517,15 +509,15 @@ void GroupingMaintenance::ModifyGroupings(const QString &region, const QString &
         if (tx && tx->active())
             tx->rollback();
         modifySource_ = {};
-        wait().close();
-        prompt().beep();
-        prompt().message(e.text(), QStringLiteral("Error Code=") + SignedNumberText(e.number()), Icon::Question);
+        ctx_.wait.close();
+        ctx_.prompt.beep();
+        ctx_.prompt.message(e.text(), QStringLiteral("Error Code=") + SignedNumberText(e.number()), Icon::Question);
         return;
     }
-    wait().showText(QStringLiteral("Rebuilding Notebook contents..."));
+    ctx_.wait.showText(QStringLiteral("Rebuilding Notebook contents..."));
     modifySource_ = {};
     emit notebookChanged();
-    wait().close();
+    ctx_.wait.close();
 }
 
 } // namespace kelpo

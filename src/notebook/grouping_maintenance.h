@@ -1,7 +1,7 @@
 #pragma once
 
 #include "book/groupings.h"
-#include "platform/database.h"
+#include "platform/context.h"
 
 #include <QObject>
 #include <QString>
@@ -21,7 +21,7 @@ public:
     enum class Mode { Groupings, Units };
     enum Item { Region = 0, Area = 1, Rating = 2, SiteType = 3 };
 
-    explicit GroupingMaintenance(QObject *parent = nullptr);
+    explicit GroupingMaintenance(const BookContext &context, QObject *parent = nullptr);
 
     // The page's boxes, as the user left them.
     std::array<QString, 4> items;
@@ -84,7 +84,6 @@ signals:
     void endProgram();
 
 private:
-    Database &book();
     void addGroupings();
     void addUnit();
     void deleteGroupings();
@@ -92,6 +91,7 @@ private:
     void hideLowerBoxes();
     QStringList pickerList(GroupingList which);
 
+    BookContext ctx_;
     Mode mode_ = Mode::Groupings;
     bool modifyMode_ = false;
     bool listsStale_ = false;

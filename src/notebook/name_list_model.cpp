@@ -1,7 +1,6 @@
 #include "notebook/name_list_model.h"
 
 #include "notebook/notebook_controller.h"
-#include "platform/app_state.h"
 #include "platform/like.h"
 #include "platform/number_text.h"
 
@@ -67,15 +66,13 @@ const QStringList &NameListModel::block(int b) const
         blockOrder_.pop_front();
     }
     QStringList names;
-    if (state().database) {
-        const auto &ids = nb_.nameIds();
-        const size_t first = size_t(b) * kBlockRows;
-        const size_t count = std::min<size_t>(kBlockRows, ids.size() > first ? ids.size() - first : 0);
-        try {
-            names = SiteNames(*state().database, ids, first, count);
-        } catch (const Error &) {
-            // A name that cannot be read shows empty; choosing it reports why.
-        }
+    const auto &ids = nb_.nameIds();
+    const size_t first = size_t(b) * kBlockRows;
+    const size_t count = std::min<size_t>(kBlockRows, ids.size() > first ? ids.size() - first : 0);
+    try {
+        names = SiteNames(nb_.context().book, ids, first, count);
+    } catch (const Error &) {
+        // A name that cannot be read shows empty; choosing it reports why.
     }
     blockOrder_.push_back(b);
     return *blocks_.insert(b, names);
@@ -122,11 +119,11 @@ QModelIndexList NameListModel::match(const QModelIndex &start, int role, const Q
 {
     const Qt::MatchFlags kind = flags & Qt::MatchTypeMask;
     const QString text = value.toString();
-    if (role != Qt::DisplayRole || kind != Qt::MatchStartsWith || text.isEmpty() || !state().database || rows_ == 0)
+    if (role != Qt::DisplayRole || kind != Qt::MatchStartsWith || text.isEmpty() || rows_ == 0)
         return QAbstractListModel::match(start, role, value, hits, flags);
     QSet<qint64> named;
     try {
-        named = SitesNamedLike(*state().database,
+        named = SitesNamedLike(nb_.context().book,
                                QString::fromStdString(LikeLiteral(text.toStdString())) + QLatin1Char('*'));
     } catch (const Error &) {
         return {};

@@ -2,12 +2,7 @@
 
 #include "book/sites.h"
 #include "geo/position.h"
-#include "platform/app_state.h"
-#include "platform/error_report.h"
 #include "platform/number_text.h"
-#include "platform/prompt.h"
-#include "platform/settings.h"
-#include "platform/wait.h"
 
 #include <QTimer>
 
@@ -28,16 +23,9 @@ QString pageCaption(int position, int count)
     return kBaseCaption + SignedNumberText(position) + QStringLiteral(" of ") + SignedNumberText(count);
 }
 
-NotebookController::NotebookController(QObject *parent) : QObject(parent) {}
+NotebookController::NotebookController(const BookContext &context, QObject *parent) : QObject(parent), ctx_(context) {}
 
-Database &NotebookController::book()
-{
-    if (!state().database)
-        throw Error(err::ObjectNotSet, QStringLiteral("Object variable not set"));
-    return *state().database;
-}
-
-bool NotebookController::allowDuplicates() const { return settings().allowDups; }
+bool NotebookController::allowDuplicates() const { return ctx_.settings.allowDups; }
 
 void NotebookController::setMainCaption(const QString &caption)
 {
@@ -58,30 +46,23 @@ bool NotebookController::leavePage()
 
 // The tabs' rows follow the mode: the first letters of the names in
 // alphabetical mode, else the Regions.
-void NotebookController::readTabRows()
-{
-    if (state().database)
-        tabs_.readRows(book(), search_.alphaMode());
-    else
-        tabs_.clearRows();
-}
+void NotebookController::readTabRows() { tabs_.readRows(book(), search_.alphaMode()); }
 
 // ---- The tab strip and the pages ----
 
 void NotebookController::activate()
 {
-    prompt().setBusy(true);
-    state().statusText.clear();
+    BusyPointer busy(ctx_.prompt);
     readTabRows();
     tabs_.setRow(0);
     emit listsChanged();
     tabs_.FillTabStrip(search_.alphaMode());
     emit tabsChanged();
-    wait().close();
+    ctx_.wait.close();
     if (!activated_) {
         activated_ = true;
         if (tabs_.rows().isEmpty()) {
-            prompt().message(
+            ctx_.prompt.message(
                 lines({QStringLiteral("This Notebook is empty. Turning to"),
                        QStringLiteral("Table of Contents, Page 9, so you"),
                        QStringLiteral("may Add at least one Region to start"), QStringLiteral("using this Notebook.")}),
@@ -93,7 +74,6 @@ void NotebookController::activate()
             emit focusRequested(1);
         }
     }
-    prompt().setBusy(false);
 }
 
 void NotebookController::refreshNotebook()
@@ -118,7 +98,7 @@ void NotebookController::showTocNow()
 // step that cannot go on leaves the notebook as it was.
 void NotebookController::SelectTab(int k)
 {
-    prompt().setBusy(true);
+    BusyPointer busy(ctx_.prompt);
     emit closeSymbolToolbox();
     if (tabs_.isEmptyTab(k))
         refuseEmptyTab();
@@ -128,13 +108,12 @@ void NotebookController::SelectTab(int k)
         showChosenTab(k);
     else
         emit tabsChanged(); // the user stays on the page: its tab shows again
-    prompt().setBusy(false);
 }
 
 void NotebookController::refuseEmptyTab()
 {
-    prompt().beep();
-    prompt().message(
+    ctx_.prompt.beep();
+    ctx_.prompt.message(
         lines({QStringLiteral("Can't select an empty Tab. See"), QStringLiteral("TOC Page 9 to create new Tabs.")}),
         QStringLiteral("Unassigned Tab"), Prompt::Icon::Information);
 }
@@ -184,12 +163,11 @@ void NotebookController::scrollTabs(int direction)
         return;
     if (onSitePage() && !leavePage())
         return;
-    prompt().setBusy(true);
+    BusyPointer busy(ctx_.prompt);
     emit closeSymbolToolbox();
     tabs_.scroll(direction);
     LoadTabPages();
     showTabPages();
-    prompt().setBusy(false);
 }
 
 void NotebookController::LoadTabPages()
@@ -199,10 +177,9 @@ void NotebookController::LoadTabPages()
             search_.setSearchSql(tabSelection(selectedTabCaption(), search_.alphaMode()));
         pages_.load(book(), search_.searchSql());
     } catch (const Error &e) {
-        prompt().message(e.text(), QString(), Prompt::Icon::None);
+        ctx_.prompt.message(e.text(), QString(), Prompt::Icon::None);
         pages_.clear();
     }
-    prompt().setBusy(false);
 }
 
 void NotebookController::ShowSitePage()
@@ -225,7 +202,7 @@ void NotebookController::NextSite()
     if (!leavePage())
         return;
     if (!pages_.next()) {
-        prompt().beep();
+        ctx_.prompt.beep();
         emit flashLastPage();
     }
     ShowSitePage();
@@ -236,7 +213,7 @@ void NotebookController::PriorSite()
     if (!leavePage())
         return;
     if (!pages_.prior()) {
-        prompt().beep();
+        ctx_.prompt.beep();
         emit flashFirstPage();
     }
     ShowSitePage();
@@ -249,7 +226,7 @@ void NotebookController::FirstSite()
     if (pages_.first()) {
         ShowSitePage();
     } else {
-        prompt().beep();
+        ctx_.prompt.beep();
         emit flashLastPage();
     }
 }
@@ -303,7 +280,7 @@ void NotebookController::ShowTocSpread(int spread)
         return;
     if (onSitePage() && !leavePage())
         return;
-    prompt().setBusy(true);
+    BusyPointer busy(ctx_.prompt);
     if (onSitePage())
         showTocNow();
     spread_ = spread;
@@ -312,7 +289,6 @@ void NotebookController::ShowTocSpread(int spread)
         emit focusRequested(1);
     else if (spread == 1)
         emit focusRequested(2);
-    prompt().setBusy(false);
 }
 
 bool NotebookController::turnToRegion(const QString &region) { return showRow(tabs_.rowOf(region)); }
@@ -333,7 +309,7 @@ bool NotebookController::showRow(int r)
 void NotebookController::regionCreated(qint64 siteId)
 {
     // Letter tabs stay as they are; the Regions are read again when they return.
-    if (search_.alphaMode() || !state().database)
+    if (search_.alphaMode())
         return;
     if (savingBeforeMove_) {
         // The move or command that asked for the save decides what is shown
@@ -353,7 +329,7 @@ void NotebookController::regionCreated(qint64 siteId)
 // keeps its Region, and the strip holds the new Region where it falls.
 void NotebookController::rereadRowsKeepingTab()
 {
-    if (search_.alphaMode() || !state().database)
+    if (search_.alphaMode())
         return;
     const QString shown = selectedTabCaption();
     readTabRows();
@@ -380,40 +356,33 @@ bool NotebookController::turnToSite(qint64 id)
 void NotebookController::GotoSite()
 {
     const QString answer =
-        prompt().input(QStringLiteral("Enter a specific Site Number:"), QStringLiteral("Site Number/ID"), {});
+        ctx_.prompt.input(QStringLiteral("Enter a specific Site Number:"), QStringLiteral("Site Number/ID"), {});
     const double value = geo::PositionValue(answer);
     if (!(value > 0)) {
-        prompt().beep();
+        ctx_.prompt.beep();
         return;
     }
     const qint64 id = qint64(value);
-    prompt().setBusy(true);
+    BusyPointer busy(ctx_.prompt);
     auto notFound = [&] {
-        prompt().setBusy(false);
-        prompt().beep();
-        prompt().message(QStringLiteral("Site ") + QString::number(id) + QStringLiteral(" not found."), QString(),
-                         Prompt::Icon::None);
+        ctx_.prompt.beep();
+        ctx_.prompt.message(QStringLiteral("Site ") + QString::number(id) + QStringLiteral(" not found."), QString(),
+                            Prompt::Icon::None);
     };
     // A number that names no site leaves the notebook as it is.
     if (!SiteExists(book(), id)) {
         notFound();
         return;
     }
-    if (onSitePage() && !leavePage()) {
-        prompt().setBusy(false);
+    if (onSitePage() && !leavePage())
         return;
-    }
     // The site is shown on its Region's tab, with every site of the Region.
     if (search_.alphaMode())
         RestoreRegionTabs();
     if (search_.symbols().included)
         clearSymbols();
-    prompt().setBusy(true);
-    if (!turnToSite(id)) {
+    if (!turnToSite(id))
         notFound();
-        return;
-    }
-    prompt().setBusy(false);
 }
 
 void NotebookController::showRange(const Selection &selection)
@@ -443,8 +412,8 @@ void NotebookController::show(const SearchMessage &m)
 {
     if (m.isEmpty())
         return;
-    prompt().beep();
-    prompt().message(m.text, m.title, m.icon, m.question ? Prompt::Buttons::YesNo : Prompt::Buttons::Ok);
+    ctx_.prompt.beep();
+    ctx_.prompt.message(m.text, m.title, m.icon, m.question ? Prompt::Buttons::YesNo : Prompt::Buttons::Ok);
 }
 
 void NotebookController::runSearch(int code, const TocInputs &in)
@@ -453,7 +422,7 @@ void NotebookController::runSearch(int code, const TocInputs &in)
     // The name list does nothing until a name is chosen.
     if (code == S::NameList && in.nameItem.isEmpty())
         return;
-    prompt().setBusy(true);
+    BusyPointer busy(ctx_.prompt);
     try {
         if (code == S::GroupingSearch)
             search_.tocSelection() = in.pickers;
@@ -492,11 +461,10 @@ void NotebookController::runSearch(int code, const TocInputs &in)
             break;
         }
     } catch (const Error &e) {
-        prompt().beep();
-        prompt().message(e.text(), QStringLiteral("Error Code:") + SignedNumberText(e.number()),
-                         Prompt::Icon::Critical);
+        ctx_.prompt.beep();
+        ctx_.prompt.message(e.text(), QStringLiteral("Error Code:") + SignedNumberText(e.number()),
+                            Prompt::Icon::Critical);
     }
-    prompt().setBusy(false);
 }
 
 void NotebookController::showRangeResult(const RangeSearchResult &r)
@@ -525,13 +493,13 @@ void NotebookController::FillRegionList()
         search_.setRegionItems(fill.items);
         emit regionListChanged();
     } catch (const Error &e) {
-        prompt().message(e.text(), QStringLiteral("Code:") + SignedNumberText(e.number()), Prompt::Icon::Critical);
+        ctx_.prompt.message(e.text(), QStringLiteral("Code:") + SignedNumberText(e.number()), Prompt::Icon::Critical);
     }
 }
 
 QStringList NotebookController::chooseListItem(int k, const TocSelection &items)
 {
-    prompt().setBusy(true);
+    BusyPointer busy(ctx_.prompt);
     search_.setActiveSearch(TocSearchState::ListSearch);
     QStringList next;
     try {
@@ -543,15 +511,14 @@ QStringList NotebookController::chooseListItem(int k, const TocSelection &items)
             setMainCaption(c.caption);
         }
     } catch (const Error &e) {
-        prompt().message(e.text(), QStringLiteral("Code:") + SignedNumberText(e.number()), Prompt::Icon::Critical);
+        ctx_.prompt.message(e.text(), QStringLiteral("Code:") + SignedNumberText(e.number()), Prompt::Icon::Critical);
     }
-    prompt().setBusy(false);
     return next;
 }
 
 void NotebookController::RunListSearch()
 {
-    prompt().setBusy(true);
+    BusyPointer busy(ctx_.prompt);
     const ListSearchResult r = listSearch(book(), search_.tocSelection(), search_.symbols());
     switch (r.outcome) {
     case ListSearchResult::Outcome::NothingSelected:
@@ -562,8 +529,9 @@ void NotebookController::RunListSearch()
         showListResult(r);
         break;
     case ListSearchResult::Outcome::NoMatch: {
-        prompt().beep();
-        const auto answer = prompt().message(r.message.text, r.message.title, r.message.icon, Prompt::Buttons::YesNo);
+        ctx_.prompt.beep();
+        const auto answer =
+            ctx_.prompt.message(r.message.text, r.message.title, r.message.icon, Prompt::Buttons::YesNo);
         if (answer != Prompt::Answer::Yes)
             break;
         if (r.asksToClearSymbols) {
@@ -576,7 +544,6 @@ void NotebookController::RunListSearch()
         break;
     }
     }
-    prompt().setBusy(false);
 }
 
 // The sites found are shown as the pages of the Region's tab; the tab itself
@@ -621,7 +588,7 @@ const std::vector<qint64> &NotebookController::nameIds()
         try {
             search_.setNameIds(NameListIds(book(), search_.nameSelection()));
         } catch (const Error &e) {
-            prompt().message(e.text(), QString(), Prompt::Icon::None);
+            ctx_.prompt.message(e.text(), QString(), Prompt::Icon::None);
         }
     }
     return search_.nameIds();
@@ -632,9 +599,9 @@ void NotebookController::showChosenName(const QString &itemText)
     try {
         turnToSite(nameItemId(itemText));
     } catch (const Error &e) {
-        prompt().beep();
-        prompt().message(e.text(), QStringLiteral("Error Code:") + SignedNumberText(e.number()),
-                         Prompt::Icon::Critical);
+        ctx_.prompt.beep();
+        ctx_.prompt.message(e.text(), QStringLiteral("Error Code:") + SignedNumberText(e.number()),
+                            Prompt::Icon::Critical);
     }
 }
 
@@ -653,7 +620,7 @@ const std::array<bool, 26> &NotebookController::letterMarkers()
         try {
             search_.setLetterMarkers(readLetterMarkers(book()));
         } catch (const Error &e) {
-            prompt().message(e.text(), QString(), Prompt::Icon::None);
+            ctx_.prompt.message(e.text(), QString(), Prompt::Icon::None);
         }
     }
     return search_.letterMarkers();
@@ -661,7 +628,7 @@ const std::array<bool, 26> &NotebookController::letterMarkers()
 
 void NotebookController::clickLetter(const QString &text)
 {
-    prompt().setBusy(true);
+    BusyPointer busy(ctx_.prompt);
     search_.clickLetter(text);
     const QString &letter = search_.alphaLetter();
     if (!letter.isEmpty() && hasLetterSites(book(), letter)) {
@@ -673,7 +640,6 @@ void NotebookController::clickLetter(const QString &text)
         show(noLetterSitesMessage());
         search_.alphaLetter().clear();
     }
-    prompt().setBusy(false);
 }
 
 void NotebookController::EnterAlphaMode()
@@ -693,7 +659,6 @@ void NotebookController::RestoreRegionTabs()
     tabs_.setRow(0);
     tabs_.FillTabStrip(false);
     emit tabsChanged();
-    prompt().setBusy(false);
 }
 
 void NotebookController::resetAlphaMode()
@@ -715,11 +680,10 @@ void NotebookController::dropIncludeSymbol(int slot, int number)
 
 void NotebookController::clearSymbols()
 {
-    prompt().setBusy(true);
+    BusyPointer busy(ctx_.prompt);
     search_.symbols().clear();
     emit symbolsCleared();
     emit closeSymbolToolbox();
-    prompt().setBusy(false);
 }
 
 // Pages 6 to 8

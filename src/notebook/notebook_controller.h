@@ -5,6 +5,7 @@
 #include "notebook/site_host.h"
 #include "notebook/tab_strip.h"
 #include "notebook/toc_search_state.h"
+#include "platform/context.h"
 
 #include <QObject>
 #include <QString>
@@ -27,7 +28,9 @@ class NotebookController : public QObject, public SiteHost {
     static constexpr int kTabs = TabStrip::kTabs;
     static constexpr int kToc = TabStrip::kToc;
 
-    explicit NotebookController(QObject *parent = nullptr);
+    // The notebook of the Book in the context, asking and telling through its prompt.
+    explicit NotebookController(const BookContext &context, QObject *parent = nullptr);
+    const BookContext &context() const { return ctx_; }
 
     // What the site page editor does for the notebook: leave the page, asking
     // about a pending new site or change (false when the user stays on it: Cancel
@@ -142,7 +145,6 @@ class NotebookController : public QObject, public SiteHost {
     bool onSitePage() const { return tabs_.shownTab() != kToc; }
 
     // SiteHost
-    Database &book() override;
     QString selectedTabCaption() const override { return tabs_.shownCaption(); }
     void refreshCaption() override;
     void leaveEmptyTab() override;
@@ -180,6 +182,7 @@ class NotebookController : public QObject, public SiteHost {
     void symbolsCleared();
 
   private:
+    Database &book() { return ctx_.book; }
     // The steps of choosing a tab.
     void refuseEmptyTab();
     void chooseContents();
@@ -197,6 +200,7 @@ class NotebookController : public QObject, public SiteHost {
     void showChosenName(const QString &itemText);
     void show(const SearchMessage &message);
 
+    BookContext ctx_;
     TabStrip tabs_;
     PageCursor pages_;
     TocSearchState search_;

@@ -12,7 +12,6 @@
 #include "notebook/toc_page5.h"
 #include "notebook/toc_page9.h"
 #include "notebook/toc_position_pages.h"
-#include "platform/app_state.h"
 #include "platform/control_names.h"
 #include "platform/folders.h"
 #include "platform/prompt.h"
@@ -92,13 +91,14 @@ const QMargins kPageMargins(46, 12, 16, 12);
 
 } // namespace
 
-NotebookWindow::NotebookWindow(QWidget *parent) : QWidget(parent)
+NotebookWindow::NotebookWindow(const Context &context, Database &book, QWidget *parent)
+    : QWidget(parent), ctx_{context, book, addMode_}, controller_(ctx_)
 {
     setObjectName(QStringLiteral("frmBook"));
     setWindowTitle(QStringLiteral("Notebook"));
 
-    editor_ = new SiteEditor(controller_, this);
-    maintenance_ = new GroupingMaintenance(this);
+    editor_ = new SiteEditor(ctx_, controller_, this);
+    maintenance_ = new GroupingMaintenance(ctx_, this);
     controller_.setEditorHooks({
         [this] { return editor_->leavePage(); },
         [this] { editor_->add(); },
@@ -143,7 +143,7 @@ NotebookWindow::NotebookWindow(QWidget *parent) : QWidget(parent)
     });
     connect(&controller_, &NotebookController::pageEndsChanged, this, [this](bool atFirst, bool atLast) {
         earPrior_->setVisible(!atFirst);
-        earNext_->setVisible(!atLast && !state().addMode);
+        earNext_->setVisible(!atLast && !addMode_);
         moveButtons_[0]->setEnabled(!atFirst);
         moveButtons_[1]->setEnabled(!atFirst);
         moveButtons_[2]->setEnabled(!atLast);
@@ -194,7 +194,7 @@ QWidget *NotebookWindow::buildButtonBar()
     QToolButton *help = makeButton(1, 'h', QStringLiteral("Specific Help "));
     QToolButton *end = makeButton(2, 'e', QStringLiteral("End program"));
     connect(bolt_, &QToolButton::clicked, this, &NotebookWindow::pressBolt);
-    connect(help, &QToolButton::clicked, this, [] { NotYetAvailable(QStringLiteral("Help")); });
+    connect(help, &QToolButton::clicked, this, [this] { NotYetAvailable(ctx_.prompt, QStringLiteral("Help")); });
     connect(end, &QToolButton::clicked, this, &NotebookWindow::exitRequested);
     h->addStretch();
 
@@ -351,12 +351,13 @@ QWidget *NotebookWindow::buildSiteSpread()
     sitePage_ = new SitePage(*editor_, column);
     connect(sitePage_, &SitePage::symbolToolboxRequested, this, &NotebookWindow::openSymbolToolbox);
     // The windows these buttons open come with later versions.
-    connect(sitePage_, &SitePage::siteDetailsRequested, this, [] { NotYetAvailable(QStringLiteral("Site Details")); });
-    connect(sitePage_, &SitePage::sourceDetailsRequested, this,
-            [] { NotYetAvailable(QStringLiteral("Source Details")); });
-    connect(sitePage_, &SitePage::logRequested, this, [] { NotYetAvailable(QStringLiteral("The Fish/Dive Log")); });
-    connect(sitePage_, &SitePage::sketchRequested, this, [] { NotYetAvailable(QStringLiteral("The Sketch Pad")); });
-    connect(sitePage_, &SitePage::plotRequested, this, [] { NotYetAvailable(QStringLiteral("The Plotting Tool")); });
+    // The site page's buttons of the windows still to come say so.
+    auto notYet = [this](const QString &feature) { return [this, feature] { NotYetAvailable(ctx_.prompt, feature); }; };
+    connect(sitePage_, &SitePage::siteDetailsRequested, this, notYet(QStringLiteral("Site Details")));
+    connect(sitePage_, &SitePage::sourceDetailsRequested, this, notYet(QStringLiteral("Source Details")));
+    connect(sitePage_, &SitePage::logRequested, this, notYet(QStringLiteral("The Fish/Dive Log")));
+    connect(sitePage_, &SitePage::sketchRequested, this, notYet(QStringLiteral("The Sketch Pad")));
+    connect(sitePage_, &SitePage::plotRequested, this, notYet(QStringLiteral("The Plotting Tool")));
     v->addWidget(sitePage_, 1);
 
     // The foot of the page: dog-ears, move buttons and the first/last page flashes.
@@ -439,7 +440,6 @@ void NotebookWindow::pressBolt()
     bolt_->setEnabled(false);
     controller_.lightningBolt();
     bolt_->setEnabled(true);
-    prompt().setBusy(false);
 }
 
 // The lightning bolt on the contents: the search reads the texts of the pages' boxes.
@@ -492,8 +492,8 @@ void NotebookWindow::turnPage()
 {
     const qint64 id = controller_.pages().currentId();
     const int position = controller_.pages().position();
-    const bool turning = body_->currentIndex() == 1 && sitePage_->isVisible() && shownSiteId_ != 0 &&
-                         id != shownSiteId_ && !state().addMode;
+    const bool turning =
+        body_->currentIndex() == 1 && sitePage_->isVisible() && shownSiteId_ != 0 && id != shownSiteId_ && !addMode_;
     QPixmap leaf;
     if (turning)
         leaf = sitePage_->grab();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "notebook/notebook_controller.h"
+#include "platform/context.h"
 
 #include <QWidget>
 
@@ -30,10 +31,13 @@ class TocPage9;
 class NotebookWindow final : public QWidget {
     Q_OBJECT
 public:
-    explicit NotebookWindow(QWidget *parent = nullptr);
+    // The notebook of the open Book: it hands its controllers the context with
+    // the Book and the AddMode flag its windows share.
+    NotebookWindow(const Context &context, Database &book, QWidget *parent = nullptr);
     ~NotebookWindow() override;
 
     NotebookController &controller() { return controller_; }
+    const BookContext &context() const { return ctx_; }
     SiteEditor *editor() const { return editor_; }
     SitePage *sitePage() const { return sitePage_; }
     QWidget *tocPage(int page) const; // 1 to 9
@@ -74,6 +78,8 @@ private:
     void turnPage();
     void focusOn(int page);
 
+    bool addMode_ = false;
+    BookContext ctx_;
     NotebookController controller_;
     SiteEditor *editor_ = nullptr;
     GroupingMaintenance *maintenance_ = nullptr;

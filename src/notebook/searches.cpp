@@ -6,7 +6,7 @@
 #include "geo/geometry.h"
 #include "geo/position.h"
 #include "notebook/notebook_controller.h"
-#include "platform/app_state.h"
+#include "platform/prompt.h"
 #include "platform/error.h"
 #include "platform/like.h"
 #include "platform/number_text.h"

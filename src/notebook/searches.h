@@ -18,7 +18,7 @@ namespace kelpo {
 // The searches of the notebook's table of contents, free of widgets: each turns
 // the texts of its TOC boxes into a Selection of sites (user text only ever
 // travels as a bound parameter) or a list, together with the message to show.
-// The notebook window shows the messages through prompt(); the command line
+// The notebook shows the messages through its context's prompt; the command line
 // prints them.
 
 // A message a search wants shown. Every message is preceded by a beep.

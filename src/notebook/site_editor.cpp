@@ -3,13 +3,9 @@
 #include "book/groupings.h"
 #include "notebook/entry_keys.h"
 #include "notebook/symbols.h"
-#include "platform/app_state.h"
-#include "platform/error_report.h"
 #include "platform/folders.h"
 #include "platform/like.h"
 #include "platform/number_text.h"
-#include "platform/prompt.h"
-#include "platform/wait.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -145,13 +141,6 @@ QByteArray pngBytes(const QImage &image)
 
 QVariant blobValue(const QByteArray &bytes) { return bytes.isEmpty() ? QVariant() : QVariant(bytes); }
 
-// The hourglass for the length of a save; normal again at every exit.
-class BusyPointer {
-public:
-    BusyPointer() { prompt().setBusy(true); }
-    ~BusyPointer() { prompt().setBusy(false); }
-};
-
 } // namespace
 
 QString SiteEditor::column(int field) { return QString::fromLatin1(kFields[field].column); }
@@ -173,11 +162,14 @@ QString SiteEditor::unitTooltip(int unit)
     return unit == DepthUnit ? QStringLiteral("Depth Unit of Measure") : QStringLiteral("Distance Unit of Measure");
 }
 
-SiteEditor::SiteEditor(SiteHost &host, QObject *parent) : QObject(parent), host_(host) {}
+SiteEditor::SiteEditor(const BookContext &context, SiteHost &host, QObject *parent)
+    : QObject(parent), ctx_(context), host_(host)
+{
+}
 
-bool SiteEditor::addMode() const { return state().addMode; }
+bool SiteEditor::addMode() const { return ctx_.addMode; }
 
-void SiteEditor::setAddMode(bool on) { state().addMode = on; }
+void SiteEditor::setAddMode(bool on) { ctx_.addMode = on; }
 
 // ---------------------------------------------------------------- loading
 
@@ -226,10 +218,10 @@ void SiteEditor::loadCurrent()
     SiteFields row;
     if (const qint64 id = host_.pages().currentId()) {
         try {
-            row = ReadSite(host_.book(), id);
+            row = ReadSite(ctx_.book, id);
         } catch (const Error &e) {
             if (e.number() != err::NoCurrentRecord && e.number() != err::ObjectNotSet &&
-                reportError(e) == ErrorResponse::End)
+                reportError(ctx_, e) == ErrorResponse::End)
                 emit endProgram();
         }
     }
@@ -268,7 +260,7 @@ void SiteEditor::loadMissingSymbol()
     if (image.isNull())
         return;
     symbols_[0] = pngBytes(image);
-    Database &db = host_.book();
+    Database &db = ctx_.book;
     if (db.readOnly())
         return;
     for (;;) {
@@ -278,7 +270,7 @@ void SiteEditor::loadMissingSymbol()
         } catch (const Error &e) {
             if (e.number() == err::NoCurrentRecord || e.number() == err::ObjectNotSet)
                 return;
-            switch (reportError(e)) {
+            switch (reportError(ctx_, e)) {
             case ErrorResponse::Retry: continue;
             case ErrorResponse::End: emit endProgram(); return;
             default: return;
@@ -293,10 +285,10 @@ void SiteEditor::reloadLists()
                                                      GroupingList::SiteTypes};
     try {
         for (int i = 0; i < kPickerCount; ++i)
-            pickerLists_[size_t(i)] = GroupingItems(host_.book(), lists[i]);
-        unitList_ = GroupingItems(host_.book(), GroupingList::Units);
+            pickerLists_[size_t(i)] = GroupingItems(ctx_.book, lists[i]);
+        unitList_ = GroupingItems(ctx_.book, GroupingList::Units);
     } catch (const Error &e) {
-        if (reportError(e) == ErrorResponse::End)
+        if (reportError(ctx_, e) == ErrorResponse::End)
             emit endProgram();
     }
     emit listsChanged();
@@ -360,15 +352,15 @@ SiteEditor::KeyVerdict SiteEditor::keyPress(int field, int key, const QString &t
         const bool typing = key == Qt::Key_Backspace || (!text.isEmpty() && text.at(0).isPrint());
         if (!typing)
             return {};
-        prompt().beep();
-        if (prompt().message(QStringLiteral("Do you wish to change this record's characteristics?"),
-                             QStringLiteral("Change Region, Area, Rating, or Type?"), Icon::Question,
-                             Buttons::YesNo) == Answer::Yes)
+        ctx_.prompt.beep();
+        if (ctx_.prompt.message(QStringLiteral("Do you wish to change this record's characteristics?"),
+                                QStringLiteral("Change Region, Area, Rating, or Type?"), Icon::Question,
+                                Buttons::YesNo) == Answer::Yes)
             startGroupingEdit();
         return {KeyVerdict::Reject, {}};
     }
     if (field == Name && (text.contains(QLatin1Char('#')) || text.contains(QLatin1Char('\'')))) {
-        prompt().beep();
+        ctx_.prompt.beep();
         return {KeyVerdict::Reject, {}};
     }
     EntryBox box = EntryBox::SitePosition; // takes every key; Enter moves on
@@ -378,7 +370,9 @@ SiteEditor::KeyVerdict SiteEditor::keyPress(int field, int key, const QString &t
         box = EntryBox::SiteHemisphere;
     const KeyDecision d = filterKey(box, key, text);
     switch (d.action) {
-    case KeyAction::Reject: prompt().beep(); return {KeyVerdict::Reject, {}};
+    case KeyAction::Reject:
+        ctx_.prompt.beep();
+        return {KeyVerdict::Reject, {}};
     case KeyAction::MoveNext:
     case KeyAction::RunSearch: return {KeyVerdict::MoveNext, {}};
     case KeyAction::Accept: break;
@@ -394,10 +388,10 @@ void SiteEditor::clickGroupingField(int /*field*/)
         startGroupingEdit();
         return;
     }
-    prompt().beep();
-    if (prompt().message(QStringLiteral("Do you wish to change this record's characteristics?"),
-                         QStringLiteral("Change Region, Area, Site Type or Type?"), Icon::Question,
-                         Buttons::YesNo) == Answer::Yes)
+    ctx_.prompt.beep();
+    if (ctx_.prompt.message(QStringLiteral("Do you wish to change this record's characteristics?"),
+                            QStringLiteral("Change Region, Area, Site Type or Type?"), Icon::Question,
+                            Buttons::YesNo) == Answer::Yes)
         startGroupingEdit();
 }
 
@@ -407,8 +401,8 @@ bool SiteEditor::refuseFieldText(int field, const QString &text)
     const FieldRefusal r = fieldRefusal(field, text);
     if (r.title.isEmpty())
         return false;
-    prompt().beep();
-    prompt().message(r.text, r.title, Icon::Information);
+    ctx_.prompt.beep();
+    ctx_.prompt.message(r.text, r.title, Icon::Information);
     return true;
 }
 
@@ -483,7 +477,7 @@ void SiteEditor::startGroupingEdit()
 
 void SiteEditor::leaveGroupingEdit()
 {
-    if (groupingEdit_ || state().addMode)
+    if (groupingEdit_ || ctx_.addMode)
         setAddMode(false);
     groupingEdit_ = false;
     recordDirty_ = false;
@@ -542,11 +536,11 @@ void SiteEditor::add()
 
 void SiteEditor::showIncomplete()
 {
-    prompt().beep();
-    prompt().message(lines({QStringLiteral("Region is a required field and must"),
-                            QStringLiteral("be completed before changes can be"),
-                            QStringLiteral("saved to the Site file.")}),
-                     QStringLiteral("Index Field Incomplete"), Icon::Warning);
+    ctx_.prompt.beep();
+    ctx_.prompt.message(
+        lines({QStringLiteral("Region is a required field and must"),
+               QStringLiteral("be completed before changes can be"), QStringLiteral("saved to the Site file.")}),
+        QStringLiteral("Index Field Incomplete"), Icon::Warning);
 }
 
 void SiteEditor::copyUnits()
@@ -599,52 +593,45 @@ bool SiteEditor::duplicateExists()
     if (hasPosition)
         place.position = {lat, lon};
     const PageCursor &pages = host_.pages();
-    for (qint64 id : SitesAtPlace(host_.book(), place))
+    for (qint64 id : SitesAtPlace(ctx_.book, place))
         if (pages.contains(id))
             return true;
     return false;
 }
 
-bool SiteEditor::RegisterGroupings(Database &db, const QString &region, const QString &area, const QString &rating,
-                                   const QString &siteType, bool *refused)
+GroupingsRegistered RegisterGroupings(const BookContext &context, const GroupingTexts &items)
 {
-    bool added = false;
-    if (refused)
-        *refused = false;
+    GroupingsRegistered result;
     try {
-        const GroupingsAdded a = AddMissingGroupings(db, {region, area, rating, siteType});
-        added = a.any;
-        if (a.region)
-            state().statusText = QStringLiteral("Tab");
+        const GroupingsAdded a = AddMissingGroupings(context.book, items);
+        result.added = a.any;
+        result.newRegion = a.region;
     } catch (const Error &e) {
-        if (e.number() == err::DuplicateKey) {
-            prompt().beep();
-            prompt().message(lines({QStringLiteral("An error, due to a duplicate Area value,"),
-                                    QStringLiteral("occured while saving the record. Each Area "),
-                                    QStringLiteral("can only be associated with a specific"),
-                                    QStringLiteral("Region (i.e, you may not share an Area"),
-                                    QStringLiteral("with multiple Regions).  See 'Grouping"),
-                                    QStringLiteral("Rules' in the User Manual or Online Help"),
-                                    QStringLiteral("for additional details.")}),
-                             QStringLiteral("Save Action Cancelled"), Icon::Critical);
-            if (refused)
-                *refused = true;
-            return false;
-        }
-        throw;
+        if (e.number() != err::DuplicateKey)
+            throw;
+        context.prompt.beep();
+        context.prompt.message(lines({QStringLiteral("An error, due to a duplicate Area value,"),
+                                      QStringLiteral("occured while saving the record. Each Area "),
+                                      QStringLiteral("can only be associated with a specific"),
+                                      QStringLiteral("Region (i.e, you may not share an Area"),
+                                      QStringLiteral("with multiple Regions).  See 'Grouping"),
+                                      QStringLiteral("Rules' in the User Manual or Online Help"),
+                                      QStringLiteral("for additional details.")}),
+                               QStringLiteral("Save Action Cancelled"), Prompt::Icon::Critical);
+        result.refused = true;
+        result.refusedArea = items[1];
     }
-    return added;
+    return result;
 }
 
-SiteEditor::Outcome SiteEditor::storeOnce(bool &added)
+SiteEditor::Outcome SiteEditor::storeOnce(GroupingsRegistered &registered)
 {
-    Database &db = host_.book();
+    Database &db = ctx_.book;
     Transaction tx(db);
     if (groupingEdit_) {
-        bool refused = false;
-        added = RegisterGroupings(db, pickers_[0].trimmed(), pickers_[1].trimmed(), pickers_[2].trimmed(),
-                                  pickers_[3].trimmed(), &refused);
-        if (refused)
+        registered = RegisterGroupings(
+            ctx_, {pickers_[0].trimmed(), pickers_[1].trimmed(), pickers_[2].trimmed(), pickers_[3].trimmed()});
+        if (registered.refused)
             return Outcome::Pending;
         if (pickers_[3].trimmed().isEmpty())
             pickers_[3] = kFishDive;
@@ -656,11 +643,11 @@ SiteEditor::Outcome SiteEditor::storeOnce(bool &added)
             if (!host_.allowDuplicates()) {
                 rewriteTDs = true;
                 if (duplicateExists()) {
-                    prompt().beep();
-                    if (prompt().message(lines({QStringLiteral("The site already exists in this Book."),
-                                                QStringLiteral("Save it anyway?")}),
-                                         QStringLiteral("Save Duplicate Site?"), Icon::Question,
-                                         Buttons::YesNo) != Answer::Yes) {
+                    ctx_.prompt.beep();
+                    if (ctx_.prompt.message(lines({QStringLiteral("The site already exists in this Book."),
+                                                   QStringLiteral("Save it anyway?")}),
+                                            QStringLiteral("Save Duplicate Site?"), Icon::Question,
+                                            Buttons::YesNo) != Answer::Yes) {
                         emit fieldsChanged();
                         return Outcome::Pending;
                     }
@@ -687,22 +674,21 @@ SiteEditor::Outcome SiteEditor::storeOnce(bool &added)
     return Outcome::Done;
 }
 
-void SiteEditor::finishSaved(bool added)
+void SiteEditor::finishSaved(const GroupingsRegistered &registered)
 {
-    if (added) {
+    if (registered.added) {
         host_.groupingsChanged();
         reloadLists();
     }
     leaveGroupingEdit();
     loadCurrent();
     host_.refreshCaption();
-    if (state().statusText == QLatin1String("Tab")) {
-        state().statusText.clear();
+    if (registered.newRegion) {
         // The new Region's tab appears at once, as it does from TOC page 9.
         host_.regionCreated(siteId_);
-        prompt().beep();
-        prompt().message(QStringLiteral("A new Region/Tab was created."), QStringLiteral("Update Record Message"),
-                         Icon::Information);
+        ctx_.prompt.beep();
+        ctx_.prompt.message(QStringLiteral("A new Region/Tab was created."), QStringLiteral("Update Record Message"),
+                            Icon::Information);
     }
 }
 
@@ -714,31 +700,28 @@ SiteEditor::Outcome SiteEditor::trySave()
     }
     if (valuesRefused())
         return Outcome::Pending;
-    const QString statusBefore = state().statusText;
     for (;;) {
-        bool added = false;
+        // What a save that does not finish registered is rolled back with it.
+        GroupingsRegistered registered;
         try {
-            const Outcome o = storeOnce(added);
-            if (o != Outcome::Done) {
-                state().statusText = statusBefore;
+            const Outcome o = storeOnce(registered);
+            if (o != Outcome::Done)
                 return o;
-            }
-            finishSaved(added);
+            finishSaved(registered);
             return Outcome::Done;
         } catch (const Error &e) {
             // The transaction has rolled back: nothing of this save is in the Book.
-            state().statusText = statusBefore;
             emit fieldsChanged();
             if (e.number() == 3426) {
-                prompt().beep();
-                prompt().message(e.text(), QStringLiteral("Error Code=") + SignedNumberText(e.number()),
-                                 Icon::Information);
+                ctx_.prompt.beep();
+                ctx_.prompt.message(e.text(), QStringLiteral("Error Code=") + SignedNumberText(e.number()),
+                                    Icon::Information);
                 cancel();
                 return Outcome::Stopped;
             }
             if (e.number() == err::NoCurrentRecord || e.number() == err::ObjectNotSet)
                 return Outcome::Pending;
-            switch (reportError(e)) {
+            switch (reportError(ctx_, e)) {
             case ErrorResponse::Retry: continue;
             case ErrorResponse::Continue: return Outcome::Pending;
             case ErrorResponse::Leave: host_.refreshCaption(); return Outcome::Pending;
@@ -752,7 +735,7 @@ bool SiteEditor::save()
 {
     if (!pending())
         return true;
-    BusyPointer busy;
+    BusyPointer busy(ctx_.prompt);
     return trySave() == Outcome::Done;
 }
 
@@ -761,8 +744,6 @@ bool SiteEditor::save()
 void SiteEditor::discard()
 {
     const bool adding = groupingEdit_ && !recordDirty_;
-    if (groupingEdit_)
-        state().statusText.clear();
     if (adding) {
         // The new site's page goes; the site shown before it is shown again.
         PageCursor &pages = host_.pages();
@@ -827,9 +808,9 @@ bool SiteEditor::leavePage()
         discard();
         return true;
     }
-    prompt().beep();
-    switch (prompt().message(QStringLiteral("Save changes before closing?"), QStringLiteral("Save Record?"),
-                             Icon::Question, Buttons::YesNoCancel)) {
+    ctx_.prompt.beep();
+    switch (ctx_.prompt.message(QStringLiteral("Save changes before closing?"), QStringLiteral("Save Record?"),
+                                Icon::Question, Buttons::YesNoCancel)) {
     case Answer::Yes: return save();
     case Answer::No: discard(); return true;
     default: return false;
@@ -848,19 +829,19 @@ void SiteEditor::deleteSite()
     const qint64 id = pages.currentId();
     if (id == 0)
         return;
-    prompt().beep();
-    if (prompt().message(QStringLiteral("Do you really want to delete this record?"), QStringLiteral("Delete Record"),
-                         Icon::Question, Buttons::YesNo) != Answer::Yes)
+    ctx_.prompt.beep();
+    if (ctx_.prompt.message(QStringLiteral("Do you really want to delete this record?"),
+                            QStringLiteral("Delete Record"), Icon::Question, Buttons::YesNo) != Answer::Yes)
         return;
 
     for (;;) {
         try {
-            DeleteSite(host_.book(), id);
+            DeleteSite(ctx_.book, id);
             break;
         } catch (const Error &e) {
-            wait().close();
+            ctx_.wait.close();
             // The site is still in the Book, so the page stays on it whatever the answer.
-            switch (reportError(e)) {
+            switch (reportError(ctx_, e)) {
             case ErrorResponse::Retry: continue;
             case ErrorResponse::End: emit endProgram(); return;
             default: host_.refreshCaption(); return;

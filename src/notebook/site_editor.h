@@ -1,7 +1,9 @@
 #pragma once
 
+#include "book/groupings.h"
 #include "notebook/record_set.h"
 #include "notebook/site_host.h"
+#include "platform/context.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -13,6 +15,22 @@
 #include <array>
 
 namespace kelpo {
+
+// What RegisterGroupings did.
+struct GroupingsRegistered {
+    bool added = false;     // some grouping item was added
+    bool newRegion = false; // the Region was new: its tab is to appear
+    // The Book refused the Area, which belongs to another Region; nothing was added.
+    bool refused = false;
+    QString refusedArea;
+};
+
+// RegisterGroupings: adds the Region, Area, Rating and Site Type the grouping
+// tables lack (compared as themselves). When the Book refuses the Area because
+// it exists under another Region, the "Save Action Cancelled" message is shown
+// and the result says so. Any other failure is thrown to the caller, whose
+// transaction then keeps nothing of the save.
+GroupingsRegistered RegisterGroupings(const BookContext &context, const GroupingTexts &items);
 
 // The site page's record editing: the values shown on the page (the tbxResults
 // fields, check boxes, grouping and unit pickers, symbols and sketch), loaded
@@ -80,7 +98,7 @@ public:
         QString text;
     };
 
-    explicit SiteEditor(SiteHost &host, QObject *parent = nullptr);
+    SiteEditor(const BookContext &context, SiteHost &host, QObject *parent = nullptr);
 
     // --- Values shown on the page ---
     QString text(int field) const { return fields_.at(size_t(field)); }
@@ -173,14 +191,6 @@ public:
     // Hides the pickers, shows fields 0 to 3 and clears AddMode and RecordDirty.
     void leaveGroupingEdit();
 
-    // RegisterGroupings: adds missing items to the grouping tables; true when
-    // something was added. A new Region sets the status text "Tab". When the Book
-    // refuses an Area because it exists under another Region, the "Save Action
-    // Cancelled" message is shown and `refused` is set. Any other failure is
-    // thrown to the caller, whose transaction then keeps nothing of the save.
-    static bool RegisterGroupings(Database &db, const QString &region, const QString &area, const QString &rating,
-                                  const QString &siteType, bool *refused = nullptr);
-
 signals:
     // Values of the page changed other than by the user's typing (a site was
     // loaded, a new one started, a save rewrote fields, a symbol was dropped).
@@ -203,15 +213,16 @@ private:
     void loadFields(const SiteFields &row);
     void loadMissingSymbol();
     Outcome trySave();
-    Outcome storeOnce(bool &added);
+    Outcome storeOnce(GroupingsRegistered &registered);
     SiteFields pageValues(bool changedOnly) const;
     bool duplicateExists();
     bool refuseFieldText(int field, const QString &text);
     bool valuesRefused();
     void showIncomplete();
-    void finishSaved(bool added);
+    void finishSaved(const GroupingsRegistered &registered);
     void copyUnits();
 
+    BookContext ctx_;
     SiteHost &host_;
     std::array<QString, kFieldCount> fields_;
     std::array<QString, kFieldCount> loaded_;

@@ -1,20 +1,18 @@
 #pragma once
 
 #include "notebook/page_cursor.h"
-#include "platform/database.h"
 
 #include <QString>
 
 namespace kelpo {
 
-// What the site page editor needs from the notebook it sits in: the open Book,
-// the pages of the selected tab, and the notebook moves an edit can cause. The
-// notebook controller implements it.
+// What the site page editor needs from the notebook it sits in: the pages of
+// the selected tab, and the notebook moves an edit can cause. The notebook
+// controller implements it; the open Book comes with the editor's context.
 class SiteHost {
   public:
     virtual ~SiteHost() = default;
 
-    virtual Database &book() = 0;
     // The sites of the selected tab (dbRecords); the current one is the page shown.
     virtual PageCursor &pages() = 0;
     // Caption of the notebook tab now selected ("" on the table of contents).

@@ -140,9 +140,9 @@ QPoint placeBeside(const QRect &targets, const QSize &size, const QRect &screen)
     return p;
 }
 
-void show(QWidget *parent, const QRect &targets)
+void show(Prompt &prompt, QWidget *parent, const QRect &targets)
 {
-    prompt().setBusy(true);
+    BusyPointer busy(prompt);
     SymbolToolboxWindow *toolbox = instance(parent);
     if (!toolbox->isVisible()) {
         // Beside the boxes it serves, never over the menu or off the screen.
@@ -160,7 +160,6 @@ void show(QWidget *parent, const QRect &targets)
     }
     toolbox->show();
     toolbox->raise();
-    prompt().setBusy(false);
 }
 
 void closeToolbox()

@@ -9,6 +9,8 @@ class QMimeData;
 
 namespace kelpo {
 
+class Prompt;
+
 // The symbol toolbox (frmSymbols): a small tool window above all other windows, never modal,
 // with the pictures PicSymbol(0) ... PicSymbol(19). Pressing the mouse on a
 // picture drags that symbol (see SymbolBox for the drop side).
@@ -32,10 +34,10 @@ private:
 // the first parent given (the main window), so it goes with it.
 namespace SymbolToolbox {
 SymbolToolboxWindow *instance(QWidget *parent = nullptr);
-// Opens the toolbox (busy pointer meanwhile) beside the boxes its symbols are
-// dropped on (targets, in screen coordinates), or brings it to the front where
-// it is when it is open already.
-void show(QWidget *parent = nullptr, const QRect &targets = {});
+// Opens the toolbox (the prompt's busy pointer meanwhile) beside the boxes its
+// symbols are dropped on (targets, in screen coordinates), or brings it to the
+// front where it is when it is open already.
+void show(Prompt &prompt, QWidget *parent = nullptr, const QRect &targets = {});
 // Hides the toolbox when it is open; does nothing otherwise.
 void closeToolbox();
 bool isOpen();

@@ -83,9 +83,8 @@ TocPage3::TocPage3(NotebookController &controller, QWidget *parent) : TocPage(pa
     // A new list starts at its first name.
     connect(model_, &QAbstractItemModel::modelReset, names_, &QAbstractItemView::scrollToTop);
     connect(reset, &QPushButton::clicked, this, [this] {
-        prompt().setBusy(true);
+        BusyPointer busy(nb_.context().prompt);
         nb_.FillNameList();
-        prompt().setBusy(false);
     });
 }
 
@@ -100,10 +99,11 @@ bool TocPage3::eventFilter(QObject *watched, QEvent *event)
 {
     const auto type = event->type();
     // The name list reads its sites when it first comes into view.
-    if (type == QEvent::Show || type == QEvent::Hide) {
-        prompt().setBusy(type == QEvent::Show);
-        model_->setShown(type == QEvent::Show);
-        prompt().setBusy(false);
+    if (type == QEvent::Show) {
+        BusyPointer busy(nb_.context().prompt);
+        model_->setShown(true);
+    } else if (type == QEvent::Hide) {
+        model_->setShown(false);
     } else if (type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

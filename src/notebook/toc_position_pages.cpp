@@ -95,7 +95,7 @@ bool PositionSearchPage::eventFilter(QObject *watched, QEvent *event)
             box->edit->insert(d.text);
             return true;
         case KeyAction::Reject:
-            prompt().beep();
+            nb_.context().prompt.beep();
             return true;
         case KeyAction::MoveNext: {
             // Enter moves on as Tab does.

@@ -1,8 +1,6 @@
 #include "platform/error_report.h"
 
 #include "platform/number_text.h"
-
-#include "platform/app_state.h"
 #include "platform/prompt.h"
 
 namespace kelpo {
@@ -38,7 +36,13 @@ struct Row {
 // The known errors, matched in order. Texts with a single "\n" break where the
 // message is split by a bare carriage return rather than the line break text.
 const Row kRows[] = {
-    {{6, 11, 62, 94, 380}, Says::Nothing, nullptr, Title::Standard, nullptr, Icon::None, action::Continue},
+    {{err::Overflow, err::DivisionByZero, 62, err::InvalidUseOfNull, 380},
+     Says::Nothing,
+     nullptr,
+     Title::Standard,
+     nullptr,
+     Icon::None,
+     action::Continue},
     // The engine ran out of memory: the command stops, the program and the Book stay as they were.
     {{err::OutOfMemory},
      Says::Fixed,
@@ -47,16 +51,28 @@ const Row kRows[] = {
      nullptr,
      Icon::Warning,
      action::Leave},
-    {{14},
+    {{err::OutOfStringSpace},
      Says::Fixed,
      u"A memo or picture field is too large.",
      Title::Standard,
      nullptr,
      Icon::Warning,
      action::Continue},
-    {{53}, Says::Fixed, u"File %1 not found.", Title::Standard, nullptr, Icon::Critical, action::Leave},
-    {{58}, Says::Nothing, nullptr, Title::Standard, nullptr, Icon::None, action::EndQuietly},
-    {{70},
+    {{err::FileNotFound},
+     Says::Fixed,
+     u"File %1 not found.",
+     Title::Standard,
+     nullptr,
+     Icon::Critical,
+     action::Leave},
+    {{err::FileAlreadyExists},
+     Says::Nothing,
+     nullptr,
+     Title::Standard,
+     nullptr,
+     Icon::None,
+     action::EndQuietly},
+    {{err::PermissionDenied},
      Says::Fixed,
      u"File Open or Locked. Can't write to it now. May require an increase in the SHARE.EXE value or VSHARE.386 "
      u"commnads.",
@@ -64,8 +80,14 @@ const Row kRows[] = {
      nullptr,
      Icon::Warning,
      action::Leave},
-    {{71}, Says::ErrorText, nullptr, Title::ErrorText, nullptr, Icon::Warning, action::Retry},
-    {{91}, Says::Fixed, u" Object Variable Not Set Error", Title::Standard, nullptr, Icon::Warning, action::EndQuietly},
+    {{err::DiskNotReady}, Says::ErrorText, nullptr, Title::ErrorText, nullptr, Icon::Warning, action::Retry},
+    {{err::ObjectNotSet},
+     Says::Fixed,
+     u" Object Variable Not Set Error",
+     Title::Standard,
+     nullptr,
+     Icon::Warning,
+     action::EndQuietly},
     // A typed search pattern the engine cannot use (a "[" without its "]").
     {{err::InvalidPattern},
      Says::Fixed,
@@ -96,7 +118,7 @@ const Row kRows[] = {
      nullptr,
      Icon::Warning,
      action::Continue},
-    {{3011},
+    {{err::ObjectNotFound},
      Says::Fixed,
      u"%1 may not be a Kelpo Database file or it may be an old version.",
      Title::Standard,
@@ -110,7 +132,7 @@ const Row kRows[] = {
      nullptr,
      Icon::Warning,
      action::Continue},
-    {{3021},
+    {{err::NoCurrentRecord},
      Says::Fixed,
      u"No Matching records found. One or more tables are empty. Try changing your Selection Criteria or adding "
      u"records. You may also be working with an empty Photo Album. This is just a warning.",
@@ -118,14 +140,20 @@ const Row kRows[] = {
      u"Empty Table Warning",
      Icon::Information,
      action::Continue},
-    {{3022},
+    {{err::DuplicateKey},
      Says::Fixed,
      u"You are trying to save a record.\nwhich already exists.",
      Title::Standard,
      nullptr,
      Icon::Warning,
      action::Continue},
-    {{3024}, Says::Fixed, u"The %1 Database was not found.", Title::Standard, nullptr, Icon::Critical, action::Leave},
+    {{err::DatabaseNotFound},
+     Says::Fixed,
+     u"The %1 Database was not found.",
+     Title::Standard,
+     nullptr,
+     Icon::Critical,
+     action::Leave},
     {{3029},
      Says::Fixed,
      u"Security level or access inappropriate. ",
@@ -133,21 +161,21 @@ const Row kRows[] = {
      u"Access Denied - ",
      Icon::Critical,
      action::Leave},
-    {{3043},
+    {{err::DiskOrNetwork},
      Says::Fixed,
      u"Disk or Network Error. \n Restart windows and try again.",
      Title::Standard,
      nullptr,
      Icon::Warning,
      action::EndQuietly},
-    {{3049},
+    {{err::CorruptDatabase},
      Says::Fixed,
      u"Database Corrupted, Need to run Repair\nfrom Tools Menu Option",
      Title::Prefix,
      u"Site File Error ",
      Icon::Warning,
      action::Leave},
-    {{3075}, Says::ErrorText, nullptr, Title::Prefix, u"Site File Error ", Icon::Warning, action::Leave},
+    {{err::SyntaxError}, Says::ErrorText, nullptr, Title::Prefix, u"Site File Error ", Icon::Warning, action::Leave},
     {{3167},
      Says::Fixed,
      u"A deleted record is causing a problem in the Site Book. Close the book and run the 'Repair Book' command from "
@@ -174,7 +202,13 @@ const Row kRows[] = {
      Icon::Warning,
      action::Leave},
     {{3315}, Says::ErrorText, nullptr, Title::Prefix, u"Error Code:  ", Icon::Critical, action::Leave},
-    {{3420, 3426}, Says::ErrorText, nullptr, Title::Prefix, u"Error Code ", Icon::Warning, action::Leave},
+    {{err::ObjectNoLongerSet, 3426},
+     Says::ErrorText,
+     nullptr,
+     Title::Prefix,
+     u"Error Code ",
+     Icon::Warning,
+     action::Leave},
     {{err::DialogCancelled}, Says::Nothing, nullptr, Title::Standard, nullptr, Icon::None, action::Leave},
 };
 
@@ -205,31 +239,33 @@ QString titleFor(const Row &row, int number, const QString &text)
     return text;
 }
 
-QString messageFor(const Row &row, const QString &text)
+QString messageFor(const Row &row, const QString &text, const QString &bookPath)
 {
     if (row.says == Says::ErrorText)
         return text;
     if (row.says == Says::FixedThenErrorText)
         return QString::fromUtf16(row.text) + kLineBreak + text;
-    return QString::fromUtf16(row.text).replace(QStringLiteral("%1"), state().currentBookPath);
+    return QString::fromUtf16(row.text).replace(QStringLiteral("%1"), bookPath);
 }
+
+LastError last;
 
 } // namespace
 
-int ErrorReport(int number, const QString &text)
+int ErrorReport(Prompt &prompt, int number, const QString &text, const QString &bookPath)
 {
     const Row *row = findRow(number);
     if (!row) {
-        prompt().beep();
-        prompt().message(
+        prompt.beep();
+        prompt.message(
             lines({QStringLiteral("An unusual error has occurred."), QStringLiteral("Note this message, the title and"),
                    QStringLiteral("value then call Technical Support."), text}),
             text + SignedNumberText(number), Icon::Critical);
         return action::End;
     }
     if (row->says != Says::Nothing) {
-        prompt().beep();
-        prompt().message(messageFor(*row, text), titleFor(*row, number, text), row->icon);
+        prompt.beep();
+        prompt.message(messageFor(*row, text, bookPath), titleFor(*row, number, text), row->icon);
     }
     return row->action;
 }
@@ -248,11 +284,14 @@ ErrorResponse responseFor(int actionCode)
     }
 }
 
-ErrorResponse reportError(int number, const QString &text)
+ErrorResponse reportError(Prompt &prompt, int number, const QString &text, const QString &bookPath)
 {
-    state().lastErrorNumber = number;
-    state().lastErrorText = text;
-    return responseFor(ErrorReport(number, text));
+    recordLastError(number, text);
+    return responseFor(ErrorReport(prompt, number, text, bookPath));
 }
+
+const LastError &lastError() { return last; }
+
+void recordLastError(int number, const QString &text) { last = {number, text}; }
 
 } // namespace kelpo

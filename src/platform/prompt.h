@@ -5,8 +5,9 @@
 namespace kelpo {
 
 // Every message, question, input box, file dialog, beep and busy pointer of the
-// system goes through this interface. The windows install a Qt implementation;
-// tests install a scripted one that records what was shown and answers in order.
+// system goes through this interface, which the flows receive in their context.
+// The program gives them a Qt implementation, kelpo-cli one that writes to its
+// error stream, tests a scripted one that records what was shown and answers in order.
 class Prompt {
 public:
     enum class Icon { None, Critical, Question, Warning, Information };
@@ -23,19 +24,50 @@ public:
     // and return the chosen path with blanks trimmed, or "" when the user cancels.
     virtual QString openFile(const QString &title, const QString &filter, const QString &folder) = 0;
     virtual QString saveFile(const QString &title, const QString &filter, const QString &folder) = 0;
-    // The hourglass pointer; nested calls are not counted, the last call wins.
+
+protected:
+    // Shows (true) or hides (false) the hourglass pointer. Only BusyPointer
+    // calls it: on as its first guard starts, off as its last one ends.
     virtual void setBusy(bool busy) = 0;
+
+private:
+    friend class BusyPointer;
+    int busyDepth_ = 0;
 };
 
-// The prompt the system talks to. Always set: a silent default answers OK/Yes
-// until the program or a test installs its own.
-Prompt &prompt();
-void setPrompt(Prompt *p);
+// The hourglass pointer for the life of the guard, normal again at every exit
+// of its scope, also on failure. Guards nest: the pointer is normal once the
+// outermost one ends. Prompts show the normal pointer while a dialog waits for
+// the user.
+class BusyPointer {
+public:
+    explicit BusyPointer(Prompt &prompt) : prompt_(prompt)
+    {
+        if (prompt_.busyDepth_++ == 0)
+            prompt_.setBusy(true);
+    }
+    ~BusyPointer()
+    {
+        if (--prompt_.busyDepth_ == 0)
+            prompt_.setBusy(false);
+    }
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+
+private:
+    Prompt &prompt_;
+};
+
+// The line break that joins the lines of multi-line messages.
+inline const QString kLineBreak = QStringLiteral("\n");
+
+// Joins message lines with the line break text.
+QString lines(std::initializer_list<QString> parts);
 
 // What a button or menu command of a feature still to come says when used:
 // "<feature> is not available in this version of Kelpo yet." Each caller names
 // its feature, so the call goes away with the feature's own window.
-void NotYetAvailable(const QString &feature);
+void NotYetAvailable(Prompt &prompt, const QString &feature);
 QString NotYetAvailableText(const QString &feature);
 
 } // namespace kelpo

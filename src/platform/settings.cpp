@@ -1,6 +1,5 @@
 #include "platform/settings.h"
 
-#include "platform/app_state.h"
 #include "platform/error.h"
 #include "platform/error_report.h"
 #include "platform/folders.h"
@@ -41,7 +40,7 @@ int wholeNumber(const QString &value)
 {
     const double d = std::nearbyint(NumericValue(value));
     if (!(d >= -32768 && d <= 32767))
-        throw Error(6, QStringLiteral("Overflow"));
+        throw Error(err::Overflow, QStringLiteral("Overflow"));
     return static_cast<int>(d);
 }
 
@@ -84,15 +83,9 @@ void makeOwnerWritable(const QString &file)
 
 } // namespace
 
-Settings &settings()
-{
-    static Settings s;
-    return s;
-}
-
 QString settingsFilePath() { return inFolder(dataFolder(), kSettingsFileName); }
 
-bool ChooseSettingsFolder()
+bool ChooseSettingsFolder(Prompt &prompt)
 {
     const QString program = programFolder();
     if (folderIsWritable(program)) {
@@ -108,14 +101,14 @@ bool ChooseSettingsFolder()
         return true;
     }
 
-    prompt().beep();
+    prompt.beep();
     const Prompt::Answer answer =
-        prompt().message(lines({QStringLiteral("This program appears to be running"),
-                                QStringLiteral("from a CD-ROM.  It must write a small"),
-                                QStringLiteral("initialization file in order to run"),
-                                QStringLiteral("properly.  Should it write the file"),
-                                QStringLiteral("at ") + fallback + QLatin1Char('?')}),
-                         QStringLiteral("Write ini File Information"), Prompt::Icon::Question, Prompt::Buttons::YesNo);
+        prompt.message(lines({QStringLiteral("This program appears to be running"),
+                              QStringLiteral("from a CD-ROM.  It must write a small"),
+                              QStringLiteral("initialization file in order to run"),
+                              QStringLiteral("properly.  Should it write the file"),
+                              QStringLiteral("at ") + fallback + QLatin1Char('?')}),
+                       QStringLiteral("Write ini File Information"), Prompt::Icon::Question, Prompt::Buttons::YesNo);
     if (answer != Prompt::Answer::Yes)
         return false;
 
@@ -131,17 +124,14 @@ bool ChooseSettingsFolder()
     return true;
 }
 
-SettingsResult ReadSettings(const std::function<void()> &beforeFatalMessage)
+SettingsResult ReadSettings(Settings &s, Prompt &prompt, const std::function<void()> &beforeFatalMessage)
 {
-    prompt().setBusy(true);
-    Settings &s = settings();
+    BusyPointer busy(prompt);
     s = Settings{};
 
     try {
-        if (!ChooseSettingsFolder()) {
-            prompt().setBusy(false);
+        if (!ChooseSettingsFolder(prompt))
             return SettingsResult::EndProgram;
-        }
 
         // SystemDB names the engine's system database. SQLite has none, but the
         // key is kept, and writing it proves at start-up that KELPO.INI can be written.
@@ -155,12 +145,11 @@ SettingsResult ReadSettings(const std::function<void()> &beforeFatalMessage)
             } catch (const Error &) {
                 if (beforeFatalMessage)
                     beforeFatalMessage();
-                prompt().beep();
-                prompt().message(
+                prompt.beep();
+                prompt.message(
                     lines({QStringLiteral("An error occured while attempting"),
                            QStringLiteral("to write to the program's 'ini'"), QStringLiteral("initialization file.")}),
                     QString(), Prompt::Icon::Critical);
-                prompt().setBusy(false);
                 return SettingsResult::EndProgram;
             }
         }
@@ -214,18 +203,16 @@ SettingsResult ReadSettings(const std::function<void()> &beforeFatalMessage)
     } catch (const Error &e) {
         if (beforeFatalMessage)
             beforeFatalMessage();
-        prompt().beep();
-        prompt().message(QStringLiteral("Error reading INI file.") + e.text(),
-                         QStringLiteral("INI Error Code:") + SignedNumberText(e.number()), Prompt::Icon::Critical);
-        prompt().setBusy(false);
+        prompt.beep();
+        prompt.message(QStringLiteral("Error reading INI file.") + e.text(),
+                       QStringLiteral("INI Error Code:") + SignedNumberText(e.number()), Prompt::Icon::Critical);
         return SettingsResult::EndProgram;
     }
     return SettingsResult::Ok;
 }
 
-void SaveOptions()
+void SaveOptions(const Settings &s)
 {
-    const Settings &s = settings();
     writeKey(kEnvirons, QStringLiteral("IScreenFName"), s.fontName);
     writeKey(kEnvirons, QStringLiteral("IScreenFSize"), QString::number(s.fontSize));
     writeKey(kEnvirons, QStringLiteral("IScreenFBold"), s.fontBold ? QStringLiteral("-1") : QStringLiteral("0"));
@@ -236,21 +223,20 @@ void SaveOptions()
     writeKey(kDefaults, QStringLiteral("FlipSpeed"), QString::fromLatin1(speed));
 }
 
-void SaveLastBook()
+void SaveLastBook(Settings &s, const QString &bookPath)
 {
-    settings().lastDB = state().currentBookPath;
-    settings().lastDBPresent = true;
-    writeKey(kDefaults, QStringLiteral("LastDB"), state().currentBookPath);
+    s.lastDB = bookPath;
+    s.lastDBPresent = true;
+    writeKey(kDefaults, QStringLiteral("LastDB"), bookPath);
 }
 
-void SaveTutorialDontAsk()
+void SaveTutorialDontAsk(const Settings &s)
 {
-    writeKey(kDefaults, QStringLiteral("TutorialDontAsk"), trueFalse(settings().tutorialDontAsk));
+    writeKey(kDefaults, QStringLiteral("TutorialDontAsk"), trueFalse(s.tutorialDontAsk));
 }
 
-void ResetOptions()
+void ResetOptions(Settings &s)
 {
-    Settings &s = settings();
     s.fontName = QStringLiteral("MS Sans Serif");
     s.fontSize = 8;
     s.fontBold = false;
@@ -258,7 +244,7 @@ void ResetOptions()
     s.tooltips = true;
     s.allowDups = true;
     s.tutorialDontAsk = false;
-    SaveOptions();
+    SaveOptions(s);
 }
 
 QString ReadPCX()

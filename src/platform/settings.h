@@ -6,6 +6,8 @@
 
 namespace kelpo {
 
+class Prompt;
+
 // View > Flip Speed: which of "&Fast", "&Medium", "&Slow" is checked.
 enum class FlipSpeed { Fast, Medium, Slow };
 
@@ -26,8 +28,6 @@ struct Settings {
     FlipSpeed flipSpeed = FlipSpeed::Medium;
 };
 
-Settings &settings();
-
 inline const QString kSettingsFileName = QStringLiteral("KELPO.INI");
 
 // KELPO.INI in the data folder.
@@ -37,28 +37,28 @@ QString settingsFilePath();
 // folder when it can be written, else the per-user fallback folder (asking the
 // user first unless a KELPO.INI is already there). False when the user declines,
 // which ends the program. Throws kelpo::Error when the fallback cannot be set up.
-bool ChooseSettingsFolder();
+bool ChooseSettingsFolder(Prompt &prompt);
 
 enum class SettingsResult { Ok, EndProgram };
 
 // Start-up: chooses the settings folder, checks and writes SystemDB and reads every
-// setting into settings(). On EndProgram the user has been told why (or declined
+// setting into `settings`. On EndProgram the user has been told why (or declined
 // the fallback folder) and the caller ends the program. beforeFatalMessage runs
 // before a fatal message is shown (start-up closes its splash window there).
-SettingsResult ReadSettings(const std::function<void()> &beforeFatalMessage = {});
+SettingsResult ReadSettings(Settings &settings, Prompt &prompt, const std::function<void()> &beforeFatalMessage = {});
 
 // The writers below throw kelpo::Error when KELPO.INI cannot be written; callers
 // pass it to the common error report.
 
-// Writes the font, AllowDups, Tooltips and FlipSpeed from settings(), in that order.
-void SaveOptions();
-// Writes the current Book path (empty when no Book is open) as LastDB and keeps it in settings().
-void SaveLastBook();
-// Writes settings().tutorialDontAsk.
-void SaveTutorialDontAsk();
+// Writes the font, AllowDups, Tooltips and FlipSpeed, in that order.
+void SaveOptions(const Settings &settings);
+// Writes the path of the open Book (empty when no Book is open) as LastDB and keeps it in the settings.
+void SaveLastBook(Settings &settings, const QString &bookPath);
+// Writes tutorialDontAsk.
+void SaveTutorialDontAsk(const Settings &settings);
 // Options > Reset Options: font "MS Sans Serif" 8, not bold, not italic, tooltips
 // and duplicates on, tutorial offer back on; then SaveOptions().
-void ResetOptions();
+void ResetOptions(Settings &settings);
 
 // The PCX5 export's remembered text and the coastline file path; "" when absent.
 QString ReadPCX();

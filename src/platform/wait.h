@@ -5,10 +5,22 @@
 
 namespace kelpo {
 
+// The Cancel request of a long operation: the wait window sets it (its Cancel
+// button, Esc, closing it by its frame), the operation's loop polls it.
+class CancelToken {
+public:
+    void request() { requested_ = true; }
+    bool requested() const { return requested_; }
+    void reset() { requested_ = false; }
+
+private:
+    bool requested_ = false;
+};
+
 // The wait window frmDBHold as the system's flows see it: a headline (Text1), a
-// progress line (Text2) and a Cancel button that puts "Cancel" into the status
-// message text. The window implementation lives with the main window; tests and
-// the command line use the quiet default.
+// progress line (Text2) and a Cancel button that sets its cancel token. The
+// window implementation lives with the main window; tests and the command line
+// use a quiet one.
 class Wait {
 public:
     virtual ~Wait() = default;
@@ -25,13 +37,24 @@ public:
     };
     // The tutorial offer: two lines, the "Don't appear in the future." box and Yes/No.
     virtual TutorialAnswer offerTutorial(const QString &line1, const QString &line2) = 0;
+
+    // What the window's Cancel sets. A long operation resets it as it starts
+    // (a Cancel pressed before belongs to nothing) and polls it in its loop.
+    CancelToken &cancelToken() { return cancel_; }
+
+private:
+    CancelToken cancel_;
 };
 
-Wait &wait();
-void setWait(Wait *w);
-
-// True when the wait window's Cancel (or Esc) has put "Cancel" into the status message text.
-bool cancelRequested();
+// A wait window that shows nothing and offers nothing (the command line).
+class QuietWait final : public Wait {
+public:
+    void showText(const QString &) override {}
+    void setLine(const QString &) override {}
+    void setCancel(bool, const QString &) override {}
+    void close() override {}
+    TutorialAnswer offerTutorial(const QString &, const QString &) override { return {}; }
+};
 
 // Long loops call due() per row and pump window events only when ~50 ms have
 // passed, so the window stays responsive without paying for an event pass per row.

@@ -2,10 +2,7 @@
 #include "app/main_window.h"
 #include "book/book_file.h"
 #include "book/book_session.h"
-#include "platform/app_state.h"
-#include "platform/settings.h"
-#include "support/scripted_prompt.h"
-#include "support/temp_book.h"
+#include "support/book_fixture.h"
 
 #include "app/no_book_hint.h"
 #include "notebook/notebook_controller.h"
@@ -32,6 +29,7 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using namespace kelpo;
@@ -39,31 +37,31 @@ using Answer = Prompt::Answer;
 
 namespace {
 
-// The program on a copy of the sample Book, its main window shown.
+// The program on a copy of the sample Book as it starts: the settings read,
+// the Book chosen, the main window shown at 1024x768. `beforeStart` may change
+// the settings read before the window is made.
 struct Program {
-    test::TempProgramFolder folder;
-    test::ScriptedPrompt prompt;
-    test::ScriptedWait wait;
-    BookSession session;
+    test::BookFixture fx;
+    test::ScriptedPrompt &prompt = fx.prompt;
+    BookSession session{fx.context()};
     std::unique_ptr<MainWindow> window;
     QString book;
+    SettingsResult settingsRead = SettingsResult::EndProgram;
+    bool started = false;
 
-    Program()
+    explicit Program(const std::function<void(Settings &)> &beforeStart = {})
     {
-        folder.copyShipped(book::kTemplateFile);
-        book = folder.copyShipped(book::kSampleBook);
-        settings() = Settings{};
-        ReadSettings();
-        window = std::make_unique<MainWindow>(session);
-        session.StartupChooseBook();
+        fx.folder.copyShipped(book::kTemplateFile);
+        book = fx.folder.copyShipped(book::kSampleBook);
+        settingsRead = ReadSettings(fx.settings, fx.prompt);
+        if (beforeStart)
+            beforeStart(fx.settings);
+        window = std::make_unique<MainWindow>(fx.context(), session);
+        started = session.StartupChooseBook();
+        window->resize(1024, 768);
         window->show();
     }
-    ~Program()
-    {
-        window.reset();
-        state().database.reset();
-        state().currentBookPath.clear();
-    }
+    ~Program() { window.reset(); }
     NotebookWindow *notebook() const { return window->notebook(); }
     QLineEdit *field(int f) const { return qobject_cast<QLineEdit *>(notebook()->sitePage()->field(f)); }
     // Page 2 of the Carolinas (Papoose, site 18) with "X" typed after its name.
@@ -80,6 +78,11 @@ struct Program {
     {
         return Database::open(book)->scalar("SELECT Name FROM Records WHERE ID = ?", {id}).toString();
     }
+    void settle() const
+    {
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
 };
 
 } // namespace
@@ -94,40 +97,6 @@ class TestMainWindow : public QObject {
             out << (a->isSeparator() ? QStringLiteral("-") : a->text());
         return out;
     }
-
-    // The program folder, settings and session of one main window on the sample Book.
-    struct Shell {
-        test::TempProgramFolder folder;
-        test::ScriptedPrompt prompt;
-        test::ScriptedWait wait;
-        std::unique_ptr<BookSession> session;
-        std::unique_ptr<MainWindow> window;
-        Shell()
-        {
-            folder.copyShipped(book::kTemplateFile);
-            folder.copyShipped(book::kSampleBook);
-            settings() = Settings{};
-            ReadSettings();
-            session = std::make_unique<BookSession>();
-            window = std::make_unique<MainWindow>(*session);
-            session->StartupChooseBook();
-            window->resize(1024, 768);
-            window->show();
-        }
-        ~Shell()
-        {
-            window.reset();
-            session.reset();
-            state().database.reset();
-            state().currentBookPath.clear();
-        }
-        NotebookWindow *notebook() const { return window->notebook(); }
-        void settle() const
-        {
-            QApplication::processEvents();
-            QApplication::processEvents();
-        }
-    };
 
     static QRect inWindow(const QWidget *w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
 
@@ -169,7 +138,7 @@ private slots:
     // lists show their names whole, and the rings stay in one place.
     void everyPageFitsAt1024x768()
     {
-        Shell shell;
+        Program shell;
         NotebookWindow *book = shell.notebook();
         QVERIFY(book);
         QVERIFY(QTest::qWaitForWindowExposed(shell.window.get()));
@@ -245,7 +214,7 @@ private slots:
     {
         QFETCH(QString, control);
         QFETCH(QString, feature);
-        Shell shell;
+        Program shell;
         shell.notebook()->controller().SelectTab(1); // the site page's buttons show
         shell.settle();
         shell.prompt.clear();
@@ -265,11 +234,11 @@ private slots:
     // After File > Close the window says how to go on: New, Open, or the Book just closed.
     void hintWhileNoBook()
     {
-        Shell shell;
+        Program shell;
         NoBookHint *hint = shell.window->noBookHint();
         QVERIFY(hint);
         QVERIFY(!hint->isVisible());
-        const QString book = state().currentBookPath;
+        const QString book = shell.session.bookPath();
         shell.window->item("mnu_Tools_Symbols")->trigger();
         QVERIFY(SymbolToolbox::isOpen());
         shell.window->item("mnu_File_Close")->trigger();
@@ -291,7 +260,7 @@ private slots:
         // Reopen opens the Book closed last, and the notebook takes the window again.
         hint->findChild<QAbstractButton *>("btnHintReopen")->click();
         shell.settle();
-        QCOMPARE(state().currentBookPath, book);
+        QCOMPARE(shell.session.bookPath(), book);
         QVERIFY(shell.notebook());
         QVERIFY(!hint->isVisible());
     }
@@ -310,7 +279,7 @@ private slots:
     {
         QFETCH(int, tab);
         QFETCH(bool, byMenu);
-        Shell shell;
+        Program shell;
         // The whole screen, as a maximised window has it.
         shell.window->setGeometry(shell.window->screen()->availableGeometry());
         QVERIFY(QTest::qWaitForWindowExposed(shell.window.get()));
@@ -339,19 +308,13 @@ private slots:
 
     void menuTreeAndStates()
     {
-        test::TempProgramFolder folder;
-        folder.copyShipped(book::kTemplateFile);
-        folder.copyShipped(book::kSampleBook);
-        test::ScriptedPrompt prompt;
-        test::ScriptedWait wait;
-        settings() = Settings{};
-        QCOMPARE(ReadSettings(), SettingsResult::Ok);
-
-        BookSession session;
-        MainWindow window(session);
-        QVERIFY(session.StartupChooseBook());
-        window.show();
-        QVERIFY(session.isOpen());
+        Program p;
+        QCOMPARE(p.settingsRead, SettingsResult::Ok);
+        QVERIFY(p.started);
+        MainWindow &window = *p.window;
+        test::ScriptedPrompt &prompt = p.prompt;
+        Settings &settings = p.fx.settings;
+        QVERIFY(p.session.isOpen());
         QCOMPARE(window.windowTitle(), QString("Vovud & EVE Kelpo"));
 
         QStringList top;
@@ -362,7 +325,7 @@ private slots:
         auto *file = window.findChild<QMenu *>("mnu_File");
         QVERIFY(file);
         QCOMPARE(captions(file), QStringList({"&New", "&Open", "Save &As", "&Close", "-", "&Print", "Printer Se&tup", "-",
-                                              "E&xit (Alt+F4)", "-", state().currentBookPath}));
+                                              "E&xit (Alt+F4)", "-", p.session.bookPath()}));
         QCOMPARE(captions(window.findChild<QMenu *>("mnu_File_Print")),
                  QStringList({"A Site &Page", "A &Tab's Sites", "Notebook &Sites", "&Duplicate Sites",
                               "&Region Counts", "Print Chart/Tab"}));
@@ -420,15 +383,13 @@ private slots:
 
         // Option commands write the settings file.
         window.item("mnu_View_FF")->trigger();
-        QCOMPARE(settings().flipSpeed, FlipSpeed::Fast);
-        settings() = Settings{};
-        QCOMPARE(ReadSettings(), SettingsResult::Ok);
-        QCOMPARE(settings().flipSpeed, FlipSpeed::Fast);
-        QVERIFY(settings().lastDBPresent);
-        QVERIFY(settings().lastDB.isEmpty());
+        QCOMPARE(settings.flipSpeed, FlipSpeed::Fast);
+        settings = Settings{};
+        QCOMPARE(ReadSettings(settings, prompt), SettingsResult::Ok);
+        QCOMPARE(settings.flipSpeed, FlipSpeed::Fast);
+        QVERIFY(settings.lastDBPresent);
+        QVERIFY(settings.lastDB.isEmpty());
         window.close();
-        state().database.reset();
-        state().currentBookPath.clear();
     }
 
     // Closing the Book or the program with a changed site page asks first:
@@ -508,7 +469,7 @@ private slots:
     {
         Program p;
         p.editPapoose();
-        state().database->execute(
+        p.session.book()->execute(
             "CREATE TRIGGER broken BEFORE UPDATE ON Records BEGIN SELECT count(*) FROM NoSuchTable; END");
         p.prompt.clear();
         p.prompt.answers << Answer::Yes;
@@ -521,7 +482,7 @@ private slots:
         for (const auto &m : p.prompt.shown)
             questions += m.title == QLatin1String("Save Record?");
         QCOMPARE(questions, 1);
-        QVERIFY(!state().database);
+        QVERIFY(!p.session.book());
         QCOMPARE(p.storedName(18), QString("Papoose"));
     }
 
@@ -529,21 +490,14 @@ private slots:
     // start, and Options > Reset Options puts size 8, not bold, there at once.
     void notebookFontOnSitePage()
     {
-        test::TempProgramFolder folder;
-        folder.copyShipped(book::kTemplateFile);
-        folder.copyShipped(book::kSampleBook);
-        test::ScriptedPrompt prompt;
-        test::ScriptedWait wait;
-        settings() = Settings{};
-        QCOMPARE(ReadSettings(), SettingsResult::Ok);
-        settings().fontName = QStringLiteral("DejaVu Serif");
-        settings().fontSize = 14;
-        settings().fontItalic = true;
-
-        BookSession session;
-        MainWindow window(session);
-        QVERIFY(session.StartupChooseBook());
-        window.show();
+        Program p([](Settings &settings) {
+            settings.fontName = QStringLiteral("DejaVu Serif");
+            settings.fontSize = 14;
+            settings.fontItalic = true;
+        });
+        QCOMPARE(p.settingsRead, SettingsResult::Ok);
+        QVERIFY(p.started);
+        MainWindow &window = *p.window;
         auto *name = window.mdiArea()->findChild<QWidget *>("tbxResults(5)");
         QVERIFY(name);
         QCOMPARE(name->font().pointSize(), 14);
@@ -558,8 +512,6 @@ private slots:
             QVERIFY(!f.italic());
         }
         window.close();
-        state().database.reset();
-        state().currentBookPath.clear();
     }
 };
 

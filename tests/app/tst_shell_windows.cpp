@@ -2,11 +2,11 @@
 #include "app/qt_prompt.h"
 #include "app/single_instance.h"
 #include "app/wait_window.h"
-#include "platform/app_state.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 using namespace kelpo;
@@ -23,16 +23,49 @@ private slots:
         QVERIFY(w.isVisible());
         QVERIFY(w.windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(w.findChild<QLabel *>("Text2")->text(), QString("Site Records Processed : 12"));
-        state().statusText.clear();
+        CancelToken &cancel = w.cancelToken();
+        QVERIFY(!cancel.requested());
         w.findChild<QPushButton *>("cmdPCancel")->click();
-        QCOMPARE(state().statusText, QString("Cancel"));
-        state().statusText.clear();
+        QVERIFY(cancel.requested());
+        cancel.reset();
         QTest::keyClick(&w, Qt::Key_Escape);
-        QCOMPARE(state().statusText, QString("Cancel"));
+        QVERIFY(cancel.requested());
+        cancel.reset();
+        // Closing it by its frame asks to cancel too, and leaves it shown.
+        QVERIFY(!w.QDialog::close());
+        QVERIFY(cancel.requested());
         QVERIFY(w.isVisible());
         w.close();
         QVERIFY(!w.isVisible());
-        state().statusText.clear();
+    }
+
+    // The tutorial offer waits for Yes or No; Esc answers No and cancels nothing after it.
+    void tutorialOffer_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<bool>("review");
+        QTest::newRow("yes") << "Yes" << true;
+        QTest::newRow("no") << "No" << false;
+        QTest::newRow("esc") << "Esc" << false;
+    }
+    void tutorialOffer()
+    {
+        QFETCH(QString, press);
+        QFETCH(bool, review);
+        WaitWindow w;
+        QTimer::singleShot(0, &w, [&] {
+            if (press == "Esc") {
+                QTest::keyClick(&w, Qt::Key_Escape);
+                return;
+            }
+            for (QPushButton *b : w.findChildren<QPushButton *>())
+                if (b->text().remove('&') == press)
+                    b->click();
+        });
+        const Wait::TutorialAnswer answer = w.offerTutorial(" A very short tutorial", " Review the tutorial now?");
+        QCOMPARE(answer.review, review);
+        QVERIFY(!w.isVisible());
+        QVERIFY(!w.cancelToken().requested());
     }
 
     void secondInstanceWakesTheFirst()

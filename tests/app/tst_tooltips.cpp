@@ -15,6 +15,7 @@ using namespace kelpo;
 class TestTooltips : public QObject {
     Q_OBJECT
 
+    Settings settings_;
     QWidget window_;
     QPushButton *tipped_ = nullptr;
     QPushButton *untipped_ = nullptr;
@@ -36,8 +37,8 @@ class TestTooltips : public QObject {
 private slots:
     void initTestCase()
     {
-        InstallTooltipSwitch(*qobject_cast<QApplication *>(QCoreApplication::instance()));
-        InstallTooltipSwitch(*qobject_cast<QApplication *>(QCoreApplication::instance()));
+        InstallTooltipSwitch(*qobject_cast<QApplication *>(QCoreApplication::instance()), settings_);
+        InstallTooltipSwitch(*qobject_cast<QApplication *>(QCoreApplication::instance()), settings_);
         auto *layout = new QVBoxLayout(&window_);
         tipped_ = new QPushButton(QStringLiteral("Up"), &window_);
         tipped_->setToolTip(QStringLiteral("Move item up"));
@@ -64,7 +65,7 @@ private slots:
 
     void offShowsNoTip()
     {
-        ApplyTooltips(false);
+        ApplyTooltips(settings_, false);
         restOn(tipped_);
         restOn(notes_->viewport());
         QTest::qWait(50);
@@ -82,7 +83,7 @@ private slots:
     {
         QFETCH(QString, target);
         QFETCH(QString, tip);
-        ApplyTooltips(true);
+        ApplyTooltips(settings_, true);
         restOn(target == QLatin1String("tipped") ? static_cast<QWidget *>(tipped_) : notes_->viewport());
         QVERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), tip);
@@ -90,7 +91,7 @@ private slots:
 
     void controlWithoutTipShowsNoneAndHidesTheLast()
     {
-        ApplyTooltips(true);
+        ApplyTooltips(settings_, true);
         restOn(tipped_);
         QVERIFY(QToolTip::isVisible());
         restOn(untipped_);
@@ -100,11 +101,11 @@ private slots:
 
     void switchingOffHidesTheShownTip()
     {
-        ApplyTooltips(true);
+        ApplyTooltips(settings_, true);
         restOn(tipped_);
         QVERIFY(QToolTip::isVisible());
-        ApplyTooltips(false);
-        QVERIFY(!settings().tooltips);
+        ApplyTooltips(settings_, false);
+        QVERIFY(!settings_.tooltips);
         QTRY_VERIFY(tipHidden());
         restOn(tipped_);
         QTest::qWait(50);

@@ -1,11 +1,8 @@
 // Opening, making, upgrading and closing Books; the Book chosen at start-up.
 #include "book/book_file.h"
 #include "book/book_session.h"
-#include "platform/app_state.h"
 #include "platform/folders.h"
-#include "platform/settings.h"
-#include "support/scripted_prompt.h"
-#include "support/temp_book.h"
+#include "support/book_fixture.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -47,9 +44,10 @@ const QByteArray kUsersNotes = "my own notes, not a Book";
 
 class TestBookSession : public QObject {
     Q_OBJECT
-    std::unique_ptr<test::TempProgramFolder> folder;
-    std::unique_ptr<test::ScriptedPrompt> prompt;
-    std::unique_ptr<test::ScriptedWait> waitWindow;
+    std::unique_ptr<test::BookFixture> fx;
+    test::TempProgramFolder *folder = nullptr;
+    test::ScriptedPrompt *prompt = nullptr;
+    test::ScriptedWait *waitWindow = nullptr;
 
     // The user's OLD.xxx is untouched and the upgrade left no work file of its own.
     void checkOnlyTheUsersFilesRemain()
@@ -61,32 +59,21 @@ class TestBookSession : public QObject {
 private slots:
     void init()
     {
-        folder = std::make_unique<test::TempProgramFolder>();
+        fx = std::make_unique<test::BookFixture>();
+        folder = &fx->folder;
+        prompt = &fx->prompt;
+        waitWindow = &fx->wait;
         folder->copyShipped(book::kTemplateFile);
-        prompt = std::make_unique<test::ScriptedPrompt>();
-        waitWindow = std::make_unique<test::ScriptedWait>();
-        settings() = Settings{};
-        state().database.reset();
-        state().currentBookPath.clear();
-        state().statusText.clear();
     }
-    void cleanup()
-    {
-        state().database.reset();
-        state().currentBookPath.clear();
-        waitWindow.reset();
-        prompt.reset();
-        folder.reset();
-    }
+    void cleanup() { fx.reset(); }
 
     void openAcceptsTitleWithBlanks()
     {
         const QString path = folder->copyShipped(book::kSampleBook, "SITES.MDB");
         Database::open(path)->execute("UPDATE Version SET Title = '  Vovud & EVE '");
-        BookSession session;
-        state().currentBookPath = path;
+        BookSession session(fx->context());
         QVERIFY(session.OpenBook(path));
-        QVERIFY(state().database);
+        QVERIFY(session.book());
         QVERIFY(prompt->shown.isEmpty());
     }
 
@@ -95,10 +82,9 @@ private slots:
         const QString path = folder->copyShipped(book::kSampleBook, "SITES.MDB");
         Database::open(path)->execute("UPDATE Version SET Title = 'vovud & eve'");
         const QByteArray before = hashOf(path);
-        BookSession session;
-        state().currentBookPath = path;
+        BookSession session(fx->context());
         QVERIFY(!session.OpenBook(path));
-        QVERIFY(!state().database);
+        QVERIFY(!session.book());
         QCOMPARE(prompt->last().title, QString("Invalid File Format"));
         QVERIFY(prompt->last().text.startsWith("The file " + path + "\nis not a Kelpo Book file."));
         QCOMPARE(hashOf(path), before);
@@ -129,11 +115,11 @@ private slots:
         f.write(bytes);
         f.close();
         const QStringList filesBefore = QDir(folder->path()).entryList(QDir::Files);
-        BookSession session;
+        BookSession session(fx->context());
         prompt->files << path;
         session.FileOpen();
         QVERIFY(!session.isOpen());
-        QVERIFY(state().currentBookPath.isEmpty());
+        QVERIFY(session.bookPath().isEmpty());
         QCOMPARE(prompt->last().title, QString("Invalid File Format"));
         QCOMPARE(prompt->last().text, message.join('\n').arg(path));
         QCOMPARE(QFileInfo(path).size(), qint64(bytes.size()));
@@ -155,8 +141,7 @@ private slots:
         QFETCH(bool, asked);
         const QString path = folder->copyShipped(book::kSampleBook, "SITES.MDB");
         Database::open(path)->execute("UPDATE Version SET Ver = ?", {ver});
-        BookSession session;
-        state().currentBookPath = path;
+        BookSession session(fx->context());
         QVERIFY(session.OpenBook(path));
         QCOMPARE(prompt->sawTitle("Update Data File"), asked);
     }
@@ -165,13 +150,12 @@ private slots:
     {
         const QString path = makeOlderBook(*folder, "OLD.MDB");
         const QByteArray before = hashOf(path);
-        BookSession session;
-        state().currentBookPath = path;
+        BookSession session(fx->context());
         prompt->answers << Prompt::Answer::No;
         QVERIFY(session.OpenBook(path));
-        QVERIFY(state().database);
-        QCOMPARE(state().database->scalar("SELECT Ver FROM Version").toString(), QString("4/11/98"));
-        state().database.reset();
+        QVERIFY(session.book());
+        QCOMPARE(session.book()->scalar("SELECT Ver FROM Version").toString(), QString("4/11/98"));
+        session.CloseDatabase();
         QCOMPARE(hashOf(path), before);
         QVERIFY(!QDir(inFolder(folder->path(), "back")).exists());
     }
@@ -187,15 +171,14 @@ private slots:
             sites = old->scalar("SELECT count(*) FROM Records").toInt();
             logs = old->scalar("SELECT count(*) FROM Log").toInt();
         }
-        BookSession session;
-        state().currentBookPath = path;
+        BookSession session(fx->context());
         prompt->answers << Prompt::Answer::Yes << Prompt::Answer::Ok;
         QVERIFY(session.OpenBook(path));
         QVERIFY(prompt->sawTitle("Comfirm Load"));
         QCOMPARE(hashOf(inFolder(folder->path(), "back/OLD.MDB")), before);
         checkOnlyTheUsersFilesRemain();
 
-        Database &db = *state().database;
+        Database &db = *session.book();
         QCOMPARE(db.scalar("SELECT Ver FROM Version").toString(), QString("4/12/98"));
         QCOMPARE(db.scalar("SELECT count(*) FROM Records").toInt(), sites);
         QCOMPARE(db.scalar("SELECT count(*) FROM Records WHERE Name IS NULL").toInt(), 1);
@@ -212,12 +195,11 @@ private slots:
         const QString path = makeOlderBook(*folder, "OLD.MDB");
         test::WriteFile(folder->file("OLD.xxx"), kUsersNotes);
         const QByteArray before = hashOf(path);
-        BookSession session;
-        state().currentBookPath = path;
+        BookSession session(fx->context());
         prompt->answers << Prompt::Answer::Yes << Prompt::Answer::Cancel;
         QVERIFY(session.OpenBook(path));
-        QCOMPARE(state().database->scalar("SELECT Ver FROM Version").toString(), QString("4/11/98"));
-        state().database.reset();
+        QCOMPARE(session.book()->scalar("SELECT Ver FROM Version").toString(), QString("4/11/98"));
+        session.CloseDatabase();
         QCOMPARE(hashOf(path), before);
         checkOnlyTheUsersFilesRemain();
     }
@@ -228,8 +210,7 @@ private slots:
         test::WriteFile(folder->file("OLD.xxx"), kUsersNotes);
         const QByteArray before = hashOf(path);
         QFile::remove(folder->file(book::kTemplateFile));
-        BookSession session;
-        state().currentBookPath = path;
+        BookSession session(fx->context());
         prompt->answers << Prompt::Answer::Yes;
         QVERIFY(!session.OpenBook(path));
         QCOMPARE(hashOf(path), before);
@@ -252,15 +233,15 @@ private slots:
         QFETCH(QString, made);
         QCOMPARE(NewBookFileName(folder->file(answer)), folder->file(made));
 
-        BookSession session;
+        BookSession session(fx->context());
         QSignalSpy menus(&session, &BookSession::menusChanged);
         prompt->files << folder->file(answer);
         session.FileNew();
         QVERIFY(session.isOpen());
-        QCOMPARE(state().currentBookPath, folder->file(made));
+        QCOMPARE(session.bookPath(), folder->file(made));
         QCOMPARE(prompt->dialogTitles.value(0), QString("Enter File Name of NEW Site File"));
-        QCOMPARE(state().database->scalar("SELECT count(*) FROM Records").toInt(), 0);
-        QCOMPARE(settings().lastDB, folder->file(made));
+        QCOMPARE(session.book()->scalar("SELECT count(*) FROM Records").toInt(), 0);
+        QCOMPARE(fx->settings.lastDB, folder->file(made));
         QCOMPARE(menus.last().at(0).toBool(), true);
         QVERIFY(!waitWindow->visible);
     }
@@ -269,7 +250,7 @@ private slots:
     {
         const QString existing = folder->copyShipped(book::kSampleBook, "MYBOOK.MDB");
         const QByteArray before = hashOf(existing);
-        BookSession session;
+        BookSession session(fx->context());
         prompt->files << folder->file("MYBOOK");
         session.FileNew(); // the question is answered No
         QVERIFY(!session.isOpen());
@@ -279,12 +260,12 @@ private slots:
     void newWithoutTemplate()
     {
         QFile::remove(folder->file(book::kTemplateFile));
-        BookSession session;
+        BookSession session(fx->context());
         prompt->files << folder->file("MYBOOK");
         session.FileNew();
         QCOMPARE(prompt->last().title, QString("Required File Needed"));
         QVERIFY(!session.isOpen());
-        QVERIFY(state().currentBookPath.isEmpty());
+        QVERIFY(session.bookPath().isEmpty());
         QVERIFY(!QFile::exists(folder->file("MYBOOK.MDB")));
     }
 
@@ -307,7 +288,7 @@ private slots:
             QCOMPARE(::mkfifo(native.constData(), 0600), 0);
         else
             QCOMPARE(::symlink("ODD.MDB", native.constData()), 0);
-        BookSession session;
+        BookSession session(fx->context());
         prompt->files << path;
         session.FileOpen();
         QVERIFY(!session.isOpen());
@@ -329,29 +310,31 @@ private slots:
             QVERIFY(QFile::copy(path + "-journal", left + "-journal"));
             writer->execute("ROLLBACK");
         }
-        BookSession session;
-        state().currentBookPath = left;
+        BookSession session(fx->context());
         QVERIFY(session.OpenBook(left));
-        QCOMPARE(state().database->scalar("SELECT count(*) FROM Records WHERE Area = 'Moved'").toInt(), 0);
-        QCOMPARE(state().database->scalar("SELECT count(*) FROM Records").toInt(), 20);
+        QCOMPARE(session.book()->scalar("SELECT count(*) FROM Records WHERE Area = 'Moved'").toInt(), 0);
+        QCOMPARE(session.book()->scalar("SELECT count(*) FROM Records").toInt(), 20);
     }
 
     void openRefusesOtherExtension()
     {
         const QString path = folder->file("NOTES.TXT");
-        BookSession session;
+        BookSession session(fx->context());
         prompt->files << path;
         session.FileOpen();
         QCOMPARE(prompt->last().text, " " + path + " must end with MDB");
         QCOMPARE(prompt->last().title, QString("Incorrect File Type"));
-        QVERIFY(state().currentBookPath.isEmpty());
+        QVERIFY(session.bookPath().isEmpty());
     }
 
+    // The dialog starts in the folder File > Open is given, else in the data folder.
     void cancelledOpenDoesNothing()
     {
-        BookSession session;
+        BookSession session(fx->context());
         QSignalSpy menus(&session, &BookSession::menusChanged);
         session.FileOpen();
+        session.FileOpen(QStringLiteral("/media/card"));
+        QCOMPARE(prompt->dialogFolders, QStringList({dataFolder(), QStringLiteral("/media/card")}));
         QVERIFY(prompt->shown.isEmpty());
         QCOMPARE(menus.count(), 0);
     }
@@ -360,20 +343,20 @@ private slots:
     void closeThenRestartOpensNothing()
     {
         folder->copyShipped(book::kSampleBook);
-        QCOMPARE(ReadSettings(), SettingsResult::Ok);
+        QCOMPARE(ReadSettings(fx->settings, fx->prompt), SettingsResult::Ok);
         {
-            BookSession session;
+            BookSession session(fx->context());
             QVERIFY(session.StartupChooseBook());
             QVERIFY(session.isOpen());
-            QCOMPARE(state().currentBookPath, folder->file(book::kSampleBook));
+            QCOMPARE(session.bookPath(), folder->file(book::kSampleBook));
             QSignalSpy caption(&session, &BookSession::captionChanged);
             session.FileClose();
             QVERIFY(!session.isOpen());
             QCOMPARE(caption.last().at(0).toString(), QString("Loran and GPS Kelpo "));
         }
-        settings() = Settings{};
-        QCOMPARE(ReadSettings(), SettingsResult::Ok);
-        BookSession restarted;
+        fx->settings = Settings{};
+        QCOMPARE(ReadSettings(fx->settings, fx->prompt), SettingsResult::Ok);
+        BookSession restarted(fx->context());
         QSignalSpy menus(&restarted, &BookSession::menusChanged);
         QVERIFY(restarted.StartupChooseBook());
         QVERIFY(!restarted.isOpen());
@@ -383,10 +366,10 @@ private slots:
     void lastBookDeletedOpensNothing()
     {
         const QString path = folder->copyShipped(book::kSampleBook, "TRIP.MDB");
-        settings().lastDB = path;
-        settings().lastDBPresent = true;
+        fx->settings.lastDB = path;
+        fx->settings.lastDBPresent = true;
         QFile::remove(path);
-        BookSession session;
+        BookSession session(fx->context());
         QVERIFY(session.StartupChooseBook());
         QVERIFY(!session.isOpen());
         QVERIFY(prompt->shown.isEmpty());
@@ -418,8 +401,8 @@ private slots:
         QFETCH(QString, message);
         QFETCH(bool, goesOn);
         folder->copyShipped(book::kSampleBook);
-        QCOMPARE(ReadSettings(), SettingsResult::Ok);
-        BookSession session;
+        QCOMPARE(ReadSettings(fx->settings, fx->prompt), SettingsResult::Ok);
+        BookSession session(fx->context());
         QVERIFY(session.StartupChooseBook());
         QVERIFY(session.isOpen());
         QSignalSpy menus(&session, &BookSession::menusChanged);
@@ -427,7 +410,7 @@ private slots:
         waitWindow->visible = true;
 
         QCOMPARE(session.StartupFailed(number, text), goesOn);
-        QCOMPARE(state().lastErrorNumber, number);
+        QCOMPARE(lastError().number, number);
         if (title.isNull()) {
             QVERIFY(prompt->shown.isEmpty());
         } else {
@@ -439,7 +422,7 @@ private slots:
         if (!goesOn)
             return;
         QVERIFY(!session.isOpen());
-        QVERIFY(state().currentBookPath.isEmpty());
+        QVERIFY(session.bookPath().isEmpty());
         QCOMPARE(unload.count(), 1);
         QCOMPARE(menus.last().at(0).toBool(), false);
         QVERIFY(!waitWindow->visible);
@@ -448,18 +431,18 @@ private slots:
     void tutorialOfferedOnlyWhenFileExistsAndAllowed()
     {
         const QString path = folder->copyShipped(book::kSampleBook);
-        BookSession session;
+        BookSession session(fx->context());
         session.OfferTutorial();
         QCOMPARE(waitWindow->tutorialOffers, 0);
         QFile tutorial(folder->file("KELPOHT.HLP"));
         QVERIFY(tutorial.open(QIODevice::WriteOnly));
         tutorial.close();
-        QCOMPARE(ReadSettings(), SettingsResult::Ok);
+        QCOMPARE(ReadSettings(fx->settings, fx->prompt), SettingsResult::Ok);
         waitWindow->tutorial.dontAsk = true;
         session.OfferTutorial();
         QCOMPARE(waitWindow->tutorialOffers, 1);
         QCOMPARE(prompt->last().title, QString("Tutorial Hot Key"));
-        QVERIFY(settings().tutorialDontAsk);
+        QVERIFY(fx->settings.tutorialDontAsk);
         session.OfferTutorial();
         QCOMPARE(waitWindow->tutorialOffers, 1);
         Q_UNUSED(path);

@@ -1,5 +1,4 @@
 #include "notebook/entry_keys.h"
-#include "platform/app_state.h"
 #include "support/scripted_prompt.h"
 
 #include <QTest>

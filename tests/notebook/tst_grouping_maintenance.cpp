@@ -1,10 +1,8 @@
 // TOC page 9: adding, deleting and modifying groupings and units across the Book.
 #include "book/book_file.h"
 #include "notebook/grouping_maintenance.h"
-#include "platform/app_state.h"
 #include "platform/wait.h"
-#include "support/scripted_prompt.h"
-#include "support/temp_book.h"
+#include "support/book_fixture.h"
 
 #include <QtTest>
 
@@ -30,18 +28,17 @@ QString dumpBook(Database &db)
 
 class TestGroupingMaintenance : public QObject {
     Q_OBJECT
-    std::unique_ptr<test::TempProgramFolder> folder;
-    std::unique_ptr<test::ScriptedPrompt> prompt;
-    std::unique_ptr<test::ScriptedWait> waitWindow;
+    std::unique_ptr<test::BookFixture> fx;
+    test::ScriptedPrompt *prompt = nullptr;
+    test::ScriptedWait *waitWindow = nullptr;
 
-    Database &db() { return *state().database; }
+    Database &db() { return fx->book(); }
     int count(const QString &sql, const QVariantList &p = {}) { return db().scalar(sql, p).toInt(); }
 
     // Region Gulf: two wrecks in Area Wrecks, one reef in Area Reefs; Region Keys: one wreck.
     void openFixture()
     {
-        const QString path = folder->copyShipped(book::kTemplateFile, "G.MDB");
-        state().database = Database::open(path);
+        fx->openShipped(book::kTemplateFile, "G.MDB");
         db().execScript("INSERT INTO Area (Area) VALUES ('Gulf'), ('Keys');"
                         "INSERT INTO Categories (Category, Area) VALUES ('Wrecks', 'Gulf'), ('Reefs', 'Gulf'), ('Upper', 'Keys');"
                         "INSERT INTO Records (Name, Area, Category, SubCat, SiteType, DepthType, DistanceType) VALUES"
@@ -55,26 +52,21 @@ class TestGroupingMaintenance : public QObject {
 private slots:
     void init()
     {
-        folder = std::make_unique<test::TempProgramFolder>();
-        prompt = std::make_unique<test::ScriptedPrompt>();
-        waitWindow = std::make_unique<test::ScriptedWait>();
+        fx = std::make_unique<test::BookFixture>();
+        prompt = &fx->prompt;
+        waitWindow = &fx->wait;
         EventPump::setDefaultInterval(0);
-        state().addMode = false;
-        state().statusText.clear();
         openFixture();
     }
     void cleanup()
     {
         EventPump::setDefaultInterval(50);
-        state().database.reset();
-        waitWindow.reset();
-        prompt.reset();
-        folder.reset();
+        fx.reset();
     }
 
     void addSiteTypeLowerCasedOnce()
     {
-        GM gm;
+        GM gm(fx->bookContext());
         gm.items[GM::SiteType] = "Reef Ball";
         gm.addPressed();
         QCOMPARE(count("SELECT count(*) FROM SiteTypes WHERE SiteType = 'reef ball'"), 1);
@@ -88,7 +80,7 @@ private slots:
 
     void addValidation()
     {
-        GM gm;
+        GM gm(fx->bookContext());
         gm.addPressed();
         QCOMPARE(prompt->last().title, QString("Index Field Incomplete"));
         gm.items[GM::Region] = "Gulf";
@@ -101,7 +93,7 @@ private slots:
 
     void areaOfAnotherRegionAddsNothing()
     {
-        GM gm;
+        GM gm(fx->bookContext());
         gm.pickRegion("Keys");
         gm.typeArea("Wrecks");
         gm.addPressed();
@@ -115,7 +107,7 @@ private slots:
     {
         db().execute("CREATE TRIGGER broken BEFORE INSERT ON SiteTypes BEGIN SELECT nosuchfunction(1); END");
         const QString before = dumpBook(db());
-        GM gm;
+        GM gm(fx->bookContext());
         gm.typeRegion("Bahamas");
         gm.items[GM::SiteType] = "Blue Hole";
         gm.addPressed();
@@ -125,7 +117,7 @@ private slots:
 
     void awkwardItemsAreData()
     {
-        GM gm;
+        GM gm(fx->bookContext());
         gm.typeRegion("Bob's [Reef]*");
         gm.addPressed();
         QCOMPARE(count("SELECT count(*) FROM Area WHERE Area = ?", {QString("Bob's [Reef]*")}), 1);
@@ -142,7 +134,7 @@ private slots:
 
     void modifyAreaWithinRegion()
     {
-        GM gm;
+        GM gm(fx->bookContext());
         gm.modifyPressed();
         gm.pickRegion("Gulf");
         gm.pickArea("Wrecks");
@@ -164,7 +156,7 @@ private slots:
 
     void modifyRegionAwayRemovesItsRow()
     {
-        GM gm;
+        GM gm(fx->bookContext());
         gm.modifyPressed();
         gm.pickRegion("Keys");
         gm.modifyPressed();
@@ -178,7 +170,7 @@ private slots:
     void modifySiteTypeOnly()
     {
         const QString before = db().scalar("SELECT group_concat(Area || Category || SubCat, ',') FROM Records").toString();
-        GM gm;
+        GM gm(fx->bookContext());
         gm.modifyPressed();
         gm.pickSiteType("Wreck");
         gm.modifyPressed();
@@ -192,7 +184,7 @@ private slots:
     void modifyCancelledAtTheEndChangesNothing()
     {
         const QString before = dumpBook(db());
-        GM gm;
+        GM gm(fx->bookContext());
         gm.modifyPressed();
         gm.pickRegion("Gulf");
         gm.modifyPressed();
@@ -206,7 +198,7 @@ private slots:
 
     void modifyStoppedByCancelKeepsRowsBefore()
     {
-        GM gm;
+        GM gm(fx->bookContext());
         gm.modifyPressed();
         gm.pickRegion("Gulf");
         gm.modifyPressed();
@@ -222,7 +214,7 @@ private slots:
 
     void modifyWithoutMatchesChangesNothing()
     {
-        GM gm;
+        GM gm(fx->bookContext());
         gm.modifyPressed();
         gm.pickSiteType("Spring");
         gm.modifyPressed();
@@ -263,7 +255,7 @@ private slots:
         db().execute("INSERT INTO SubCat (SubCat) VALUES ('Good')");
         const int itemsBefore = count("SELECT (SELECT count(*) FROM Area) + (SELECT count(*) FROM Categories) + "
                                       "(SELECT count(*) FROM SubCat) + (SELECT count(*) FROM SiteTypes)");
-        GM gm;
+        GM gm(fx->bookContext());
         gm.items = {region, area, rating, type};
         gm.areaVisible = !area.isEmpty();
         gm.ratingVisible = !rating.isEmpty();
@@ -287,7 +279,7 @@ private slots:
         const QString before = dumpBook(db());
         db().execute("CREATE TEMP TRIGGER boom BEFORE DELETE ON main.Records WHEN old.Name = 'Ledge' "
                      "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END");
-        GM gm;
+        GM gm(fx->bookContext());
         gm.items[GM::Region] = "Gulf";
         prompt->answers << Prompt::Answer::Yes;
         gm.deletePressed();
@@ -298,14 +290,14 @@ private slots:
 
     void deleteNothingSelected()
     {
-        GM gm;
+        GM gm(fx->bookContext());
         gm.deletePressed();
         QCOMPARE(prompt->last().text, QString("Nothing selected to delete!"));
     }
 
     void units()
     {
-        GM gm;
+        GM gm(fx->bookContext());
         gm.setMode(GM::Mode::Units);
         gm.unit = "Cubits";
         gm.addPressed();
@@ -324,7 +316,7 @@ private slots:
 
     void modifyThreeSteps()
     {
-        GM gm;
+        GM gm(fx->bookContext());
         QCOMPARE(gm.instructions(), QString("Press left arrow to have buttons effect groupings.  Right arrow to effect Units of Measures."));
         gm.modifyPressed();
         QVERIFY(!gm.addShown() && !gm.deleteShown());

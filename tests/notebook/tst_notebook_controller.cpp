@@ -2,9 +2,7 @@
 #include "book/book_file.h"
 #include "notebook/notebook_controller.h"
 #include "notebook/site_editor.h"
-#include "platform/app_state.h"
-#include "support/scripted_prompt.h"
-#include "support/temp_book.h"
+#include "support/book_fixture.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -13,16 +11,13 @@ using namespace kelpo;
 
 class TestNotebookController : public QObject {
     Q_OBJECT
-    std::unique_ptr<test::TempProgramFolder> folder;
-    std::unique_ptr<test::ScriptedPrompt> prompt;
+    std::unique_ptr<test::BookFixture> fx;
+    test::ScriptedPrompt *prompt = nullptr;
 
     // A Book with the Regions named by the letters, each with `sites` sites.
     void openBook(const QString &letters, int sites = 2)
     {
-        const QString path = folder->copyShipped(book::kTemplateFile, "T.MDB");
-        state().database = Database::open(path);
-        state().currentBookPath = path;
-        Database &db = *state().database;
+        Database &db = fx->openShipped(book::kTemplateFile, "T.MDB");
         for (QChar c : letters) {
             db.execute("INSERT INTO Area (Area) VALUES (?)", {QString(c)});
             for (int i = 0; i < sites; ++i)
@@ -32,17 +27,17 @@ class TestNotebookController : public QObject {
     // The notebook with its site page editor, joined as the window joins them.
     struct Notebook {
         NotebookController nb;
-        SiteEditor editor{nb};
-        Notebook()
+        SiteEditor editor;
+        explicit Notebook(const BookContext &context) : nb(context), editor(context, nb)
         {
             nb.setEditorHooks(
                 {[this] { return editor.leavePage(); }, [this] { editor.add(); }, [this] { editor.loadCurrent(); }, {}});
             nb.activate();
         }
     };
-    static int sitesOf(const QString &region)
+    int sitesOf(const QString &region)
     {
-        return state().database->scalar("SELECT count(*) FROM Records WHERE Area = ?", {region}).toInt();
+        return fx->book().scalar("SELECT count(*) FROM Records WHERE Area = ?", {region}).toInt();
     }
     static QString strip(const TabStrip &tabs)
     {
@@ -56,22 +51,18 @@ class TestNotebookController : public QObject {
 private slots:
     void init()
     {
-        folder = std::make_unique<test::TempProgramFolder>();
-        prompt = std::make_unique<test::ScriptedPrompt>();
-        state().statusText.clear();
+        fx = std::make_unique<test::BookFixture>();
+        prompt = &fx->prompt;
     }
     void cleanup()
     {
-        state().database.reset();
-        state().currentBookPath.clear();
-        prompt.reset();
-        folder.reset();
+        fx.reset();
     }
 
     void sixRegionsKeepTheStrip()
     {
         openBook("ABCDEF");
-        NotebookController nb;
+        NotebookController nb(fx->bookContext());
         nb.activate();
         QCOMPARE(strip(nb), QString("ABCDEF"));
         nb.SelectTab(5);
@@ -86,14 +77,14 @@ private slots:
     void eightRegionsScroll()
     {
         openBook("ABCDEFGH");
-        NotebookController nb;
+        NotebookController nb(fx->bookContext());
         nb.activate();
         QCOMPARE(strip(nb), QString("ABCDEF"));
         nb.SelectTab(5); // F
         QCOMPARE(strip(nb), QString("BCDEFG"));
         QCOMPARE(nb.tabStrip().shownTab(), 4);
         QCOMPARE(nb.selectedTabCaption(), QString("F"));
-        QCOMPARE(state().database->scalar("SELECT Area FROM Records WHERE ID = ?", {nb.pages().currentId()}).toString(),
+        QCOMPARE(fx->book().scalar("SELECT Area FROM Records WHERE ID = ?", {nb.pages().currentId()}).toString(),
                  QString("F"));
         nb.SelectTab(5); // G
         QCOMPARE(strip(nb), QString("CDEFGH"));
@@ -137,8 +128,8 @@ private slots:
     void emptyTabOpensNewSite()
     {
         openBook("ABC");
-        state().database->execute("INSERT INTO Area (Area) VALUES ('BB')");
-        Notebook book;
+        fx->book().execute("INSERT INTO Area (Area) VALUES ('BB')");
+        Notebook book(fx->bookContext());
         QCOMPARE(strip(book.nb), QString("ABBBC.."));
         book.nb.SelectTab(2);
         QVERIFY(book.editor.addMode());
@@ -165,12 +156,12 @@ private slots:
         QFETCH(int, emptyTab);
         QFETCH(bool, toContents);
         openBook("ABCEFGHI");
-        Notebook book;
+        Notebook book(fx->bookContext());
         NotebookController &nb = book.nb;
         nb.SelectTab(5); // F: the strip scrolls to BCEFGH
         QCOMPARE(strip(nb), QString("BCEFGH"));
         const QString empty = nb.tabStrip().captions()[size_t(emptyTab)];
-        state().database->execute("DELETE FROM Records WHERE Area = ?", {empty});
+        fx->book().execute("DELETE FROM Records WHERE Area = ?", {empty});
         nb.SelectTab(emptyTab);
         QVERIFY(book.editor.addMode());
         book.editor.cancel();
@@ -182,8 +173,7 @@ private slots:
         for (int t : {3, 1, 4}) {
             nb.SelectTab(t);
             QCOMPARE(nb.selectedTabCaption(), QString(QString("BCEFGH")[t]));
-            QCOMPARE(state()
-                         .database->scalar("SELECT Area FROM Records WHERE ID = ?", {nb.pages().currentId()})
+            QCOMPARE(fx->book().scalar("SELECT Area FROM Records WHERE ID = ?", {nb.pages().currentId()})
                          .toString(),
                      nb.selectedTabCaption());
         }
@@ -195,7 +185,7 @@ private slots:
     void rebuildFromSeventhOfEight()
     {
         openBook("ABCDEFGH");
-        NotebookController nb;
+        NotebookController nb(fx->bookContext());
         nb.activate();
         QVERIFY(nb.turnToRegion("G"));
         QCOMPARE(strip(nb), QString("CDEFGH"));
@@ -209,7 +199,7 @@ private slots:
     void fillFromSeventhReachesLastRegion()
     {
         openBook("ABCDEFGH");
-        NotebookController nb;
+        NotebookController nb(fx->bookContext());
         nb.activate();
         QVERIFY(nb.turnToRegion("G")); // leaves the dbTabs row on G
         TabStrip tabs = nb.tabStrip();
@@ -231,7 +221,7 @@ private slots:
         QCOMPARE(pages.count(), 0);
         QCOMPARE(pages.position(), 0);
         QVERIFY(!pages.first());
-        pages.load(*state().database, Selection::Region("A"));
+        pages.load(fx->book(), Selection::Region("A"));
         QCOMPARE(pages.count(), 3);
         QCOMPARE(pages.position(), 1);
         QVERIFY(pages.atFirst());
@@ -267,7 +257,7 @@ private slots:
         QVERIFY(!pages.contains(second));
 
         // A tab without sites: the new site's page is its first and only page.
-        pages.load(*state().database, Selection::Region("C"));
+        pages.load(fx->book(), Selection::Region("C"));
         QCOMPARE(pages.count(), 0);
         pages.startNewPage();
         QCOMPARE(pages.count(), 1);
@@ -294,7 +284,7 @@ private slots:
         QFETCH(bool, atFirst);
         QFETCH(bool, atLast);
         openBook("A", sites);
-        NotebookController nb;
+        NotebookController nb(fx->bookContext());
         nb.activate();
         QSignalSpy ends(&nb, &NotebookController::pageEndsChanged);
         nb.SelectTab(0);
@@ -308,7 +298,7 @@ private slots:
     void movesStopAtTheEnds()
     {
         openBook("A", 3);
-        NotebookController nb;
+        NotebookController nb(fx->bookContext());
         nb.activate();
         nb.SelectTab(0);
         QSignalSpy first(&nb, &NotebookController::flashFirstPage);
@@ -330,7 +320,7 @@ private slots:
     void regionWithWildcardsShowsOnlyItsOwnSites()
     {
         openBook("");
-        Database &db = *state().database;
+        Database &db = fx->book();
         for (const QString &r : {QString("Reef #1"), QString("Reef 1"), QString("Bob's [Gulf]*")}) {
             db.execute("INSERT INTO Area (Area) VALUES (?)", {r});
             db.execute("INSERT INTO Records (Name, Area) VALUES ('x', ?)", {r});
@@ -340,7 +330,7 @@ private slots:
         db.execute("INSERT INTO Records (Name, Area) VALUES ('y', ?), ('z', ?)",
                    {QString::fromUtf8("ÉPAVE"), QString::fromUtf8("épave")});
         db.execute("INSERT INTO Records (Name, Area) VALUES ('w', 'REEF 1')");
-        NotebookController nb;
+        NotebookController nb(fx->bookContext());
         nb.activate();
         // In dictionary order: É files under E.
         QCOMPARE(strip(nb), QString::fromUtf8("Bob's [Gulf]*ÉpaveReef #1Reef 1.."));
@@ -354,7 +344,7 @@ private slots:
     void emptyTabAfterRangeIsUnassigned()
     {
         openBook("ABC", 3);
-        NotebookController nb;
+        NotebookController nb(fx->bookContext());
         nb.activate();
         FieldChecks name{};
         name[11] = true;
@@ -370,9 +360,9 @@ private slots:
     void gotoSite()
     {
         openBook("ABCDEFGH", 3);
-        NotebookController nb;
+        NotebookController nb(fx->bookContext());
         nb.activate();
-        const qint64 id = state().database->scalar("SELECT ID FROM Records WHERE Name = 'G site 2'").toLongLong();
+        const qint64 id = fx->book().scalar("SELECT ID FROM Records WHERE Name = 'G site 2'").toLongLong();
         prompt->inputs << QString::number(id) << "99999" << "abc";
         nb.GotoSite();
         QCOMPARE(nb.selectedTabCaption(), QString("G"));
@@ -390,7 +380,7 @@ private slots:
     void emptyNotebookTurnsToPageNine()
     {
         openBook("");
-        NotebookController nb;
+        NotebookController nb(fx->bookContext());
         nb.activate();
         QCOMPARE(prompt->last().title, QString("Empty Notebook"));
         QCOMPARE(nb.spread(), 5);

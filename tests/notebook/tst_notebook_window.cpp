@@ -5,9 +5,7 @@
 #include "notebook/notebook_window.h"
 #include "notebook/site_editor.h"
 #include "notebook/site_page.h"
-#include "platform/app_state.h"
-#include "support/scripted_prompt.h"
-#include "support/temp_book.h"
+#include "support/book_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,13 +24,10 @@ class TestNotebookWindow : public QObject {
 private slots:
     void browseAndAdd()
     {
-        test::TempProgramFolder folder;
-        test::ScriptedPrompt prompt;
-        const QString path = folder.copyShipped(book::kSampleBook);
-        state().database = Database::open(path);
-        state().currentBookPath = path;
+        test::BookFixture fx;
+        fx.openShipped(book::kSampleBook);
 
-        NotebookWindow window;
+        NotebookWindow window(fx.context(), fx.book());
         QString caption;
         connect(&window, &NotebookWindow::mainCaptionChanged, this, [&](const QString &c) { caption = c; });
         window.resize(1024, 740);
@@ -66,7 +61,7 @@ private slots:
         // Add a site: type its name and TDs, save.
         auto *add = window.findChild<QPushButton *>("btnAdd(0)");
         add->click();
-        QVERIFY(state().addMode);
+        QVERIFY(window.context().addMode);
         QCOMPARE(caption, QString("Loran and GPS Kelpo  5 of  5"));
         name->setFocus();
         QTest::keyClicks(name, "Bob's Hole");
@@ -79,9 +74,9 @@ private slots:
         notes->setFocus();
         QTest::keyClicks(notes, "Capt'n said so");
         add->click();
-        QVERIFY(!state().addMode);
-        QCOMPARE(state().database->scalar("SELECT count(*) FROM Records WHERE Area = 'Carolinas'").toInt(), 5);
-        QCOMPARE(state().database->scalar("SELECT Notes FROM Records WHERE Name = 'Bobs Hole'").toString(),
+        QVERIFY(!window.context().addMode);
+        QCOMPARE(fx.book().scalar("SELECT count(*) FROM Records WHERE Area = 'Carolinas'").toInt(), 5);
+        QCOMPARE(fx.book().scalar("SELECT Notes FROM Records WHERE Name = 'Bobs Hole'").toString(),
                  QString::fromUtf8("Capt\u2018n said so"));
         QCOMPARE(caption, QString("Loran and GPS Kelpo  5 of  5"));
 
@@ -104,12 +99,10 @@ private slots:
         QTest::keyClicks(region->lineEdit(), "Bahamas");
         QVERIFY(window.findChild<QComboBox *>("cboTCategory")->isVisible());
         window.findChild<QPushButton *>("btnAdd(1)")->click();
-        QCOMPARE(state().database->scalar("SELECT count(*) FROM Area WHERE Area = 'Bahamas'").toInt(), 1);
+        QCOMPARE(fx.book().scalar("SELECT count(*) FROM Area WHERE Area = 'Bahamas'").toInt(), 1);
         QCOMPARE(nb.tabStrip().captions()[1], QString("Bahamas"));
         QCOMPARE(nb.spread(), 5);
         QVERIFY(region->currentText().isEmpty());
-        state().database.reset();
-        state().currentBookPath.clear();
     }
 
     // The move buttons and the Add/Delete/Cancel row stay where they are at the
@@ -117,12 +110,9 @@ private slots:
     // dog-ears and buttons show: two clicks at one spot press one button.
     void buttonsKeepTheirPlaces()
     {
-        test::TempProgramFolder folder;
-        test::ScriptedPrompt prompt;
-        const QString path = folder.copyShipped(book::kSampleBook);
-        state().database = Database::open(path);
-        state().currentBookPath = path;
-        NotebookWindow window;
+        test::BookFixture fx;
+        fx.openShipped(book::kSampleBook);
+        NotebookWindow window(fx.context(), fx.book());
         window.resize(1024, 700);
         window.show();
         window.activate();
@@ -148,15 +138,13 @@ private slots:
         nb.LastSite();
         QCOMPARE(places(), first);
         window.findChild<QPushButton *>("btnAdd(0)")->click(); // Add: Save, no Delete, no next dog-ear
-        QVERIFY(state().addMode);
+        QVERIFY(window.context().addMode);
         QMap<QString, QRect> adding = places();
         QVERIFY(!adding.contains("btnDel(0)"));
         adding.insert("btnDel(0)", first.value("btnDel(0)"));
         QCOMPARE(adding, first);
         window.findChild<QPushButton *>("btnCancel(0)")->click();
         QCOMPARE(places(), first);
-        state().database.reset();
-        state().currentBookPath.clear();
     }
 
     // A Region typed on a site page gets its tab at once: Save shows the saved
@@ -193,17 +181,15 @@ private slots:
         QFETCH(QString, leaveBy);
         QFETCH(QString, shown);
         QFETCH(QString, caption);
-        test::TempProgramFolder folder;
-        test::ScriptedPrompt prompt;
+        test::BookFixture fx;
+        test::ScriptedPrompt &prompt = fx.prompt;
         prompt.answers << Prompt::Answer::Yes; // should leaving the page ask to save: yes
-        const QString path = folder.copyShipped(book::kSampleBook);
-        state().database = Database::open(path);
-        state().currentBookPath = path;
+        fx.openShipped(book::kSampleBook);
         for (const QString &r : moreRegions) {
-            state().database->execute("INSERT INTO Area (Area) VALUES (?)", {r});
-            state().database->execute("INSERT INTO Records (Name, Area) VALUES (?, ?)", {r + " Wall", r});
+            fx.book().execute("INSERT INTO Area (Area) VALUES (?)", {r});
+            fx.book().execute("INSERT INTO Records (Name, Area) VALUES (?, ?)", {r + " Wall", r});
         }
-        NotebookWindow window;
+        NotebookWindow window(fx.context(), fx.book());
         QString mainCaption;
         connect(&window, &NotebookWindow::mainCaptionChanged, this, [&](const QString &c) { mainCaption = c; });
         window.resize(1024, 700);
@@ -231,7 +217,7 @@ private slots:
             nb.lightningBolt();
         QApplication::processEvents();
 
-        QCOMPARE(state().database->scalar("SELECT Area FROM Records WHERE Name = 'Blue Hole'").toString(), region);
+        QCOMPARE(fx.book().scalar("SELECT Area FROM Records WHERE Name = 'Blue Hole'").toString(), region);
         QCOMPARE(prompt.shown.count(), prompt.sawTitle("Save Record?") ? 2 : 1);
         QCOMPARE(prompt.last().title, QString("Update Record Message"));
         QCOMPARE(prompt.last().text, QString("A new Region/Tab was created."));
@@ -250,24 +236,19 @@ private slots:
             QCOMPARE(nb.selectedTabCaption(), before);
             QCOMPARE(window.editor()->text(SiteEditor::Region), before);
         }
-        state().database.reset();
-        state().currentBookPath.clear();
     }
 
     // With more Regions than tabs the strip shows how many lie before and after
     // it; its arrows scroll, and the Contents tab always opens the contents.
     void tabStripArrows()
     {
-        test::TempProgramFolder folder;
-        test::ScriptedPrompt prompt;
-        const QString path = folder.copyShipped(book::kTemplateFile, "EIGHT.MDB");
-        state().database = Database::open(path);
-        state().currentBookPath = path;
+        test::BookFixture fx;
+        fx.openShipped(book::kTemplateFile, "EIGHT.MDB");
         for (const char *region : {"A", "B", "C", "D", "E", "F", "G", "H"}) {
-            state().database->execute("INSERT INTO Area (Area) VALUES (?)", {QString(region)});
-            state().database->execute("INSERT INTO Records (Name, Area) VALUES ('x', ?)", {QString(region)});
+            fx.book().execute("INSERT INTO Area (Area) VALUES (?)", {QString(region)});
+            fx.book().execute("INSERT INTO Records (Name, Area) VALUES ('x', ?)", {QString(region)});
         }
-        NotebookWindow window;
+        NotebookWindow window(fx.context(), fx.book());
         window.resize(1024, 740);
         window.show();
         window.activate();
@@ -296,20 +277,15 @@ private slots:
         QCOMPARE(nb.selectedTabCaption(), QString("A"));
         QCOMPARE(nb.tabStrip().shownTab(), 0);
         QCOMPARE(strip->moreBefore(), 0);
-        state().database.reset();
-        state().currentBookPath.clear();
     }
 
     // Page 9's Area box lists the Areas of the Region in the Region box, whether
     // the Region was picked (again) or typed.
     void pageNineAreasFollowTheRegion()
     {
-        test::TempProgramFolder folder;
-        test::ScriptedPrompt prompt;
-        const QString path = folder.copyShipped(book::kSampleBook);
-        state().database = Database::open(path);
-        state().currentBookPath = path;
-        NotebookWindow window;
+        test::BookFixture fx;
+        fx.openShipped(book::kSampleBook);
+        NotebookWindow window(fx.context(), fx.book());
         window.resize(1024, 740);
         window.show();
         window.activate();
@@ -336,19 +312,14 @@ private slots:
         region->lineEdit()->selectAll();
         QTest::keyClicks(region->lineEdit(), "Gulf - Panhandle");
         QCOMPARE(items(area), (QStringList{"Destin", "Panama City", "Pensacola"}));
-        state().database.reset();
-        state().currentBookPath.clear();
     }
     // Leaving a site page whose field had the focus hands the focus to the
     // contents; that chooses no page-1 item and leaves the caption alone.
     void focusFromTheSitePageChoosesNothing()
     {
-        test::TempProgramFolder folder;
-        test::ScriptedPrompt prompt;
-        const QString path = folder.copyShipped(book::kSampleBook);
-        state().database = Database::open(path);
-        state().currentBookPath = path;
-        NotebookWindow window;
+        test::BookFixture fx;
+        fx.openShipped(book::kSampleBook);
+        NotebookWindow window(fx.context(), fx.book());
         QString caption;
         connect(&window, &NotebookWindow::mainCaptionChanged, this, [&](const QString &c) { caption = c; });
         window.resize(1024, 740);
@@ -369,8 +340,6 @@ private slots:
             QVERIFY2(list->selectedItems().isEmpty(), qPrintable(QString::number(k)));
         }
         QCOMPARE(nb.searchState().tocSelection(), TocSelection{});
-        state().database.reset();
-        state().currentBookPath.clear();
     }
 };
 

@@ -5,9 +5,7 @@
 #include "notebook/notebook_window.h"
 #include "notebook/site_editor.h"
 #include "notebook/site_page.h"
-#include "platform/app_state.h"
-#include "support/scripted_prompt.h"
-#include "support/temp_book.h"
+#include "support/book_fixture.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -39,8 +37,8 @@ struct View {
 
 class TestPendingEdits : public QObject {
     Q_OBJECT
-    std::unique_ptr<test::TempProgramFolder> folder;
-    std::unique_ptr<test::ScriptedPrompt> prompt;
+    std::unique_ptr<test::BookFixture> fx;
+    test::ScriptedPrompt *prompt = nullptr;
     std::unique_ptr<NotebookWindow> window;
 
     NotebookController &nb() { return window->controller(); }
@@ -54,7 +52,7 @@ class TestPendingEdits : public QObject {
         return {nb().onSitePage(),      nb().tabStrip().shownTab(),  nb().tabStrip().captions(),        nb().pages().currentId(),
                 nb().pages().position(), nb().pages().count(), field(E::Name)->text(), window->editor()->pending()};
     }
-    QVariant stored(const QString &sql) { return state().database->scalar(sql); }
+    QVariant stored(const QString &sql) { return fx->book().scalar(sql); }
     void type(int f, const QString &text)
     {
         field(f)->setFocus();
@@ -65,15 +63,13 @@ class TestPendingEdits : public QObject {
     // The sample Book with `extraRegions` more Regions after its five, each with one site.
     void openNotebook(int extraRegions = 0)
     {
-        const QString path = folder->copyShipped(book::kSampleBook);
-        state().database = Database::open(path);
-        state().currentBookPath = path;
+        Database &db = fx->openShipped(book::kSampleBook);
         for (int i = 1; i <= extraRegions; ++i) {
             const QString region = QStringLiteral("Zone %1").arg(i);
-            state().database->execute("INSERT INTO Area (Area) VALUES (?)", {region});
-            state().database->execute("INSERT INTO Records (Name, Area) VALUES (?, ?)", {region + " wreck", region});
+            db.execute("INSERT INTO Area (Area) VALUES (?)", {region});
+            db.execute("INSERT INTO Records (Name, Area) VALUES (?, ?)", {region + " wreck", region});
         }
-        window = std::make_unique<NotebookWindow>();
+        window = std::make_unique<NotebookWindow>(fx->context(), db);
         window->resize(1024, 740);
         window->show();
         window->activate();
@@ -83,17 +79,13 @@ class TestPendingEdits : public QObject {
 private slots:
     void init()
     {
-        state() = AppState{};
-        folder = std::make_unique<test::TempProgramFolder>();
-        prompt = std::make_unique<test::ScriptedPrompt>();
+        fx = std::make_unique<test::BookFixture>();
+        prompt = &fx->prompt;
     }
     void cleanup()
     {
         window.reset();
-        state().database.reset();
-        state().currentBookPath.clear();
-        prompt.reset();
-        folder.reset();
+        fx.reset();
     }
 
     // An edited site (Papoose, page 2 of the Carolinas) and every way off its page.
@@ -189,10 +181,10 @@ private slots:
                  answer == int(Answer::Yes) ? 1 : 0);
         if (answer == int(Answer::Cancel)) {
             QVERIFY(view() == before);
-            QVERIFY(state().addMode);
+            QVERIFY(window->context().addMode);
             QCOMPARE(nb().mainCaption(), QString("Loran and GPS Kelpo  5 of  5"));
         } else {
-            QVERIFY(!state().addMode);
+            QVERIFY(!window->context().addMode);
             QCOMPARE(nb().selectedTabCaption(), clicked);
         }
     }
@@ -202,7 +194,7 @@ private slots:
     void untouchedNewSiteLeavesQuietly()
     {
         openNotebook();
-        state().database->execute("INSERT INTO Area (Area) VALUES ('Bahamas')");
+        fx->book().execute("INSERT INTO Area (Area) VALUES ('Bahamas')");
         nb().refreshNotebook();
         nb().SelectTab(1);
         QCOMPARE(nb().selectedTabCaption(), QString("Bahamas"));

@@ -5,7 +5,6 @@
 #include "geo/arc_minutes.h"
 #include "geo/geometry.h"
 #include "notebook/searches.h"
-#include "platform/app_state.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_book.h"
 

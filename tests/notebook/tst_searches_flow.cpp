@@ -3,9 +3,7 @@
 // mode and the symbol inclusion set.
 #include "book/book_file.h"
 #include "notebook/notebook_controller.h"
-#include "platform/app_state.h"
-#include "support/scripted_prompt.h"
-#include "support/temp_book.h"
+#include "support/book_fixture.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -15,8 +13,8 @@ using NC = NotebookController;
 
 class TestSearchesFlow : public QObject {
     Q_OBJECT
-    std::unique_ptr<test::TempProgramFolder> folder;
-    std::unique_ptr<test::ScriptedPrompt> prompt;
+    std::unique_ptr<test::BookFixture> fx;
+    test::ScriptedPrompt *prompt = nullptr;
     std::unique_ptr<NC> nb;
     NC::TocInputs in;
     QList<TocSelection> presets;
@@ -37,11 +35,10 @@ class TestSearchesFlow : public QObject {
 private slots:
     void init()
     {
-        folder = std::make_unique<test::TempProgramFolder>();
-        prompt = std::make_unique<test::ScriptedPrompt>();
-        state().statusText.clear();
-        state().database = Database::open(folder->copyShipped(book::kSampleBook));
-        nb = std::make_unique<NC>();
+        fx = std::make_unique<test::BookFixture>();
+        prompt = &fx->prompt;
+        fx->openShipped(book::kSampleBook);
+        nb = std::make_unique<NC>(fx->bookContext());
         in = {};
         presets.clear();
         NC::EditorHooks hooks;
@@ -54,9 +51,7 @@ private slots:
     void cleanup()
     {
         nb.reset();
-        state().database.reset();
-        prompt.reset();
-        folder.reset();
+        fx.reset();
     }
 
     void listSearchNarrowsTheRegionTab()
@@ -190,7 +185,7 @@ private slots:
     // A Book that cannot be read is reported as such, never as a search without sites.
     void readFailureIsNoEmptyResult()
     {
-        state().database->execute("ALTER TABLE Records DROP COLUMN LON");
+        fx->book().execute("ALTER TABLE Records DROP COLUMN LON");
         in.coords[8] = "2620";
         in.coords[9] = "8156";
         in.ranges[1] = "2";

@@ -3,9 +3,7 @@
 // search by Enter, the letter outline and the clearing buttons.
 #include "book/book_file.h"
 #include "notebook/notebook_window.h"
-#include "platform/app_state.h"
-#include "support/scripted_prompt.h"
-#include "support/temp_book.h"
+#include "support/book_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,13 +22,11 @@ class TestSearchesWindow : public QObject {
 private slots:
     void searchPagesAtWork()
     {
-        test::TempProgramFolder folder;
-        test::ScriptedPrompt prompt;
-        const QString path = folder.copyShipped(book::kSampleBook);
-        state().database = Database::open(path);
-        state().currentBookPath = path;
+        test::BookFixture fx;
+        test::ScriptedPrompt &prompt = fx.prompt;
+        fx.openShipped(book::kSampleBook);
 
-        NotebookWindow window;
+        NotebookWindow window(fx.context(), fx.book());
         QString caption;
         connect(&window, &NotebookWindow::mainCaptionChanged, this, [&](const QString &c) { caption = c; });
         window.resize(1024, 740);
@@ -110,20 +106,16 @@ private slots:
         nb.ReturnToToc();
         window.findChild<QPushButton *>("btnCancel(7)")->click();
         QVERIFY(lat->text().isEmpty() && lon->text().isEmpty() && range->text().isEmpty());
-
-        state().database.reset();
     }
 
     // Tab and Enter move between the search boxes without a beep, and entering a
     // box selects its text so that typing replaces it.
     void searchBoxesTabAndSelect()
     {
-        test::TempProgramFolder folder;
-        test::ScriptedPrompt prompt;
-        const QString path = folder.copyShipped(book::kSampleBook);
-        state().database = Database::open(path);
-        state().currentBookPath = path;
-        NotebookWindow window;
+        test::BookFixture fx;
+        test::ScriptedPrompt &prompt = fx.prompt;
+        fx.openShipped(book::kSampleBook);
+        NotebookWindow window(fx.context(), fx.book());
         window.resize(1024, 740);
         window.show();
         window.activate();
@@ -159,7 +151,6 @@ private slots:
         word->setText("*reef*");
         word->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(word->selectedText(), QString("*reef*"));
-        state().database.reset();
     }
 
     // A TOC dog-ear turns the page and puts the focus in the first control of
@@ -181,12 +172,9 @@ private slots:
     {
         QFETCH(int, ear);
         QFETCH(QString, focused);
-        test::TempProgramFolder folder;
-        test::ScriptedPrompt prompt;
-        const QString path = folder.copyShipped(book::kSampleBook);
-        state().database = Database::open(path);
-        state().currentBookPath = path;
-        NotebookWindow window;
+        test::BookFixture fx;
+        fx.openShipped(book::kSampleBook);
+        NotebookWindow window(fx.context(), fx.book());
         window.resize(1024, 740);
         window.show();
         window.activate();
@@ -199,18 +187,14 @@ private slots:
         // A combo box passes its focus on to its text box.
         QTRY_VERIFY(target->hasFocus() || (target->focusProxy() && target->focusProxy()->hasFocus()) ||
                     target->isAncestorOf(QApplication::focusWidget()));
-        state().database.reset();
     }
 
     // Page 9's lightning bolt searches with the groupings typed into its boxes.
     void pageNineSearchReadsItsBoxes()
     {
-        test::TempProgramFolder folder;
-        test::ScriptedPrompt prompt;
-        const QString path = folder.copyShipped(book::kSampleBook);
-        state().database = Database::open(path);
-        state().currentBookPath = path;
-        NotebookWindow window;
+        test::BookFixture fx;
+        fx.openShipped(book::kSampleBook);
+        NotebookWindow window(fx.context(), fx.book());
         QString caption;
         connect(&window, &NotebookWindow::mainCaptionChanged, this, [&](const QString &c) { caption = c; });
         window.resize(1024, 740);
@@ -228,7 +212,6 @@ private slots:
         QVERIFY(nb.onSitePage());
         QCOMPARE(nb.selectedTabCaption(), QString("Carolinas"));
         QCOMPARE(caption, QString("Loran and GPS Kelpo  1 of  4"));
-        state().database.reset();
     }
 };
 

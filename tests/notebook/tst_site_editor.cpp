@@ -1,8 +1,7 @@
 #include "notebook/site_editor.h"
-#include "platform/app_state.h"
 #include "platform/like.h"
-#include "support/scripted_prompt.h"
-#include "support/temp_book.h"
+#include "support/book_fixture.h"
+#include "support/fake_site_host.h"
 
 #include <QImage>
 #include <QSignalSpy>
@@ -11,38 +10,13 @@
 #include <memory>
 
 using namespace kelpo;
+using kelpo::test::BookFixture;
+using kelpo::test::FakeSiteHost;
 using kelpo::test::ScriptedPrompt;
-using kelpo::test::TempProgramFolder;
 using Answer = Prompt::Answer;
 using E = SiteEditor;
 
 namespace {
-
-// The notebook as the site page sees it: one Region tab of the sample Book.
-class FakeHost : public SiteHost {
-public:
-    std::unique_ptr<Database> db;
-    PageCursor cursor;
-    QString caption;
-    bool dups = false;
-    int tocReturns = 0, firstTabs = 0, groupingChanges = 0, captionRefreshes = 0;
-
-    Database &book() override { return *db; }
-    PageCursor &pages() override { return cursor; }
-    QString selectedTabCaption() const override { return caption; }
-    void refreshCaption() override { ++captionRefreshes; }
-    void ShowSitePage() override {}
-    void ReturnToToc() override { ++tocReturns; }
-    void leaveEmptyTab() override { ++firstTabs; }
-    void groupingsChanged() override { ++groupingChanges; }
-    bool allowDuplicates() const override { return dups; }
-
-    void openTab(const QString &region)
-    {
-        cursor.load(*db, Selection::GroupingItems({region, {}, {}, {}}));
-        caption = region;
-    }
-};
 
 QVariant column(Database &db, qint64 id, const QString &col)
 {
@@ -59,12 +33,12 @@ int count(Database &db, const QString &sql, const QVariantList &params = {})
 class TestSiteEditor : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder;
-    std::unique_ptr<ScriptedPrompt> prompt;
-    std::unique_ptr<FakeHost> host;
+    std::unique_ptr<BookFixture> fx;
+    ScriptedPrompt *prompt = nullptr;
+    std::unique_ptr<FakeSiteHost> host;
     std::unique_ptr<SiteEditor> editor;
 
-    Database &db() { return *host->db; }
+    Database &db() { return fx->book(); }
     int siteCount() { return count(db(), QStringLiteral("SELECT COUNT(*) FROM Records")); }
 
     // Shows a tab, positioned on its n-th site (1-based).
@@ -88,12 +62,11 @@ class TestSiteEditor : public QObject {
 private slots:
     void init()
     {
-        state() = AppState{};
-        folder = std::make_unique<TempProgramFolder>();
-        prompt = std::make_unique<ScriptedPrompt>();
-        host = std::make_unique<FakeHost>();
-        host->db = Database::open(folder->copyShipped(QStringLiteral("SAMPLE.MDB")));
-        editor = std::make_unique<SiteEditor>(*host);
+        fx = std::make_unique<BookFixture>();
+        prompt = &fx->prompt;
+        fx->openShipped(QStringLiteral("SAMPLE.MDB"));
+        host = std::make_unique<FakeSiteHost>(fx->book());
+        editor = std::make_unique<SiteEditor>(fx->bookContext(), *host);
         editor->reloadLists();
     }
 
@@ -101,9 +74,7 @@ private slots:
     {
         editor.reset();
         host.reset();
-        prompt.reset();
-        folder.reset();
-        state() = AppState{};
+        fx.reset();
     }
 
     // Add carries Water Body, Chart, Source, GRI, From and the hemispheres over,
@@ -112,7 +83,7 @@ private slots:
     {
         show(QStringLiteral("Gulf - Panhandle"), 2);
         editor->add();
-        QVERIFY(state().addMode);
+        QVERIFY(fx->addMode);
         QVERIFY(editor->groupingEdit());
         QVERIFY(!editor->deleteVisible());
         QCOMPARE(editor->pickerText(0), QStringLiteral("Gulf - Panhandle"));
@@ -166,7 +137,7 @@ private slots:
         QCOMPARE(prompt->last().title, QStringLiteral("Index Field Incomplete"));
         QCOMPARE(prompt->last().text, QStringLiteral("Region is a required field and must\nbe completed before "
                                                      "changes can be\nsaved to the Site file."));
-        QVERIFY(state().addMode);
+        QVERIFY(fx->addMode);
         QCOMPARE(siteCount(), 20);
     }
 
@@ -229,7 +200,7 @@ private slots:
             QCOMPARE(prompt->last().text, QStringLiteral("The site already exists in this Book.\nSave it anyway?"));
         QCOMPARE(saved, storedTD1.isValid());
         if (!saved) {
-            QVERIFY(state().addMode);
+            QVERIFY(fx->addMode);
             QCOMPARE(siteCount(), 21);
             return;
         }
@@ -264,7 +235,7 @@ private slots:
         QCOMPARE(prompt->shown.size(), 1);
         QCOMPARE(prompt->last().title, QStringLiteral("Update Record Message"));
         QCOMPARE(prompt->last().text, QStringLiteral("A new Region/Tab was created."));
-        QVERIFY(state().statusText.isEmpty());
+        QCOMPARE(host->regionsCreated, 1);
         QCOMPARE(host->groupingChanges, 1);
         QVERIFY(editor->pickerItems(0).contains(QStringLiteral("Bahamas")));
         QCOMPARE(count(db(), "SELECT COUNT(*) FROM Categories WHERE Category = 'Bimini' AND Area = 'Bahamas'"), 1);
@@ -277,6 +248,7 @@ private slots:
         QVERIFY(prompt->shown.isEmpty());
         QCOMPARE(count(db(), "SELECT COUNT(*) FROM Area WHERE Area LIKE 'bahamas'"), 1);
         QCOMPARE(host->groupingChanges, 1);
+        QCOMPARE(host->regionsCreated, 1);
     }
 
     // The Book refuses the Area row: the save is cancelled as a whole and the
@@ -292,8 +264,8 @@ private slots:
         QCOMPARE(prompt->last().title, QStringLiteral("Save Action Cancelled"));
         QCOMPARE(prompt->last().icon, Prompt::Icon::Critical);
         QVERIFY(prompt->last().text.startsWith(QStringLiteral("An error, due to a duplicate Area value,\n")));
-        QVERIFY(state().addMode);
-        QVERIFY(state().statusText.isEmpty());
+        QVERIFY(fx->addMode);
+        QCOMPARE(host->regionsCreated, 0);
         QCOMPARE(siteCount(), 20);
         QCOMPARE(count(db(), "SELECT COUNT(*) FROM Area WHERE Area = 'Bahamas'"), 0);
         QCOMPARE(host->groupingChanges, 0);
@@ -309,8 +281,8 @@ private slots:
         editor->setPickerText(0, QStringLiteral("Bahamas"));
         QVERIFY(!editor->save());
         QVERIFY(!prompt->sawTitle(QStringLiteral("Update Record Message")));
-        QVERIFY(state().addMode);
-        QVERIFY(state().statusText.isEmpty());
+        QVERIFY(fx->addMode);
+        QCOMPARE(host->regionsCreated, 0);
         QCOMPARE(count(db(), "SELECT COUNT(*) FROM Area WHERE Area = 'Bahamas'"), 0);
         QCOMPARE(siteCount(), 20);
         QCOMPARE(host->pages().records().count(), 6);
@@ -334,9 +306,9 @@ private slots:
         QVERIFY(!editor->save());
         QCOMPARE(prompt->last().title, QStringLiteral("Site File Error  3075"));
         QVERIFY(prompt->last().text.contains(QStringLiteral("nosuchfunction")));
-        QVERIFY(state().addMode);
+        QVERIFY(fx->addMode);
         QVERIFY(editor->pending());
-        QVERIFY(state().statusText.isEmpty());
+        QCOMPARE(host->regionsCreated, 0);
         QCOMPARE(count(db(), "SELECT COUNT(*) FROM Area WHERE Area = 'Bahamas'"), 0);
         QCOMPARE(siteCount(), 20);
         QCOMPARE(host->groupingChanges, 0);
@@ -539,7 +511,7 @@ private slots:
         editor->add();
         editor->setText(field, text);
         QVERIFY(!editor->save());
-        QVERIFY(state().addMode);
+        QVERIFY(fx->addMode);
         QCOMPARE(prompt->last().title, title);
         QCOMPARE(siteCount(), 20);
     }
@@ -577,7 +549,7 @@ private slots:
         editor->add();
         editor->setText(E::Name, QStringLiteral("Discarded"));
         editor->cancel();
-        QVERIFY(!state().addMode);
+        QVERIFY(!fx->addMode);
         QVERIFY(!editor->groupingEdit());
         QCOMPARE(host->pages().count(), 4);
         QCOMPARE(host->pages().position(), 3);
@@ -587,7 +559,7 @@ private slots:
         // Delete while adding acts as Cancel.
         editor->add();
         editor->deleteSite();
-        QVERIFY(!state().addMode);
+        QVERIFY(!fx->addMode);
         QCOMPARE(host->pages().count(), 4);
         QCOMPARE(siteCount(), 20);
     }
@@ -703,7 +675,7 @@ private slots:
         QCOMPARE(prompt->last().title, QStringLiteral("Change Region, Area, Site Type or Type?"));
         QVERIFY(editor->groupingEdit());
         QVERIFY(editor->recordDirty());
-        QVERIFY(state().addMode);
+        QVERIFY(fx->addMode);
         QCOMPARE(editor->pickerText(0), QStringLiteral("Carolinas"));
 
         editor->choosePickerItem(0, QStringLiteral("Florida Keys"));
@@ -712,7 +684,7 @@ private slots:
         QVERIFY(editor->save());
         QCOMPARE(column(db(), 18, "Area").toString(), QStringLiteral("Florida Keys"));
         QVERIFY(column(db(), 18, "SubCat").isNull());
-        QVERIFY(!state().addMode);
+        QVERIFY(!fx->addMode);
         QVERIFY(!editor->pending());
         QCOMPARE(host->pages().count(), 4);
         QCOMPARE(siteCount(), 20);
@@ -770,7 +742,7 @@ private slots:
         // A site naming symbol 5 without its picture gets the program folder's symbol5.bmp.
         QImage bmp(8, 8, QImage::Format_RGB32);
         bmp.fill(Qt::blue);
-        QVERIFY(bmp.save(folder->file(QStringLiteral("symbol5.bmp")), "BMP"));
+        QVERIFY(bmp.save(fx->folder.file(QStringLiteral("symbol5.bmp")), "BMP"));
         db().execute(QStringLiteral("UPDATE Records SET Sym1 = 5, Symbol1 = NULL WHERE ID = 3"));
         show(QStringLiteral("Gulf - Panhandle"), 3);
         QVERIFY(!editor->pending());

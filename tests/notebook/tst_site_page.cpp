@@ -2,10 +2,9 @@
 #include "notebook/site_page.h"
 #include "notebook/symbol_box.h"
 #include "notebook/symbols.h"
-#include "platform/app_state.h"
 #include "platform/like.h"
-#include "support/scripted_prompt.h"
-#include "support/temp_book.h"
+#include "support/book_fixture.h"
+#include "support/fake_site_host.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,36 +16,17 @@
 #include <memory>
 
 using namespace kelpo;
+using kelpo::test::BookFixture;
+using kelpo::test::FakeSiteHost;
 using kelpo::test::ScriptedPrompt;
-using kelpo::test::TempProgramFolder;
 using E = SiteEditor;
-
-namespace {
-
-// The notebook around the page: the Carolinas tab of the sample Book.
-class Host : public SiteHost {
-public:
-    std::unique_ptr<Database> db;
-    PageCursor cursor;
-    Database &book() override { return *db; }
-    PageCursor &pages() override { return cursor; }
-    QString selectedTabCaption() const override { return QStringLiteral("Carolinas"); }
-    void refreshCaption() override {}
-    void ShowSitePage() override {}
-    void ReturnToToc() override {}
-    void leaveEmptyTab() override {}
-    void groupingsChanged() override {}
-    bool allowDuplicates() const override { return true; }
-};
-
-} // namespace
 
 class TestSitePage : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder;
-    std::unique_ptr<ScriptedPrompt> prompt;
-    std::unique_ptr<Host> host;
+    std::unique_ptr<BookFixture> fx;
+    ScriptedPrompt *prompt = nullptr;
+    std::unique_ptr<FakeSiteHost> host;
     std::unique_ptr<SiteEditor> editor;
     std::unique_ptr<SitePage> page;
 
@@ -62,13 +42,14 @@ class TestSitePage : public QObject {
 private slots:
     void init()
     {
-        state() = AppState{};
-        folder = std::make_unique<TempProgramFolder>();
-        prompt = std::make_unique<ScriptedPrompt>();
-        host = std::make_unique<Host>();
-        host->db = Database::open(folder->copyShipped(QStringLiteral("SAMPLE.MDB")));
-        host->pages().load(*host->db, Selection::GroupingItems({QStringLiteral("Carolinas"), {}, {}, {}}));
-        editor = std::make_unique<SiteEditor>(*host);
+        fx = std::make_unique<BookFixture>();
+        prompt = &fx->prompt;
+        fx->openShipped(QStringLiteral("SAMPLE.MDB"));
+        // The notebook around the page: the Carolinas tab of the sample Book.
+        host = std::make_unique<FakeSiteHost>(fx->book());
+        host->openTab(QStringLiteral("Carolinas"));
+        host->dups = true;
+        editor = std::make_unique<SiteEditor>(fx->bookContext(), *host);
         page = std::make_unique<SitePage>(*editor);
         editor->reloadLists();
         editor->loadCurrent();
@@ -82,9 +63,7 @@ private slots:
         page.reset();
         editor.reset();
         host.reset();
-        prompt.reset();
-        folder.reset();
-        state() = AppState{};
+        fx.reset();
     }
 
     // Every control of the page is there under its name with its tooltip.
@@ -116,7 +95,7 @@ private slots:
     // A site's unit written in another case shows as the picker's item.
     void unitInAnotherCase()
     {
-        host->db->execute("UPDATE Records SET DepthType = 'FATHOMS' WHERE ID = ?", {host->pages().currentId()});
+        fx->book().execute("UPDATE Records SET DepthType = 'FATHOMS' WHERE ID = ?", {host->pages().currentId()});
         editor->loadCurrent();
         QCOMPARE(find<QComboBox>("cboUOM1(0)")->currentText(), QStringLiteral("Fathoms"));
     }
@@ -124,7 +103,7 @@ private slots:
     // A loaded text longer than its box shows from its start.
     void longTextShowsItsStart()
     {
-        host->db->execute("UPDATE Records SET [From] = ? WHERE ID = ?",
+        fx->book().execute("UPDATE Records SET [From] = ? WHERE ID = ?",
                           {QStringLiteral("Beaufort Inlet sea buoy, then the old range markers"), host->pages().currentId()});
         editor->loadCurrent();
         QCOMPARE(box(E::From)->cursorPosition(), 0);
@@ -162,8 +141,8 @@ private slots:
 
         QTest::mouseClick(find<QPushButton>("btnAdd(0)"), Qt::LeftButton);
         QVERIFY(!editor->pending());
-        QCOMPARE(host->db->scalar("SELECT Name FROM Records WHERE ID = 17").toString(), QStringLiteral("Épave"));
-        QCOMPARE(host->db->scalar("SELECT L1 FROM Records WHERE ID = 17").toString(), QStringLiteral("S"));
+        QCOMPARE(fx->book().scalar("SELECT Name FROM Records WHERE ID = 17").toString(), QStringLiteral("Épave"));
+        QCOMPARE(fx->book().scalar("SELECT L1 FROM Records WHERE ID = 17").toString(), QStringLiteral("S"));
         QCOMPARE(find<QPushButton>("btnAdd(0)")->text(), QStringLiteral("&Add"));
     }
 
@@ -212,7 +191,7 @@ private slots:
         QVERIFY(editor->recordDirty());
         QTRY_COMPARE(QApplication::focusWidget(), depth);
         QCOMPARE(depth->text(), QStringLiteral("forty feet"));
-        QCOMPARE(host->db->scalar("SELECT Depth FROM Records WHERE ID = 17").toDouble(), 115.0);
+        QCOMPARE(fx->book().scalar("SELECT Depth FROM Records WHERE ID = 17").toDouble(), 115.0);
     }
 
     // Symbols named by number without a picture in the Book show the shipped
@@ -221,11 +200,11 @@ private slots:
     void symbolsShownByNumber()
     {
         for (int n = 1; n <= kSymbolCount; ++n)
-            folder->copyShipped(symbolFileName(n));
+            fx->folder.copyShipped(symbolFileName(n));
         auto same = [](const QImage &a, const QImage &b) {
             return !a.isNull() && a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
         };
-        host->pages().load(*host->db, Selection());
+        host->pages().load(fx->book(), Selection());
         int shown = 0;
         for (int i = 0; i < host->pages().records().count(); ++i) {
             host->pages().moveToPage(i + 1);
@@ -233,7 +212,7 @@ private slots:
             editor->loadCurrent();
             for (int b = 0; b < 2; ++b) {
                 const QVariant number =
-                    host->db->scalar(QStringLiteral("SELECT Sym%1 FROM Records WHERE ID = ?").arg(b + 1), {id});
+                    fx->book().scalar(QStringLiteral("SELECT Sym%1 FROM Records WHERE ID = ?").arg(b + 1), {id});
                 const QImage picture = find<SymbolBox>(QStringLiteral("Lead1(%1)").arg(b))->picture();
                 if (number.isNull()) {
                     QVERIFY(picture.isNull());
@@ -244,8 +223,8 @@ private slots:
             }
         }
         QVERIFY(shown > host->pages().records().count());
-        QVERIFY(host->db->scalar("SELECT Symbol2 FROM Records WHERE ID = 17").isNull());
-        QVERIFY(!host->db->scalar("SELECT Symbol1 FROM Records WHERE ID = 17").isNull());
+        QVERIFY(fx->book().scalar("SELECT Symbol2 FROM Records WHERE ID = 17").isNull());
+        QVERIFY(!fx->book().scalar("SELECT Symbol1 FROM Records WHERE ID = 17").isNull());
         QVERIFY(!editor->pending());
     }
 

@@ -4,6 +4,7 @@
 #include "notebook/symbol_toolbox.h"
 #include "notebook/symbols.h"
 #include "platform/folders.h"
+#include "support/scripted_prompt.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -228,9 +229,11 @@ private slots:
         QVERIFY(!toolbox->picSymbol(20));
 
         QVERIFY(!SymbolToolbox::isOpen());
-        SymbolToolbox::show();
+        test::ScriptedPrompt prompt;
+        SymbolToolbox::show(prompt);
         QVERIFY(SymbolToolbox::isOpen());
-        SymbolToolbox::show(); // a second open keeps the one window
+        QCOMPARE(prompt.busyShown, 1);
+        SymbolToolbox::show(prompt); // a second open keeps the one window
         QCOMPARE(SymbolToolbox::instance(), toolbox);
         SymbolToolbox::closeToolbox();
         QVERIFY(!SymbolToolbox::isOpen());

@@ -7,11 +7,9 @@
 #include "notebook/notebook_controller.h"
 #include "notebook/searches.h"
 #include "notebook/site_editor.h"
-#include "platform/app_state.h"
 #include "platform/like.h"
 #include "platform/text_order.h"
-#include "support/scripted_prompt.h"
-#include "support/temp_book.h"
+#include "support/book_fixture.h"
 
 #include <QtTest>
 
@@ -44,11 +42,11 @@ QStringList mixedTexts()
 
 class TestTextLists : public QObject {
     Q_OBJECT
-    std::unique_ptr<test::TempProgramFolder> folder;
-    std::unique_ptr<test::ScriptedPrompt> prompt;
+    std::unique_ptr<test::BookFixture> fx;
+    test::ScriptedPrompt *prompt = nullptr;
     QString path;
 
-    Database &db() { return *state().database; }
+    Database &db() { return fx->book(); }
     qint64 site(const QString &name, const QString &region, const QString &area = {})
     {
         db().execute("INSERT INTO Records (Name, Area, Category) VALUES (?, ?, ?)",
@@ -63,21 +61,14 @@ class TestTextLists : public QObject {
 private slots:
     void init()
     {
-        folder = std::make_unique<test::TempProgramFolder>();
-        prompt = std::make_unique<test::ScriptedPrompt>();
-        state().statusText.clear();
-        state().addMode = false;
-        path = folder->copyShipped(book::kTemplateFile, "T.MDB");
-        state().database = Database::open(path);
-        state().currentBookPath = path;
+        fx = std::make_unique<test::BookFixture>();
+        prompt = &fx->prompt;
+        path = fx->openShipped(book::kTemplateFile, "T.MDB").path();
         PreparePositionIndex(db());
     }
     void cleanup()
     {
-        state().database.reset();
-        state().currentBookPath.clear();
-        prompt.reset();
-        folder.reset();
+        fx.reset();
     }
 
     // Every list the notebook fills, with the same texts stored where it reads them.
@@ -109,7 +100,7 @@ private slots:
             db().execute("INSERT INTO UOM (UOM) VALUES (?)", {t});
             site(t, list == "areas" ? "Gulf" : t, t);
         }
-        NotebookController nb;
+        NotebookController nb(fx->bookContext());
         QStringList actual;
         if (list == "tabs") {
             nb.activate();
@@ -120,11 +111,11 @@ private slots:
             TocSelection sel;
             actual = listChoice(db(), 0, {"GULF", "", "", ""}, sel).nextItems;
         } else if (list == "ratings" || list == "units") {
-            SiteEditor editor(nb);
+            SiteEditor editor(fx->bookContext(), nb);
             editor.reloadLists();
             actual = list == "units" ? editor.unitItems() : editor.pickerItems(2);
         } else if (list == "page9 regions") {
-            actual = GroupingMaintenance().regions();
+            actual = GroupingMaintenance(fx->bookContext()).regions();
         } else if (list == "names") {
             for (const NameRow &row : NameListRows(db()))
                 actual << row.name;
@@ -140,7 +131,7 @@ private slots:
     {
         db().execScript(u("INSERT INTO Categories (Category, Area) VALUES ('north', 'GULF'), ('Échouage', 'gulf'),"
                           " ('Kelp', 'Gulf'), ('\u212AELP', 'gulf'), ('East', 'Gulf'), ('Upper', 'Keys')"));
-        const QStringList areas = GroupingMaintenance().areasOf("Gulf");
+        const QStringList areas = GroupingMaintenance(fx->bookContext()).areasOf("Gulf");
         QVERIFY2(sameList(areas, {"East", u("Échouage"), "Kelp", u("\u212AELP"), "north"}), qPrintable(areas.join(" | ")));
     }
 
@@ -189,7 +180,7 @@ private slots:
             db().execute("INSERT INTO Area (Area) VALUES (?)", {region});
             site("x", region);
         }
-        NotebookController nb;
+        NotebookController nb(fx->bookContext());
         nb.activate();
         QCOMPARE(nb.tabStrip().rows().size(), 2);
         nb.SelectTab(1);
@@ -216,7 +207,7 @@ private slots:
 
         db().execute("INSERT INTO SiteTypes (SiteType) VALUES ('pete''s wreck')");
         const int types = db().scalar("SELECT count(*) FROM SiteTypes").toInt();
-        QVERIFY(!SiteEditor::RegisterGroupings(db(), {}, {}, {}, u("Pete\u2019s Wreck")));
+        QVERIFY(!RegisterGroupings(fx->bookContext(), GroupingTexts{QString(), QString(), QString(), u("Pete\u2019s Wreck")}).added);
         QCOMPARE(db().scalar("SELECT count(*) FROM SiteTypes").toInt(), types);
     }
 
@@ -241,7 +232,7 @@ private slots:
     void bookStaysPlainSqlite()
     {
         site(u("Caf\u00e9 Reef"), u("\u212Aelp"), "North");
-        QVERIFY(SiteEditor::RegisterGroupings(db(), "Gulf", "East", "Good", "reef"));
+        QVERIFY(RegisterGroupings(fx->bookContext(), GroupingTexts{"Gulf", "East", "Good", "reef"}).added);
         regionListFill(db(), {});
         NameListRows(db());
         areaSearch(db(), "2600", "2700", "8000", "8300");
@@ -249,7 +240,6 @@ private slots:
         QVERIFY(!stored.contains(kTextCollation, Qt::CaseInsensitive));
         QVERIFY(!stored.contains("val(", Qt::CaseInsensitive));
         QVERIFY(!stored.contains("like", Qt::CaseInsensitive));
-        state().database.reset();
 
         sqlite3 *plain = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &plain), SQLITE_OK);

@@ -1,4 +1,3 @@
-#include "platform/app_state.h"
 #include "platform/error_report.h"
 #include "support/scripted_prompt.h"
 
@@ -15,8 +14,6 @@ class TestErrorReport : public QObject {
     Q_OBJECT
 
   private slots:
-    void init() { kelpo::state() = kelpo::AppState{}; }
-
     // A null message means the report shows nothing.
     void report_data()
     {
@@ -101,8 +98,7 @@ class TestErrorReport : public QObject {
         QFETCH(int, action);
 
         ScriptedPrompt p;
-        kelpo::state().currentBookPath = QStringLiteral("/home/me/Reefs.MDB");
-        QCOMPARE(kelpo::ErrorReport(number, text), action);
+        QCOMPARE(kelpo::ErrorReport(p, number, text, QStringLiteral("/home/me/Reefs.MDB")), action);
         if (message.isNull()) {
             QVERIFY(p.shown.isEmpty());
             QCOMPARE(p.beeps, 0);
@@ -132,9 +128,9 @@ class TestErrorReport : public QObject {
         QFETCH(int, number);
         QFETCH(ErrorResponse, response);
         ScriptedPrompt p;
-        QCOMPARE(kelpo::reportError(kelpo::Error(number, QStringLiteral("the text"))), response);
-        QCOMPARE(kelpo::state().lastErrorNumber, number);
-        QCOMPARE(kelpo::state().lastErrorText, QStringLiteral("the text"));
+        QCOMPARE(kelpo::reportError(p, kelpo::Error(number, QStringLiteral("the text"))), response);
+        QCOMPARE(kelpo::lastError().number, number);
+        QCOMPARE(kelpo::lastError().text, QStringLiteral("the text"));
     }
 };
 

@@ -1,4 +1,3 @@
-#include "platform/app_state.h"
 #include "platform/folders.h"
 #include "platform/ini_file.h"
 #include "platform/settings.h"
@@ -44,12 +43,11 @@ class TestSettings : public QObject {
         qputenv("XDG_DATA_HOME", xdg_->path().toUtf8());
         program_.emplace();
         prompt_.emplace();
-        kelpo::state() = kelpo::AppState{};
-        kelpo::settings() = Settings{};
+        settings_ = Settings{};
         // Something other than the defaults, so that a read that keeps stale values shows.
-        kelpo::settings().fontName = QStringLiteral("stale");
-        kelpo::settings().flipSpeed = FlipSpeed::Slow;
-        kelpo::settings().tutorialDontAsk = true;
+        settings_.fontName = QStringLiteral("stale");
+        settings_.flipSpeed = FlipSpeed::Slow;
+        settings_.tutorialDontAsk = true;
     }
     void cleanup()
     {
@@ -60,8 +58,8 @@ class TestSettings : public QObject {
 
     void missingFileGivesEveryDefault()
     {
-        QCOMPARE(kelpo::ReadSettings(), SettingsResult::Ok);
-        const Settings &s = kelpo::settings();
+        QCOMPARE(kelpo::ReadSettings(settings_, *prompt_), SettingsResult::Ok);
+        const Settings &s = settings_;
         QCOMPARE(s.fontName, QStringLiteral("MS Sans Serif"));
         QCOMPARE(s.fontSize, 10);
         QCOMPARE(s.fontBold, true);
@@ -124,8 +122,8 @@ class TestSettings : public QObject {
         QFETCH(QString, field);
         QFETCH(QVariant, expected);
         kelpo::test::WriteFile(program_->file("KELPO.INI"), ini);
-        QCOMPARE(kelpo::ReadSettings(), SettingsResult::Ok);
-        const Settings &s = kelpo::settings();
+        QCOMPARE(kelpo::ReadSettings(settings_, *prompt_), SettingsResult::Ok);
+        const Settings &s = settings_;
         const QHash<QString, QVariant> got{
             {"flip", QVariant::fromValue(s.flipSpeed)},
             {"tutorial", s.tutorialDontAsk},
@@ -168,7 +166,7 @@ class TestSettings : public QObject {
         else
             kelpo::test::WriteFile(program_->file("KELPO.INI"), ini);
         int splashClosed = 0;
-        QCOMPARE(kelpo::ReadSettings([&] { ++splashClosed; }), SettingsResult::EndProgram);
+        QCOMPARE(kelpo::ReadSettings(settings_, *prompt_, [&] { ++splashClosed; }), SettingsResult::EndProgram);
         QCOMPARE(splashClosed, 1);
         QCOMPARE(prompt_->shown.size(), 1);
         QCOMPARE(prompt_->beeps, 1);
@@ -194,7 +192,7 @@ class TestSettings : public QObject {
         if (!name.isEmpty())
             kelpo::test::WriteFile(held, "x");
         kelpo::test::WriteFile(program_->file("KELPO.INI"), "[Options]\nSystemDB=" + held.toUtf8() + "\n");
-        QCOMPARE(kelpo::ReadSettings(), SettingsResult::Ok);
+        QCOMPARE(kelpo::ReadSettings(settings_, *prompt_), SettingsResult::Ok);
         QCOMPARE(key("Options", "SystemDB"), kept ? held : program_->file("SYSTEM.MDA"));
     }
 
@@ -207,7 +205,7 @@ class TestSettings : public QObject {
         rlimit small = old;
         small.rlim_cur = 8; // the folder stays writable, but KELPO.INI cannot be rewritten
         setrlimit(RLIMIT_FSIZE, &small);
-        const SettingsResult result = kelpo::ReadSettings();
+        const SettingsResult result = kelpo::ReadSettings(settings_, *prompt_);
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, previous);
 
@@ -246,7 +244,7 @@ class TestSettings : public QObject {
         }
         prompt_->answers = {answer};
 
-        QCOMPARE(kelpo::ReadSettings(), result);
+        QCOMPARE(kelpo::ReadSettings(settings_, *prompt_), result);
         if (asked) {
             QCOMPARE(prompt_->beeps, 1);
             QCOMPARE(prompt_->last().text,
@@ -265,7 +263,7 @@ class TestSettings : public QObject {
         }
         QCOMPARE(kelpo::dataFolder(), fallback);
         QCOMPARE(kelpo::settingsFilePath(), fallback + "/KELPO.INI");
-        QCOMPARE(kelpo::settings().lastDB, iniThere ? QStringLiteral("/home/me/R.MDB") : QString());
+        QCOMPARE(settings_.lastDB, iniThere ? QStringLiteral("/home/me/R.MDB") : QString());
         QCOMPARE(key("Options", "SystemDB"), kelpo::programFolder() + "/SYSTEM.MDA");
     }
 
@@ -279,11 +277,11 @@ class TestSettings : public QObject {
             QSKIP("running with permission to write any folder");
         }
         prompt_->answers = {Prompt::Answer::Yes};
-        const SettingsResult result = kelpo::ReadSettings();
+        const SettingsResult result = kelpo::ReadSettings(settings_, *prompt_);
         QFile::setPermissions(program_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(result, SettingsResult::Ok);
         QCOMPARE(kelpo::dataFolder(), kelpo::fallbackFolder());
-        QCOMPARE(kelpo::settings().allowDups, true);
+        QCOMPARE(settings_.allowDups, true);
     }
 
     void saveOptionsWritesOrderAndForms_data()
@@ -298,7 +296,7 @@ class TestSettings : public QObject {
     {
         QFETCH(FlipSpeed, speed);
         QFETCH(QString, written);
-        Settings &s = kelpo::settings();
+        Settings &s = settings_;
         s = Settings{};
         s.fontName = QStringLiteral("Arial");
         s.fontSize = 12;
@@ -307,13 +305,13 @@ class TestSettings : public QObject {
         s.allowDups = true;
         s.tooltips = false;
         s.flipSpeed = speed;
-        kelpo::SaveOptions();
+        kelpo::SaveOptions(settings_);
         QCOMPARE(QString::fromUtf8(kelpo::test::ReadFile(program_->file("KELPO.INI"))),
                  QStringLiteral("[ENVIRONS]\nIScreenFName=Arial\nIScreenFSize=12\nIScreenFBold=-1\nIScreenFItalic=0\n"
                                 "\n[DEFAULTS]\nAllowDups=True\nTooltips=False\nFlipSpeed=") +
                      written + "\n");
 
-        QCOMPARE(kelpo::ReadSettings(), SettingsResult::Ok);
+        QCOMPARE(kelpo::ReadSettings(settings_, *prompt_), SettingsResult::Ok);
         QCOMPARE(s.fontName, QStringLiteral("Arial"));
         QCOMPARE(s.fontSize, 12);
         QCOMPARE(s.fontBold, true);
@@ -326,9 +324,9 @@ class TestSettings : public QObject {
         kelpo::test::WriteFile(program_->file("KELPO.INI"), "[ENVIRONS]\nIScreenFName=Arial\nIScreenFSize=12\nIScreenFBold=-1\n"
                                                "IScreenFItalic=-1\n[DEFAULTS]\nTutorialDontAsk=True\nTooltips=False\n"
                                                "AllowDups=False\nFlipSpeed=3\n");
-        QCOMPARE(kelpo::ReadSettings(), SettingsResult::Ok);
-        kelpo::ResetOptions();
-        const Settings &s = kelpo::settings();
+        QCOMPARE(kelpo::ReadSettings(settings_, *prompt_), SettingsResult::Ok);
+        kelpo::ResetOptions(settings_);
+        const Settings &s = settings_;
         QCOMPARE(s.fontName, QStringLiteral("MS Sans Serif"));
         QCOMPARE(s.fontSize, 8);
         QCOMPARE(s.fontBold, false);
@@ -348,16 +346,14 @@ class TestSettings : public QObject {
     {
         const QString longPath =
             QStringLiteral("/srv/") + QString(180, QLatin1Char('k')) + QStringLiteral("/Reefs.MDB");
-        kelpo::state().currentBookPath = longPath;
-        kelpo::SaveLastBook();
-        QCOMPARE(kelpo::ReadSettings(), SettingsResult::Ok);
-        QCOMPARE(kelpo::settings().lastDB, longPath);
+        kelpo::SaveLastBook(settings_, longPath);
+        QCOMPARE(kelpo::ReadSettings(settings_, *prompt_), SettingsResult::Ok);
+        QCOMPARE(settings_.lastDB, longPath);
 
-        kelpo::state().currentBookPath.clear();
-        kelpo::SaveLastBook();
-        QCOMPARE(kelpo::settings().lastDB, QString());
-        QCOMPARE(kelpo::ReadSettings(), SettingsResult::Ok);
-        QCOMPARE(kelpo::settings().lastDB, QString());
+        kelpo::SaveLastBook(settings_, QString());
+        QCOMPARE(settings_.lastDB, QString());
+        QCOMPARE(kelpo::ReadSettings(settings_, *prompt_), SettingsResult::Ok);
+        QCOMPARE(settings_.lastDB, QString());
     }
 
     void otherKeysRoundTrip()
@@ -366,19 +362,20 @@ class TestSettings : public QObject {
         QCOMPARE(kelpo::ReadICoast(), QString());
         kelpo::SavePCX(QStringLiteral("PCXPCX5 2.09"));
         kelpo::SaveICoast(QStringLiteral("/home/me/charts/keys.cst"));
-        kelpo::settings().tutorialDontAsk = true;
-        kelpo::SaveTutorialDontAsk();
+        settings_.tutorialDontAsk = true;
+        kelpo::SaveTutorialDontAsk(settings_);
         QCOMPARE(kelpo::ReadPCX(), QStringLiteral("PCXPCX5 2.09"));
         QCOMPARE(kelpo::ReadICoast(), QStringLiteral("/home/me/charts/keys.cst"));
         QCOMPARE(key("DEFAULTS", "TutorialDontAsk"), QStringLiteral("True"));
-        QCOMPARE(kelpo::ReadSettings(), SettingsResult::Ok);
-        QCOMPARE(kelpo::settings().tutorialDontAsk, true);
+        QCOMPARE(kelpo::ReadSettings(settings_, *prompt_), SettingsResult::Ok);
+        QCOMPARE(settings_.tutorialDontAsk, true);
     }
 
   private:
     std::optional<QTemporaryDir> xdg_;
     std::optional<TempProgramFolder> program_;
     std::optional<ScriptedPrompt> prompt_;
+    Settings settings_;
 };
 
 QTEST_GUILESS_MAIN(TestSettings)

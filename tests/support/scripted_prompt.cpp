@@ -1,11 +1,23 @@
 #include "support/scripted_prompt.h"
 
-#include "platform/app_state.h"
+#include <QtTest>
 
 namespace kelpo::test {
 
-ScriptedPrompt::ScriptedPrompt() { setPrompt(this); }
-ScriptedPrompt::~ScriptedPrompt() { setPrompt(nullptr); }
+ScriptedPrompt::ScriptedPrompt() = default;
+
+ScriptedPrompt::~ScriptedPrompt()
+{
+    if (busy)
+        QTest::qFail("the busy pointer was left on", __FILE__, __LINE__);
+}
+
+void ScriptedPrompt::setBusy(bool on)
+{
+    if (on && !busy)
+        ++busyShown;
+    busy = on;
+}
 
 ScriptedPrompt::Shown ScriptedPrompt::last() const
 {
@@ -44,20 +56,19 @@ QString ScriptedPrompt::input(const QString &, const QString &title, const QStri
     return inputs.isEmpty() ? QString() : inputs.takeFirst();
 }
 
-QString ScriptedPrompt::openFile(const QString &title, const QString &, const QString &)
+QString ScriptedPrompt::openFile(const QString &title, const QString &, const QString &folder)
 {
     dialogTitles.append(title);
+    dialogFolders.append(folder);
     return files.isEmpty() ? QString() : files.takeFirst().trimmed();
 }
 
-QString ScriptedPrompt::saveFile(const QString &title, const QString &, const QString &)
+QString ScriptedPrompt::saveFile(const QString &title, const QString &, const QString &folder)
 {
     dialogTitles.append(title);
+    dialogFolders.append(folder);
     return files.isEmpty() ? QString() : files.takeFirst().trimmed();
 }
-
-ScriptedWait::ScriptedWait() { setWait(this); }
-ScriptedWait::~ScriptedWait() { setWait(nullptr); }
 
 void ScriptedWait::showText(const QString &headline)
 {
@@ -69,7 +80,7 @@ void ScriptedWait::setLine(const QString &line)
 {
     progress.append(line);
     if (cancelAfterLines >= 0 && progress.size() >= cancelAfterLines)
-        state().statusText = QStringLiteral("Cancel");
+        cancelToken().request();
 }
 
 void ScriptedWait::close() { visible = false; }

@@ -11,7 +11,7 @@ namespace kelpo::test {
 
 // A prompt for tests: records every message and answers questions, inputs and
 // file dialogs from queues filled by the test. An empty queue gives the cautious
-// answer (No, Cancel, "").
+// answer (No, Cancel, ""). It fails the test that leaves the busy pointer on.
 class ScriptedPrompt final : public Prompt {
 public:
     struct Shown {
@@ -30,6 +30,10 @@ public:
     QStringList inputs;
     QStringList files;
     QStringList dialogTitles;
+    QStringList dialogFolders; // the folder each file dialog starts in
+    // The busy pointer is on; how often it was turned on.
+    bool busy = false;
+    int busyShown = 0;
 
     // The last message shown, or an empty one.
     Shown last() const;
@@ -42,16 +46,15 @@ public:
     QString input(const QString &text, const QString &title, const QString &defaultText) override;
     QString openFile(const QString &title, const QString &filter, const QString &folder) override;
     QString saveFile(const QString &title, const QString &filter, const QString &folder) override;
-    void setBusy(bool) override {}
+
+protected:
+    void setBusy(bool on) override;
 };
 
-// A wait window for tests: records the texts shown and can press Cancel after a
-// given number of progress lines.
+// A wait window for tests: records the texts shown and can press Cancel (set
+// its cancel token) after a given number of progress lines.
 class ScriptedWait final : public Wait {
 public:
-    ScriptedWait();
-    ~ScriptedWait() override;
-
     QStringList headlines;
     QStringList progress;
     QStringList progress2;
