@@ -50,7 +50,7 @@ std::vector<Point> points(int n)
 QString moved(const QString &position, int minutes)
 {
     return NumberText(minutes >= 0 ? geo::AddArcMinutes(position, std::int16_t(minutes))
-                                        : geo::SubtractArcMinutes(position, std::int16_t(-minutes)));
+                                   : geo::SubtractArcMinutes(position, std::int16_t(-minutes)));
 }
 
 qint64 loadCount(Database &db, const RangeSearchResult &r)
@@ -60,9 +60,11 @@ qint64 loadCount(Database &db, const RangeSearchResult &r)
 
 qint64 valScan(Database &db, const QString &n, const QString &s, const QString &w, const QString &e)
 {
-    const double a = geo::PositionValue(n), b = geo::PositionValue(s), c = geo::PositionValue(w), d = geo::PositionValue(e);
-    Statement st = db.prepare("SELECT Records.ID FROM Records WHERE Records.LAT IS NOT NULL AND Records.LON IS NOT NULL "
-                              "AND val(Records.LAT) BETWEEN ? AND ? AND val(Records.LON) BETWEEN ? AND ?");
+    const double a = geo::PositionValue(n), b = geo::PositionValue(s), c = geo::PositionValue(w),
+                 d = geo::PositionValue(e);
+    Statement st =
+        db.prepare("SELECT Records.ID FROM Records WHERE Records.LAT IS NOT NULL AND Records.LON IS NOT NULL "
+                   "AND val(Records.LAT) BETWEEN ? AND ? AND val(Records.LON) BETWEEN ? AND ?");
     st.bindAll({std::min(a, b), std::max(a, b), std::min(c, d), std::max(c, d)});
     qint64 count = 0;
     while (st.step())
@@ -75,7 +77,8 @@ QString generate(const QTemporaryDir &dir, const QString &name, int sites)
     const QString path = dir.filePath(name);
     QElapsedTimer gen;
     gen.start();
-    bench::GenerateBook(inFolder(QCoreApplication::applicationDirPath() + "/../bin", book::kTemplateFile), path, sites, 20);
+    bench::GenerateBook(inFolder(QCoreApplication::applicationDirPath() + "/../bin", book::kTemplateFile), path, sites,
+                        20);
     std::printf("generated %d sites in %.0f ms\n", sites, double(gen.elapsed()));
     return path;
 }
@@ -160,11 +163,11 @@ int main(int argc, char **argv)
         // that is no number is not compared with the numeric fields).
         sqlite3 *plain = nullptr;
         sqlite3_open_v2(QFile::encodeName(path).constData(), &plain, SQLITE_OPEN_READONLY, nullptr);
-        const char *sql =
-            "SELECT Name, ID FROM Records WHERE Area LIKE '%reef%' OR Category LIKE '%reef%' OR SubCat LIKE '%reef%' OR "
-            "SiteType LIKE '%reef%' OR LAT LIKE '%reef%' OR LON LIKE '%reef%' OR Name LIKE '%reef%' "
-            "OR Description LIKE '%reef%' OR \"From\" LIKE '%reef%' OR Source LIKE '%reef%' "
-            "OR GRI LIKE '%reef%' OR Chart LIKE '%reef%' OR Notes LIKE '%reef%' ORDER BY +Name";
+        const char *sql = "SELECT Name, ID FROM Records WHERE Area LIKE '%reef%' OR Category LIKE '%reef%' OR SubCat "
+                          "LIKE '%reef%' OR "
+                          "SiteType LIKE '%reef%' OR LAT LIKE '%reef%' OR LON LIKE '%reef%' OR Name LIKE '%reef%' "
+                          "OR Description LIKE '%reef%' OR \"From\" LIKE '%reef%' OR Source LIKE '%reef%' "
+                          "OR GRI LIKE '%reef%' OR Chart LIKE '%reef%' OR Notes LIKE '%reef%' ORDER BY +Name";
         size_t plainRows = 0;
         const double own = bench::MedianMs(7, [&](int) {
             sqlite3_stmt *st = nullptr;

@@ -23,19 +23,24 @@ void GenerateBook(const QString &templatePath, const QString &path, int sites, i
     static const char *words[] = {"North", "South", "Deep", "Shoal", "Old", "Big", "Barge", "Tug", "Rock", "Hump"};
     Transaction tx(*db);
     for (int r = 0; r < regions; ++r) {
-        db->execute("INSERT INTO Area (Area) VALUES (?)", {QStringLiteral("Region %1").arg(r + 1, 2, 10, QLatin1Char('0'))});
-        db->execute("INSERT INTO Categories (Category, Area) VALUES (?, ?)",
-                    {QStringLiteral("Area %1").arg(r + 1), QStringLiteral("Region %1").arg(r + 1, 2, 10, QLatin1Char('0'))});
+        db->execute("INSERT INTO Area (Area) VALUES (?)",
+                    {QStringLiteral("Region %1").arg(r + 1, 2, 10, QLatin1Char('0'))});
+        db->execute(
+            "INSERT INTO Categories (Category, Area) VALUES (?, ?)",
+            {QStringLiteral("Area %1").arg(r + 1), QStringLiteral("Region %1").arg(r + 1, 2, 10, QLatin1Char('0'))});
     }
-    Statement insert = db->prepare(
-        "INSERT INTO Records (Name, Area, Category, SiteType, TD1, TD2, GRI, LAT, L1, LON, L2, Depth, DepthType, Notes, Sym1) "
-        "VALUES (?, ?, ?, ?, ?, ?, '7980-W-X', ?, 'N', ?, 'W', ?, 'Feet', ?, ?)");
+    Statement insert = db->prepare("INSERT INTO Records (Name, Area, Category, SiteType, TD1, TD2, GRI, LAT, L1, LON, "
+                                   "L2, Depth, DepthType, Notes, Sym1) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, '7980-W-X', ?, 'N', ?, 'W', ?, 'Feet', ?, ?)");
     for (int i = 0; i < sites; ++i) {
         const int r = int(rng() % unsigned(regions));
-        const QString name = QStringLiteral("%1 %2 %3").arg(QLatin1String(words[rng() % 10]), QLatin1String(kinds[rng() % 5])).arg(i + 1);
+        const QString name = QStringLiteral("%1 %2 %3")
+                                 .arg(QLatin1String(words[rng() % 10]), QLatin1String(kinds[rng() % 5]))
+                                 .arg(i + 1);
         insert.reset();
-        insert.bindAll({name, QStringLiteral("Region %1").arg(r + 1, 2, 10, QLatin1Char('0')), QStringLiteral("Area %1").arg(r + 1),
-                        QLatin1String(kinds[rng() % 5]), std::round(td(rng) * 10) / 10, std::round(td(rng) * 10) / 10,
+        insert.bindAll({name, QStringLiteral("Region %1").arg(r + 1, 2, 10, QLatin1Char('0')),
+                        QStringLiteral("Area %1").arg(r + 1), QLatin1String(kinds[rng() % 5]),
+                        std::round(td(rng) * 10) / 10, std::round(td(rng) * 10) / 10,
                         QString::number(std::round(lat(rng) * 1000) / 1000, 'f', 3),
                         QString::number(std::round(lon(rng) * 1000) / 1000, 'f', 3), std::round(depth(rng)),
                         (i % 7 == 0) ? QVariant(QStringLiteral("Good reef fishing; watch the current.")) : QVariant(),

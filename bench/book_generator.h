@@ -19,8 +19,7 @@ void GenerateBook(const QString &templatePath, const QString &path, int sites, i
 long long ResidentBytes();
 
 // The median time in milliseconds of `runs` calls of f(run).
-template <typename F>
-double MedianMs(int runs, F &&f)
+template <typename F> double MedianMs(int runs, F &&f)
 {
     std::vector<double> t;
     for (int i = 0; i < runs; ++i) {

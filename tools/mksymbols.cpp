@@ -52,10 +52,7 @@ const QColor kRed(208, 16, 16);
 const QColor kGreen(27, 122, 46);
 const QColor kGrey(176, 176, 176);
 
-QPen pen(const QColor &colour, qreal width)
-{
-    return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
+QPen pen(const QColor &colour, qreal width) { return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
 
 // A danger line: round dots along an ellipse.
 void dottedEllipse(QPainter &p, const QRectF &r, int dots, const QColor &colour)
@@ -66,8 +63,7 @@ void dottedEllipse(QPainter &p, const QRectF &r, int dots, const QColor &colour)
     const QPointF c = r.center();
     for (int i = 0; i < dots; ++i) {
         const double a = 2 * std::numbers::pi * i / dots;
-        p.drawEllipse(QPointF(c.x() + r.width() / 2 * std::cos(a), c.y() + r.height() / 2 * std::sin(a)),
-                      1.4, 1.4);
+        p.drawEllipse(QPointF(c.x() + r.width() / 2 * std::cos(a), c.y() + r.height() / 2 * std::sin(a)), 1.4, 1.4);
     }
     p.restore();
 }
@@ -386,9 +382,8 @@ void daybeacon(QPainter &p)
 
 // Index n - 1 draws symbol n; keep the order of the table above.
 const std::vector<std::function<void(QPainter &)>> kDrawings = {
-    wreck, wreckMasts, reef,        artificialReef, rock,     buoy,       light,
-    anchorage, fishHaven, ledge,    obstruction,    spring,   diveFlag,   fishingSpot,
-    kelp,  aircraft,   pipeRubble,  mooring,        daybeacon,
+    wreck,       wreckMasts, reef,     artificialReef, rock, buoy,     light,      anchorage, fishHaven, ledge,
+    obstruction, spring,     diveFlag, fishingSpot,    kelp, aircraft, pipeRubble, mooring,   daybeacon,
 };
 
 } // namespace

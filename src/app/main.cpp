@@ -67,8 +67,7 @@ int main(int argc, char **argv)
     kelpo::MainWindow window(context, session);
     qtPrompt.setParent(&window);
     waitWindow->setParent(&window, waitWindow->windowFlags());
-    QObject::connect(&instance, &kelpo::SingleInstance::activationRequested, &window,
-                     &kelpo::MainWindow::bringToFront);
+    QObject::connect(&instance, &kelpo::SingleInstance::activationRequested, &window, &kelpo::MainWindow::bringToFront);
 
     try {
         session.StartupChooseBook();

@@ -528,9 +528,12 @@ NotebookWindow *MainWindow::notebook() const
 int MainWindow::flipSpeedValue() const
 {
     switch (ctx_.settings.flipSpeed) {
-    case FlipSpeed::Fast: return 3;
-    case FlipSpeed::Slow: return 30;
-    default: return 10;
+    case FlipSpeed::Fast:
+        return 3;
+    case FlipSpeed::Slow:
+        return 30;
+    default:
+        return 10;
     }
 }
 

@@ -23,7 +23,7 @@ class NotebookWindow;
 // name as object name (mnu_File_New, mnu_Tools_EGarWay, ...).
 class MainWindow final : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     MainWindow(const Context &context, BookSession &session, QWidget *parent = nullptr);
 
     // Menu items and submenus by internal name.
@@ -41,10 +41,10 @@ public:
     // The notebook window of the open Book, or null.
     NotebookWindow *notebook() const;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent *event) override;
 
-private:
+  private:
     void buildMenus();
     QAction *addItem(QMenu *menu, const QString &name, const QString &caption);
     void wireCommands();

@@ -11,23 +11,23 @@ namespace kelpo {
 // a short note with buttons for File > New, File > Open and the Book closed last.
 class NoBookHint final : public QFrame {
     Q_OBJECT
-public:
+  public:
     explicit NoBookHint(QWidget *parent = nullptr);
 
     // The Book offered for reopening ("" or a file that is gone: none).
     void setRecentBook(const QString &path);
     QString recentBook() const { return recent_; }
 
-signals:
+  signals:
     void newRequested();
     void openRequested();
     void reopenRequested(const QString &path);
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
-private:
+  private:
     void centre();
 
     QPushButton *new_;

@@ -9,7 +9,7 @@ namespace kelpo {
 
 // The prompt on Qt's dialogs, parented to the main window.
 class QtPrompt final : public Prompt {
-public:
+  public:
     explicit QtPrompt(QWidget *parent = nullptr) : parent_(parent) {}
     void setParent(QWidget *parent) { parent_ = parent; }
 
@@ -19,7 +19,7 @@ public:
     QString openFile(const QString &title, const QString &filter, const QString &folder) override;
     QString saveFile(const QString &title, const QString &filter, const QString &folder) override;
 
-private:
+  private:
     void setBusy(bool busy) override;
     class NormalPointer;
     QPointer<QWidget> parent_;

@@ -13,16 +13,16 @@ namespace kelpo {
 // come to the front and ends.
 class SingleInstance final : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit SingleInstance(const QString &key, QObject *parent = nullptr);
     // True when this is the only running program; false when another one was
     // asked to come to the front.
     bool claim();
 
-signals:
+  signals:
     void activationRequested();
 
-private:
+  private:
     QString key_;
     std::unique_ptr<QLockFile> lock_;
     QLocalServer server_;

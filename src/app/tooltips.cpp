@@ -29,10 +29,10 @@ bool isPartOf(const QWidget *piece, const QWidget *control)
 }
 
 class TooltipSwitch : public QObject {
-public:
+  public:
     TooltipSwitch(const Settings &settings, QObject *parent) : QObject(parent), settings_(settings) {}
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() != QEvent::ToolTip || !watched->isWidgetType())
@@ -54,7 +54,7 @@ protected:
         return false;
     }
 
-private:
+  private:
     const Settings &settings_;
 };
 

@@ -15,7 +15,7 @@ namespace kelpo {
 // Esc does. One window serves every long operation.
 class WaitWindow final : public QDialog, public Wait {
     Q_OBJECT
-public:
+  public:
     explicit WaitWindow(QWidget *parent = nullptr);
 
     void showText(const QString &headline) override;
@@ -25,11 +25,11 @@ public:
     void close() override;
     TutorialAnswer offerTutorial(const QString &line1, const QString &line2) override;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
-private:
+  private:
     void present();
     void requestCancel();
     // The tutorial offer's answer: none yet while the offer waits for a button.

@@ -24,7 +24,8 @@ const QList<LookupTable> &lookupTables()
         {"SubCat", {QStringLiteral("SubCat")}, "Rating Records Processed : "},
         {"SiteTypes", {QStringLiteral("SiteType")}, "Site Type Records Processed : "},
         {"UOM", {QStringLiteral("UOM")}, "UOM Records Processed : "},
-        {"Source", {QStringLiteral("Source"), QStringLiteral("Phone"), QStringLiteral("Notes")},
+        {"Source",
+         {QStringLiteral("Source"), QStringLiteral("Phone"), QStringLiteral("Notes")},
          "Source Records Processed : "},
         {"Catch", {QStringLiteral("Catch"), QStringLiteral("Picture")}, "Catch Records Processed : "},
     };
@@ -47,17 +48,17 @@ const QStringList &recordColumns()
 
 const QStringList &siteColumns()
 {
-    static const QStringList c{"Description", "Length", "Tons", "Built", "Salvaged", "Lost", "Cause", "SiteData",
-                               "Research"};
+    static const QStringList c{"Description", "Length", "Tons",     "Built",   "Salvaged",
+                               "Lost",        "Cause",  "SiteData", "Research"};
     return c;
 }
 
 const QStringList &logColumns()
 {
-    static const QStringList c{"Buddy",     "Date",      "StartTime", "EndTime",  "BottomTime", "RepetitiveGroup",
-                               "DiveMaster", "Qty",      "Catch",     "Tackle",   "Seas",       "WaterTemp",
-                               "Skies",     "AirTemp",   "Visability", "Moon",    "Tide",       "WindDir",
-                               "WindSpeed", "BPressureDir", "BPressure", "Comment"};
+    static const QStringList c{"Buddy",      "Date",         "StartTime",  "EndTime", "BottomTime", "RepetitiveGroup",
+                               "DiveMaster", "Qty",          "Catch",      "Tackle",  "Seas",       "WaterTemp",
+                               "Skies",      "AirTemp",      "Visability", "Moon",    "Tide",       "WindDir",
+                               "WindSpeed",  "BPressureDir", "BPressure",  "Comment"};
     return c;
 }
 
@@ -87,7 +88,7 @@ QString insertSql(const QString &table, const QStringList &cols)
 }
 
 class Copier {
-public:
+  public:
     Copier(const Context &ctx, Database &src, Database &dst, const CopyOptions &o)
         : ctx_(ctx), src_(src), dst_(dst), opt_(o)
     {
@@ -121,7 +122,7 @@ public:
         return result_;
     }
 
-private:
+  private:
     // Errors of one step: the ones that mean "nothing to do here" are skipped
     // silently, any other is shown and the copy goes on.
     void guarded(const std::function<void()> &step)
@@ -140,8 +141,10 @@ private:
         case err::NoCurrentRecord:
         case err::ObjectNotFound:
         case err::TableNotFound:
-        case err::DuplicateKey: return;
-        default: break;
+        case err::DuplicateKey:
+            return;
+        default:
+            break;
         }
         ctx_.prompt.beep();
         ctx_.prompt.message(e.text(), QStringLiteral("Error Code=") + QLatin1Char(' ') + QString::number(e.number()),
@@ -189,8 +192,8 @@ private:
         for (const QString &c : cols)
             sel << quoted(c);
         Statement read = src_.prepare(QStringLiteral("SELECT %1 FROM %2").arg(sel.join(", "), quoted(table)));
-        Statement present = dst_.prepare(
-            QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIKE ? LIMIT 1").arg(quoted(table), quoted(key)));
+        Statement present =
+            dst_.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIKE ? LIMIT 1").arg(quoted(table), quoted(key)));
         Statement insert = dst_.prepare(insertSql(table, cols));
         int count = 0;
         while (read.step()) {
@@ -257,8 +260,8 @@ private:
             sSel << quoted(c);
         std::optional<Statement> readSite, insertSite;
         if (hasSites) {
-            readSite.emplace(src_.prepare(
-                QStringLiteral("SELECT %1 FROM Site WHERE ID = ? LIMIT 1").arg(sSel.isEmpty() ? "ID" : sSel.join(", "))));
+            readSite.emplace(src_.prepare(QStringLiteral("SELECT %1 FROM Site WHERE ID = ? LIMIT 1")
+                                              .arg(sSel.isEmpty() ? "ID" : sSel.join(", "))));
             insertSite.emplace(dst_.prepare(insertSql(QStringLiteral("Site"), QStringList{"ID"} + sCols)));
         }
 

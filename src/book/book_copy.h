@@ -25,7 +25,7 @@ struct CopyOptions {
 
 struct CopyResult {
     bool committed = false;
-    bool cancelled = false; // the wait window's Cancel stopped the walk early
+    bool cancelled = false;   // the wait window's Cancel stopped the walk early
     QMap<QString, int> added; // rows added per table
 };
 

@@ -17,9 +17,9 @@ namespace kelpo::book {
 const QStringList &BookTables()
 {
     static const QStringList tables{
-        QStringLiteral("Version"),   QStringLiteral("Records"), QStringLiteral("Area"),   QStringLiteral("Categories"),
-        QStringLiteral("SubCat"),    QStringLiteral("SiteTypes"), QStringLiteral("UOM"), QStringLiteral("Source"),
-        QStringLiteral("Catch"),     QStringLiteral("Site"),    QStringLiteral("Log")};
+        QStringLiteral("Version"), QStringLiteral("Records"),   QStringLiteral("Area"), QStringLiteral("Categories"),
+        QStringLiteral("SubCat"),  QStringLiteral("SiteTypes"), QStringLiteral("UOM"),  QStringLiteral("Source"),
+        QStringLiteral("Catch"),   QStringLiteral("Site"),      QStringLiteral("Log")};
     return tables;
 }
 
@@ -44,7 +44,8 @@ std::optional<QString> VersionText(Database &db)
 
 std::optional<QDate> ParseVerDate(const QString &ver)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,2})\\s*[/.-]\\s*(\\d{1,2})\\s*[/.-]\\s*(\\d{2}|\\d{4})\\s*$"));
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(\\d{1,2})\\s*[/.-]\\s*(\\d{1,2})\\s*[/.-]\\s*(\\d{2}|\\d{4})\\s*$"));
     const auto m = re.match(ver);
     if (!m.hasMatch())
         return std::nullopt;
@@ -106,12 +107,19 @@ Error fileError(const QString &path)
     const int e = errno;
     int number = err::PathFileAccess;
     switch (e) {
-    case ENOENT: number = err::PathNotFound; break;
+    case ENOENT:
+        number = err::PathNotFound;
+        break;
     case EACCES:
     case EPERM:
-    case EROFS: number = err::PermissionDenied; break;
-    case ENOSPC: number = err::DiskFull; break;
-    default: break;
+    case EROFS:
+        number = err::PermissionDenied;
+        break;
+    case ENOSPC:
+        number = err::DiskFull;
+        break;
+    default:
+        break;
     }
     return Error(number, QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(e))));
 }

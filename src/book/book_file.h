@@ -38,8 +38,8 @@ struct BookCheck {
     Kind kind = Kind::Failed;
     QString ver;
     QString title;
-    bool older = false;       // Ver is a date before the schema date
-    int errorNumber = 0;      // for Failed and NotABook
+    bool older = false;  // Ver is a date before the schema date
+    int errorNumber = 0; // for Failed and NotABook
     QString errorText;
 };
 

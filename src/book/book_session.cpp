@@ -124,7 +124,8 @@ bool BookSession::OpenBook(const QString &path)
         prompt.beep();
         prompt.message(notABookMessage(displayName), QStringLiteral("Invalid File Format"), Prompt::Icon::Information);
         return false;
-    case BookCheck::Kind::Book: break;
+    case BookCheck::Kind::Book:
+        break;
     }
 
     try {
@@ -401,7 +402,8 @@ bool BookSession::StartupFailed(int number, const QString &text)
     case err::PathNotFound:
     case err::DeviceUnavailable:
     case err::ObjectNotSet:
-    case 3279: break;
+    case 3279:
+        break;
     case err::ObjectNotFound:
         prompt.beep();
         prompt.message(text + QStringLiteral("-This does not appear to be a Kelpo Book."),

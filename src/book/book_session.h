@@ -16,7 +16,7 @@ namespace kelpo {
 // load the notebook, set its menus and captions.
 class BookSession : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit BookSession(const Context &context, QObject *parent = nullptr);
     ~BookSession() override;
 
@@ -62,7 +62,7 @@ public:
     // calls for and leaves the program without a Book. False when the program must end.
     bool StartupFailed(int number, const QString &text);
 
-signals:
+  signals:
     void loadNotebook();
     void unloadNotebook();
     // After every New, Open, Close and the start-up choice.
@@ -71,7 +71,7 @@ signals:
     void captionChanged(const QString &caption);
     void showTutorial();
 
-private:
+  private:
     void setBook(std::unique_ptr<Database> database);
     void forgetBook();
     bool upgrade(const QString &displayName);

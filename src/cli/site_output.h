@@ -9,7 +9,6 @@
 #include <QTextStream>
 #include <QVariantList>
 
-
 namespace kelpo::cli {
 
 enum class Format { Table, Csv, Json };

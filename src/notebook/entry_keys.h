@@ -67,4 +67,3 @@ PositionTextCheck checkPositionText(QStringView text);
 bool refusePositionText(QStringView text, Prompt &prompt);
 
 } // namespace kelpo
-

@@ -17,7 +17,7 @@ namespace kelpo {
 // in one transaction; a modify stays uncommitted until the user confirms it.
 class GroupingMaintenance : public QObject {
     Q_OBJECT
-public:
+  public:
     enum class Mode { Groupings, Units };
     enum Item { Region = 0, Area = 1, Rating = 2, SiteType = 3 };
 
@@ -71,7 +71,7 @@ public:
     // destination items; the user confirms or rolls back at the end.
     void ModifyGroupings(const QString &region, const QString &area, const QString &rating, const QString &siteType);
 
-signals:
+  signals:
     // The boxes, buttons or instruction line changed.
     void pageChanged();
     // Grouping items or sites changed: reload lists and pickers, rebuild the tabs.
@@ -83,7 +83,7 @@ signals:
     // The common error report asked to end the program.
     void endProgram();
 
-private:
+  private:
     void addGroupings();
     void addUnit();
     void deleteGroupings();

@@ -13,7 +13,7 @@ namespace kelpo {
 // six tabs; clicking it (or Page Up, Page Down) asks to scroll that way.
 class TabStripView final : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TabStripView(QWidget *parent = nullptr);
     void setCaptions(const std::array<QString, 6> &captions);
     void setCurrent(int tab);
@@ -27,17 +27,17 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-signals:
+  signals:
     void tabClicked(int tab);
     void scrollClicked(int direction);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
 
-private:
+  private:
     QRect tabRect(int tab) const; // tab -1 .. 5
     int tabAt(const QPoint &p) const;
     int tabHeight() const;
@@ -51,36 +51,36 @@ private:
 // A dog-ear: the folded corner of a page; clicking it turns the page.
 class DogEar final : public QAbstractButton {
     Q_OBJECT
-public:
+  public:
     enum Corner { BottomLeft, BottomRight };
     explicit DogEar(Corner corner, QWidget *parent = nullptr);
     QSize sizeHint() const override { return {34, 34}; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
 
-private:
+  private:
     Corner corner_;
 };
 
 // A sheet of the notebook's paper: cream with faint rules and a margin line.
 class PaperPage final : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit PaperPage(QWidget *parent = nullptr);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
 // The rings that bind the notebook, drawn in the gutter between pages.
 class RingBinding final : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit RingBinding(QWidget *parent = nullptr);
     QSize sizeHint() const override { return {28, 200}; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
 };
 

@@ -284,7 +284,8 @@ QWidget *NotebookWindow::buildToc()
     cover->setObjectName(QStringLiteral("TocCover"));
     cover->setAlignment(Qt::AlignCenter);
     cover->setText(QStringLiteral("<div style='color:#f4ecd2'><h1>Kelpo</h1><p>Fishing &amp; Diving Sites</p></div>"));
-    cover->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #1d4e6b, stop:1 #0c2a3c);"));
+    cover->setStyleSheet(
+        QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #1d4e6b, stop:1 #0c2a3c);"));
     QWidget *p1 = buildPage(1, QStringLiteral(" Table of Contents (TOC) "));
     setContent(1, new TocPage1(controller_, p1));
     addEar(p1, DogEar::BottomRight, 0, QStringLiteral("Turn to Next Page"));

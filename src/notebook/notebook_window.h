@@ -30,7 +30,7 @@ class TocPage9;
 // clicks and keys go back to it.
 class NotebookWindow final : public QWidget {
     Q_OBJECT
-public:
+  public:
     // The notebook of the open Book: it hands its controllers the context with
     // the Book and the AddMode flag its windows share.
     NotebookWindow(const Context &context, Database &book, QWidget *parent = nullptr);
@@ -50,7 +50,7 @@ public:
     // symbol boxes, the Include boxes of TOC page 5, or else the pages.
     QRect symbolTargets() const;
 
-signals:
+  signals:
     void mainCaptionChanged(const QString &caption);
     // The common error report asked to end the program.
     void endProgram();
@@ -58,11 +58,11 @@ signals:
     void exitRequested();
     void openSymbolToolbox();
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
-private:
+  private:
     QWidget *buildButtonBar();
     QWidget *buildToc();
     QWidget *buildSiteSpread();
@@ -87,8 +87,8 @@ private:
     TocPage9 *page9_ = nullptr;
     SitePage *sitePage_ = nullptr;
     TabStripView *tabs_ = nullptr;
-    QStackedWidget *body_ = nullptr;   // 0 the TOC spreads, 1 the site page
-    QStackedWidget *spreads_ = nullptr; // TOC spreads 0 to 5
+    QStackedWidget *body_ = nullptr;       // 0 the TOC spreads, 1 the site page
+    QStackedWidget *spreads_ = nullptr;    // TOC spreads 0 to 5
     std::array<QWidget *, 10> tocPages_{}; // the paper of TOC pages 1 to 9
     std::array<TocPage *, 10> contents_{}; // their controls
     QToolButton *bolt_ = nullptr;

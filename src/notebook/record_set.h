@@ -11,7 +11,7 @@ namespace kelpo {
 // The sites of a tab: the ordered list of their IDs and a current position;
 // the current site's row is read on demand.
 class RecordSet {
-public:
+  public:
     RecordSet() = default;
     static RecordSet load(Database &db, const Selection &selection);
 
@@ -39,7 +39,7 @@ public:
 
     const std::vector<qint64> &ids() const { return ids_; }
 
-private:
+  private:
     std::vector<qint64> ids_;
     int pos_ = 0;
 };

@@ -85,8 +85,8 @@ RangeSearchResult calculationError(const Error &e)
 {
     RangeSearchResult r;
     r.calculationError = {QStringLiteral("Error in calculations: ") + e.text(),
-                          QStringLiteral("Error Code=") + SignedNumberText(e.number()),
-                          Prompt::Icon::Information, false};
+                          QStringLiteral("Error Code=") + SignedNumberText(e.number()), Prompt::Icon::Information,
+                          false};
     r.message = plain(kNoSitesInBox);
     return r;
 }
@@ -120,7 +120,10 @@ void SymbolInclusion::clear()
     flags.fill(false);
 }
 
-bool SymbolInclusion::anyFlag() const { return std::any_of(flags.begin(), flags.end(), [](bool f) { return f; }); }
+bool SymbolInclusion::anyFlag() const
+{
+    return std::any_of(flags.begin(), flags.end(), [](bool f) { return f; });
+}
 
 Selection symbolCriteria(const SymbolInclusion &symbols)
 {
@@ -166,7 +169,8 @@ ListChoice listChoice(Database &db, int k, const TocSelection &items, TocSelecti
         choice.nextItems = GroupingValues(db, Grouping(k + 1), Selection::GroupingPath(items, k + 1));
     // The count compares the chosen texts as they are.
     choice.count = CountSites(db, Selection::GroupingPath(sel, k + 1));
-    choice.caption = kBaseCaption + (k < 3 ? QStringLiteral("- Sites=") : QStringLiteral("Sites=")) + QString::number(choice.count);
+    choice.caption =
+        kBaseCaption + (k < 3 ? QStringLiteral("- Sites=") : QStringLiteral("Sites=")) + QString::number(choice.count);
     return choice;
 }
 
@@ -185,7 +189,8 @@ ListSearchResult listSearch(Database &db, const TocSelection &sel, const SymbolI
     const Selection groupings = Selection::Groupings(sel, match);
     if (groupings.isEverySite()) {
         r.outcome = ListSearchResult::Outcome::NothingSelected;
-        r.message = {QStringLiteral("Nothing Selected!"), QStringLiteral("No Action Taken"), Prompt::Icon::Information, false};
+        r.message = {QStringLiteral("Nothing Selected!"), QStringLiteral("No Action Taken"), Prompt::Icon::Information,
+                     false};
         return r;
     }
     const Selection sym = symbols.included ? symbolCriteria(symbols) : Selection();
@@ -198,12 +203,11 @@ ListSearchResult listSearch(Database &db, const TocSelection &sel, const SymbolI
     }
     r.outcome = ListSearchResult::Outcome::NoMatch;
     r.asksToClearSymbols = !sym.isEverySite();
-    const QString text = r.asksToClearSymbols
-                             ? lines({QStringLiteral("No records match your selection and"),
-                                      QStringLiteral("the required Symbols (TOC Page 5)."),
-                                      QStringLiteral("Do you wish to clear the Symbols?")})
-                             : lines({QStringLiteral("No records match your selection,"),
-                                      QStringLiteral("do you wish to add a record?")});
+    const QString text = r.asksToClearSymbols ? lines({QStringLiteral("No records match your selection and"),
+                                                       QStringLiteral("the required Symbols (TOC Page 5)."),
+                                                       QStringLiteral("Do you wish to clear the Symbols?")})
+                                              : lines({QStringLiteral("No records match your selection,"),
+                                                       QStringLiteral("do you wish to add a record?")});
     r.message = {text, QStringLiteral("No Matching Records"), Prompt::Icon::Question, true};
     return r;
 }
@@ -212,9 +216,9 @@ ListSearchResult listSearch(Database &db, const TocSelection &sel, const SymbolI
 
 QString fieldBoxCaption(int box)
 {
-    static const char *captions[19] = {"All Fields", "Region ", "Area",      "Rating", "Site Type", "TD1",   "TD2",
+    static const char *captions[19] = {"All Fields", "Region ",   "Area",   "Rating", "Site Type", "TD1",       "TD2",
                                        "Latitude",   "Longitude", "Site #", "GRI",    "Name",      "Waterbody", "From",
-                                       "Chart #",    "Depth",   "Source",    "Notes", "Distance"};
+                                       "Chart #",    "Depth",     "Source", "Notes",  "Distance"};
     return box >= 0 && box < 19 ? QString::fromLatin1(captions[box]) : QString();
 }
 
@@ -298,10 +302,7 @@ std::array<bool, 26> readLetterMarkers(Database &db)
     return marks;
 }
 
-bool hasLetterSites(Database &db, const QString &letter)
-{
-    return HasSites(db, Selection::Letter(letter));
-}
+bool hasLetterSites(Database &db, const QString &letter) { return HasSites(db, Selection::Letter(letter)); }
 
 QStringList firstLetters(Database &db)
 {
@@ -313,7 +314,8 @@ QStringList firstLetters(Database &db)
 
 SearchMessage noLetterSitesMessage()
 {
-    return {lines({QStringLiteral("No records match your selection criteria."), QStringLiteral("Only items with a + have records.")}),
+    return {lines({QStringLiteral("No records match your selection criteria."),
+                   QStringLiteral("Only items with a + have records.")}),
             QStringLiteral("No Available Records"), Prompt::Icon::Information, false};
 }
 

@@ -58,9 +58,9 @@ using TocSelection = std::array<QString, 4>;
 // The Region list and, while symbols are included, the tab captions: the first
 // five Regions that have a site carrying an included symbol.
 struct RegionListFill {
-    bool changed = true;           // false: no site carries the symbols, the list keeps its items
-    QStringList items;             // the Regions that have sites, in order
-    bool symbolsLimited = false;   // the captions below replace the tab strip
+    bool changed = true;         // false: no site carries the symbols, the list keeps its items
+    QStringList items;           // the Regions that have sites, in order
+    bool symbolsLimited = false; // the captions below replace the tab strip
     std::array<QString, 6> captions;
 };
 RegionListFill regionListFill(Database &db, const SymbolInclusion &symbols);
@@ -99,7 +99,7 @@ struct ListSearchResult {
 // notebook's texts are items picked from its lists (or named on page 9), each
 // matching only the texts that are the same as it; kelpo-cli takes Like patterns.
 ListSearchResult listSearch(Database &db, const TocSelection &sel, const SymbolInclusion &symbols,
-                               ListMatch match = ListMatch::Items);
+                            ListMatch match = ListMatch::Items);
 
 // ---- Page 2: word search ----------------------------------------------------
 
@@ -132,9 +132,9 @@ Selection nameListSelection(const Selection &selection);
 // store: book/name_list.h.
 
 struct WordSearchResult {
-    bool ran = false;            // criteria were built and run; ids replaces the name list
-    std::vector<qint64> ids;     // the sites found, in the name list's order
-    SearchMessage message;       // "n Sites found and loaded to ..." or "No matching records found." or why not
+    bool ran = false;        // criteria were built and run; ids replaces the name list
+    std::vector<qint64> ids; // the sites found, in the name list's order
+    SearchMessage message;   // "n Sites found and loaded to ..." or "No matching records found." or why not
 };
 WordSearchResult wordSearch(Database &db, const QString &word, const FieldChecks &checks);
 

@@ -71,9 +71,12 @@ QString displayText(const QVariant &v)
         return {};
     switch (v.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float: return NumberText(v.toDouble());
-    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    default: return v.toString();
+    case QMetaType::Float:
+        return NumberText(v.toDouble());
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+        return v.toString();
     }
 }
 
@@ -271,9 +274,13 @@ void SiteEditor::loadMissingSymbol()
             if (e.number() == err::NoCurrentRecord || e.number() == err::ObjectNotSet)
                 return;
             switch (reportError(ctx_, e)) {
-            case ErrorResponse::Retry: continue;
-            case ErrorResponse::End: emit endProgram(); return;
-            default: return;
+            case ErrorResponse::Retry:
+                continue;
+            case ErrorResponse::End:
+                emit endProgram();
+                return;
+            default:
+                return;
             }
         }
     }
@@ -374,8 +381,10 @@ SiteEditor::KeyVerdict SiteEditor::keyPress(int field, int key, const QString &t
         ctx_.prompt.beep();
         return {KeyVerdict::Reject, {}};
     case KeyAction::MoveNext:
-    case KeyAction::RunSearch: return {KeyVerdict::MoveNext, {}};
-    case KeyAction::Accept: break;
+    case KeyAction::RunSearch:
+        return {KeyVerdict::MoveNext, {}};
+    case KeyAction::Accept:
+        break;
     }
     return {KeyVerdict::Accept, d.text};
 }
@@ -722,10 +731,16 @@ SiteEditor::Outcome SiteEditor::trySave()
             if (e.number() == err::NoCurrentRecord || e.number() == err::ObjectNotSet)
                 return Outcome::Pending;
             switch (reportError(ctx_, e)) {
-            case ErrorResponse::Retry: continue;
-            case ErrorResponse::Continue: return Outcome::Pending;
-            case ErrorResponse::Leave: host_.refreshCaption(); return Outcome::Pending;
-            case ErrorResponse::End: emit endProgram(); return Outcome::Stopped;
+            case ErrorResponse::Retry:
+                continue;
+            case ErrorResponse::Continue:
+                return Outcome::Pending;
+            case ErrorResponse::Leave:
+                host_.refreshCaption();
+                return Outcome::Pending;
+            case ErrorResponse::End:
+                emit endProgram();
+                return Outcome::Stopped;
             }
         }
     }
@@ -811,9 +826,13 @@ bool SiteEditor::leavePage()
     ctx_.prompt.beep();
     switch (ctx_.prompt.message(QStringLiteral("Save changes before closing?"), QStringLiteral("Save Record?"),
                                 Icon::Question, Buttons::YesNoCancel)) {
-    case Answer::Yes: return save();
-    case Answer::No: discard(); return true;
-    default: return false;
+    case Answer::Yes:
+        return save();
+    case Answer::No:
+        discard();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -842,9 +861,14 @@ void SiteEditor::deleteSite()
             ctx_.wait.close();
             // The site is still in the Book, so the page stays on it whatever the answer.
             switch (reportError(ctx_, e)) {
-            case ErrorResponse::Retry: continue;
-            case ErrorResponse::End: emit endProgram(); return;
-            default: host_.refreshCaption(); return;
+            case ErrorResponse::Retry:
+                continue;
+            case ErrorResponse::End:
+                emit endProgram();
+                return;
+            default:
+                host_.refreshCaption();
+                return;
             }
         }
     }

@@ -43,7 +43,7 @@ GroupingsRegistered RegisterGroupings(const BookContext &context, const Grouping
 // save leaves the Book as it was and the page still pending.
 class SiteEditor : public QObject {
     Q_OBJECT
-public:
+  public:
     // tbxResults(index).
     enum Field {
         Region = 0,
@@ -191,7 +191,7 @@ public:
     // Hides the pickers, shows fields 0 to 3 and clears AddMode and RecordDirty.
     void leaveGroupingEdit();
 
-signals:
+  signals:
     // Values of the page changed other than by the user's typing (a site was
     // loaded, a new one started, a save rewrote fields, a symbol was dropped).
     void fieldsChanged();
@@ -205,7 +205,7 @@ signals:
     // The common error report asked to end the program.
     void endProgram();
 
-private:
+  private:
     enum class Outcome { Done, Pending, Stopped };
     void startEdit();
     void setAddMode(bool on);

@@ -36,7 +36,7 @@ const char *const kFieldProperty = "kelpoField";
 
 // The sketch box: the site's picture scaled to the box, keeping its shape.
 class SketchBox : public QLabel {
-public:
+  public:
     explicit SketchBox(QWidget *parent) : QLabel(parent)
     {
         setFrameShape(QFrame::Box);
@@ -50,7 +50,7 @@ public:
     }
     QSize sizeHint() const override { return {120, 90}; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override
     {
         QLabel::paintEvent(event);
@@ -60,13 +60,12 @@ protected:
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         const QRect area = contentsRect().adjusted(2, 2, -2, -2);
         QSize size = image_.size().scaled(area.size(), Qt::KeepAspectRatio);
-        const QRect target(area.topLeft() + QPoint((area.width() - size.width()) / 2,
-                                                   (area.height() - size.height()) / 2),
-                           size);
+        const QRect target(
+            area.topLeft() + QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2), size);
         p.drawImage(target, image_);
     }
 
-private:
+  private:
     QImage image_;
 };
 
@@ -452,7 +451,8 @@ bool SitePage::eventFilter(QObject *watched, QEvent *event)
             return false;
         const SiteEditor::KeyVerdict v = editor_.keyPress(index, key->key(), key->text());
         switch (v.action) {
-        case SiteEditor::KeyVerdict::Reject: return true;
+        case SiteEditor::KeyVerdict::Reject:
+            return true;
         case SiteEditor::KeyVerdict::MoveNext: {
             // Enter moves on as the Tab key does.
             QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
@@ -498,7 +498,8 @@ bool SitePage::eventFilter(QObject *watched, QEvent *event)
             QTimer::singleShot(0, le, [le] { le->setFocus(Qt::OtherFocusReason); });
         return false;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 

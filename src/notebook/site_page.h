@@ -25,7 +25,7 @@ class SymbolBox;
 // btnSite, btnSource, btnLog, btnSketch, btnPlot.
 class SitePage : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit SitePage(SiteEditor &editor, QWidget *parent = nullptr);
 
     // tbxResults(index): a QLineEdit, or the QPlainTextEdit of the Notes (4).
@@ -35,7 +35,7 @@ public:
     // The font of the fields, and of the grouping pickers that stand in for fields 0 to 3.
     void setFieldFont(const QFont &font);
 
-signals:
+  signals:
     // A symbol box was clicked: open the symbol toolbox.
     void symbolToolboxRequested();
     // The buttons that open other windows.
@@ -45,11 +45,11 @@ signals:
     void sketchRequested();
     void plotRequested();
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
-private:
+  private:
     void buildForm();
     void refreshFields();
     void refreshState();

@@ -43,15 +43,9 @@ QSize SymbolBox::sizeHint() const
     return {48, 48};
 }
 
-QSize SymbolBox::minimumSizeHint() const
-{
-    return {8, 8};
-}
+QSize SymbolBox::minimumSizeHint() const { return {8, 8}; }
 
-void SymbolBox::setPictureData(const QByteArray &data)
-{
-    setPicture(pictureFromData(data));
-}
+void SymbolBox::setPictureData(const QByteArray &data) { setPicture(pictureFromData(data)); }
 
 void SymbolBox::setPicture(const QImage &image)
 {
@@ -145,8 +139,7 @@ void SymbolBox::rescale()
         clear();
         return;
     }
-    setPixmap(QPixmap::fromImage(
-        image_.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    setPixmap(QPixmap::fromImage(image_.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 } // namespace kelpo

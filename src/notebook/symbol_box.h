@@ -15,7 +15,7 @@ inline const QString kSymbolMimeType = QStringLiteral("application/x-kelpo-symbo
 // of the symbol search (TOCImgIn).
 class SymbolBox : public QLabel {
     Q_OBJECT
-public:
+  public:
     explicit SymbolBox(QWidget *parent = nullptr);
 
     // Shows a picture stored in the Book (PNG or BMP bytes); empty bytes blank the box.
@@ -29,13 +29,13 @@ public:
     // The pointer shown while a symbol is over a box, ready to drop.
     static QCursor dropCursor();
 
-signals:
+  signals:
     // A symbol was dropped: its number (0 is the empty symbol) and its picture;
     // the box already shows the picture when this is emitted.
     void symbolDropped(int number, const QImage &picture);
     void clicked();
 
-protected:
+  protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
@@ -43,7 +43,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
-private:
+  private:
     void rescale();
     QImage image_;
 };

@@ -24,10 +24,10 @@ constexpr int kColumns = 5;
 
 // A symbol picture that starts a drag as soon as the mouse is pressed on it.
 class SymbolTile : public QLabel {
-public:
+  public:
     SymbolTile(std::function<void()> onPress, QWidget *parent) : QLabel(parent), onPress_(std::move(onPress)) {}
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent *event) override
     {
         if (event->button() != Qt::LeftButton) {
@@ -38,7 +38,7 @@ protected:
         onPress_();
     }
 
-private:
+  private:
     std::function<void()> onPress_;
 };
 

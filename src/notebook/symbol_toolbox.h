@@ -16,7 +16,7 @@ class Prompt;
 // picture drags that symbol (see SymbolBox for the drop side).
 class SymbolToolboxWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit SymbolToolboxWindow(QWidget *parent = nullptr);
 
     // The tile of symbol n (0 to 19); 0 is the empty symbol, a blank tile.
@@ -25,7 +25,7 @@ public:
     // What a drag of symbol n carries: kSymbolMimeType with the number as text.
     static QMimeData *symbolMimeData(int n);
 
-private:
+  private:
     void startDrag(int n);
     std::array<QLabel *, 20> pics_{};
 };

@@ -14,34 +14,31 @@ namespace {
 
 // Keep in step with the table in tools/mksymbols.cpp, which draws the pictures.
 const std::array<const char *, kSymbolCount + 1> kNames = {
-    "No symbol",          // 0: the empty symbol, a blank tile
-    "Wreck",              // 1
+    "No symbol",            // 0: the empty symbol, a blank tile
+    "Wreck",                // 1
     "Wreck, masts showing", // 2
-    "Reef",               // 3
-    "Artificial reef",    // 4
-    "Rock",               // 5
-    "Buoy",               // 6
-    "Light",              // 7
-    "Anchorage",          // 8
-    "Fish haven",         // 9
-    "Ledge",              // 10
-    "Obstruction",        // 11
-    "Spring",             // 12
-    "Dive flag",          // 13
-    "Fishing spot",       // 14
-    "Kelp or weed",       // 15
-    "Sunken aircraft",    // 16
-    "Pipe or rubble",     // 17
-    "Mooring",            // 18
-    "Daybeacon",          // 19
+    "Reef",                 // 3
+    "Artificial reef",      // 4
+    "Rock",                 // 5
+    "Buoy",                 // 6
+    "Light",                // 7
+    "Anchorage",            // 8
+    "Fish haven",           // 9
+    "Ledge",                // 10
+    "Obstruction",          // 11
+    "Spring",               // 12
+    "Dive flag",            // 13
+    "Fishing spot",         // 14
+    "Kelp or weed",         // 15
+    "Sunken aircraft",      // 16
+    "Pipe or rubble",       // 17
+    "Mooring",              // 18
+    "Daybeacon",            // 19
 };
 
 } // namespace
 
-QString symbolFileName(int n)
-{
-    return QStringLiteral("symbol") + QString::number(n) + QStringLiteral(".bmp");
-}
+QString symbolFileName(int n) { return QStringLiteral("symbol") + QString::number(n) + QStringLiteral(".bmp"); }
 
 QImage loadSymbol(int n)
 {

@@ -32,8 +32,8 @@ TocPage9::TocPage9(GroupingMaintenance &maintenance, QWidget *parent) : TocPage(
     auto *grid = new QGridLayout;
     const char *names[4] = {"cboTArea", "cboTCategory", "cboTSubCat", "cboTSiteType"};
     const char *labelTexts[4] = {" Region: ", " Area: ", " Rating: ", " Type: "};
-    const char *tips[4] = {"Select or type a Region item.", "Select or type an Area item.", "Select or type a Rating item.",
-                           "Select or type a Site Type item."};
+    const char *tips[4] = {"Select or type a Region item.", "Select or type an Area item.",
+                           "Select or type a Rating item.", "Select or type a Site Type item."};
     for (int i = 0; i < 4; ++i) {
         labels_[size_t(i)] = new QLabel(QString::fromLatin1(labelTexts[i]), this);
         labels_[size_t(i)]->setObjectName(indexed("lblSearch", i));
@@ -57,8 +57,10 @@ TocPage9::TocPage9(GroupingMaintenance &maintenance, QWidget *parent) : TocPage(
         row->addWidget(b);
         return b;
     };
-    modeGroupings_ = makeButton(indexed("btnMod", 2), QStringLiteral("\u25c0 Groupings"), QStringLiteral("Dropbox Grouping maintenance"));
-    modeUnits_ = makeButton(indexed("btnMod", 3), QStringLiteral("Units \u25b6"), QStringLiteral("Unit of Measure maintenance"));
+    modeGroupings_ = makeButton(indexed("btnMod", 2), QStringLiteral("\u25c0 Groupings"),
+                                QStringLiteral("Dropbox Grouping maintenance"));
+    modeUnits_ =
+        makeButton(indexed("btnMod", 3), QStringLiteral("Units \u25b6"), QStringLiteral("Unit of Measure maintenance"));
     for (QPushButton *b : {modeGroupings_, modeUnits_})
         b->setCheckable(true);
     auto *modes = new QButtonGroup(this);
@@ -97,12 +99,10 @@ TocPage9::TocPage9(GroupingMaintenance &maintenance, QWidget *parent) : TocPage(
         followRegion();
     });
     connect(boxes_[1]->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &t) { gm_.typeArea(t); });
-    connect(boxes_[2]->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &t) {
-        gm_.items[GroupingMaintenance::Rating] = t;
-    });
-    connect(boxes_[3]->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &t) {
-        gm_.items[GroupingMaintenance::SiteType] = t;
-    });
+    connect(boxes_[2]->lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString &t) { gm_.items[GroupingMaintenance::Rating] = t; });
+    connect(boxes_[3]->lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString &t) { gm_.items[GroupingMaintenance::SiteType] = t; });
     connect(unit_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &t) { gm_.unit = t; });
     connect(unit_, &QComboBox::activated, this, [this](int i) { gm_.unit = unit_->itemText(i); });
     connect(&gm_, &GroupingMaintenance::pageChanged, this, &TocPage9::refresh);

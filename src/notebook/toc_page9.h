@@ -13,7 +13,7 @@ namespace kelpo {
 // the unit box, the two mode arrows and the Add, Delete, Modify and Cancel buttons.
 class TocPage9 final : public TocPage {
     Q_OBJECT
-public:
+  public:
     explicit TocPage9(GroupingMaintenance &maintenance, QWidget *parent = nullptr);
 
     // Rereads the lists of the boxes from the Book.
@@ -25,14 +25,14 @@ public:
     // Presses Add (btnAdd(1)), as the page-9 search does first when a site edit has been started.
     void pressAdd();
 
-signals:
+  signals:
     // A page-9 control was used: the lightning bolt now runs the page-9 search.
     void entered();
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     void refresh();
     // Fills the Area box with the Areas of the Region in the Region box when
     // that Region changed since the Area box was last filled.

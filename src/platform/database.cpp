@@ -26,20 +26,32 @@ int systemNumber(int rc, const QString &msg)
         if (rc == SQLITE_CONSTRAINT_NOTNULL)
             return err::RequiredValue;
         return err::DuplicateKey;
-    case SQLITE_NOTADB: return err::UnrecognizedFormat;
-    case SQLITE_CORRUPT: return err::CorruptDatabase;
-    case SQLITE_CANTOPEN: return err::DatabaseNotFound;
-    case SQLITE_READONLY: return err::ReadOnlyDatabase;
+    case SQLITE_NOTADB:
+        return err::UnrecognizedFormat;
+    case SQLITE_CORRUPT:
+        return err::CorruptDatabase;
+    case SQLITE_CANTOPEN:
+        return err::DatabaseNotFound;
+    case SQLITE_READONLY:
+        return err::ReadOnlyDatabase;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return err::FileLocked;
-    case SQLITE_FULL: return err::DiskFullDatabase;
-    case SQLITE_IOERR: return err::DiskOrNetwork;
-    case SQLITE_NOMEM: return err::OutOfMemory;
-    case SQLITE_TOOBIG: return err::OutOfStringSpace;
-    case SQLITE_MISMATCH: return err::TypeMismatch;
+    case SQLITE_LOCKED:
+        return err::FileLocked;
+    case SQLITE_FULL:
+        return err::DiskFullDatabase;
+    case SQLITE_IOERR:
+        return err::DiskOrNetwork;
+    case SQLITE_NOMEM:
+        return err::OutOfMemory;
+    case SQLITE_TOOBIG:
+        return err::OutOfStringSpace;
+    case SQLITE_MISMATCH:
+        return err::TypeMismatch;
     case SQLITE_PERM:
-    case SQLITE_AUTH: return err::PermissionDenied;
-    default: break;
+    case SQLITE_AUTH:
+        return err::PermissionDenied;
+    default:
+        break;
     }
     if (msg.startsWith(QLatin1String("no such table")))
         return err::TableNotFound;
@@ -54,9 +66,13 @@ int systemNumber(int rc, const QString &msg)
 void sqlVal(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     switch (sqlite3_value_type(argv[0])) {
-    case SQLITE_NULL: sqlite3_result_double(ctx, 0.0); return;
+    case SQLITE_NULL:
+        sqlite3_result_double(ctx, 0.0);
+        return;
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT: sqlite3_result_double(ctx, sqlite3_value_double(argv[0])); return;
+    case SQLITE_FLOAT:
+        sqlite3_result_double(ctx, sqlite3_value_double(argv[0]));
+        return;
     default: {
         const auto *t = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
         const int n = sqlite3_value_bytes(argv[0]);
@@ -122,8 +138,7 @@ void RegisterBookFunctions(sqlite3 *db)
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     check(sqlite3_create_function_v2(db, "val", 1, flags, nullptr, sqlVal, nullptr, nullptr, nullptr), "val()");
     check(sqlite3_create_function_v2(db, "like", 2, flags, nullptr, sqlLike, nullptr, nullptr, nullptr), "Like");
-    check(sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF8, nullptr, sqlCompareText, nullptr),
-          "text order");
+    check(sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF8, nullptr, sqlCompareText, nullptr), "text order");
 }
 
 Database::Database(sqlite3 *db, QString path) : db_(db), path_(std::move(path)) {}
@@ -153,10 +168,11 @@ std::unique_ptr<Database> Database::open(const QString &path, Mode mode)
         if ((probe & 0xFF) == SQLITE_NOTADB)
             throw Error(err::UnrecognizedFormat, QStringLiteral("Unrecognized database format '%1'.").arg(path));
         if (probe == SQLITE_READONLY_ROLLBACK)
-            throw Error(err::ReadOnlyDatabase,
-                        QStringLiteral("%1 was left with an unfinished change that must be rolled back before it can be "
-                                       "read")
-                            .arg(path));
+            throw Error(
+                err::ReadOnlyDatabase,
+                QStringLiteral("%1 was left with an unfinished change that must be rolled back before it can be "
+                               "read")
+                    .arg(path));
         db->fail(probe, path);
     }
     return db;
@@ -308,14 +324,20 @@ Statement &Statement::bind(int index, const QVariant &v)
         rc = sqlite3_bind_null(stmt_, index);
     } else {
         switch (v.typeId()) {
-        case QMetaType::Bool: rc = sqlite3_bind_int(stmt_, index, v.toBool() ? 1 : 0); break;
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(stmt_, index, v.toBool() ? 1 : 0);
+            break;
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::Long:
         case QMetaType::LongLong:
-        case QMetaType::Short: rc = sqlite3_bind_int64(stmt_, index, v.toLongLong()); break;
+        case QMetaType::Short:
+            rc = sqlite3_bind_int64(stmt_, index, v.toLongLong());
+            break;
         case QMetaType::Double:
-        case QMetaType::Float: rc = sqlite3_bind_double(stmt_, index, v.toDouble()); break;
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(stmt_, index, v.toDouble());
+            break;
         case QMetaType::QByteArray: {
             const QByteArray b = v.toByteArray();
             rc = sqlite3_bind_blob64(stmt_, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
@@ -384,8 +406,10 @@ int Statement::columnIndex(const QString &field) const
 QVariant Statement::value(int column) const
 {
     switch (sqlite3_column_type(stmt_, column)) {
-    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(stmt_, column)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt_, column));
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(stmt_, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt_, column));
     case SQLITE_TEXT:
         return TextFromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column)),
                             sqlite3_column_bytes(stmt_, column));
@@ -393,7 +417,8 @@ QVariant Statement::value(int column) const
         const void *p = sqlite3_column_blob(stmt_, column);
         return QByteArray(static_cast<const char *>(p), sqlite3_column_bytes(stmt_, column));
     }
-    default: return QVariant();
+    default:
+        return QVariant();
     }
 }
 

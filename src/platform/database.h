@@ -21,7 +21,7 @@ class Statement;
 // QString, numbers are double or qint64, long binary values are QByteArray.
 // Every failure is thrown as kelpo::Error carrying the system's error number.
 class Database {
-public:
+  public:
     enum class Mode { ReadWrite, ReadOnly };
 
     // Opens an existing file; never creates one. Fails with 3024 when the file
@@ -66,7 +66,7 @@ public:
     // Turns the engine's result code into the system's error.
     [[noreturn]] void fail(int rc, const QString &context = {}) const;
 
-private:
+  private:
     Database(sqlite3 *db, QString path);
     sqlite3 *db_;
     QString path_;
@@ -74,7 +74,7 @@ private:
 
 // A prepared statement; parameters are bound by position (1-based) in order.
 class Statement {
-public:
+  public:
     Statement(Statement &&other) noexcept;
     Statement &operator=(Statement &&other) noexcept;
     ~Statement();
@@ -96,7 +96,7 @@ public:
     QString text(const QString &field) const { return value(field).toString(); }
     bool isNull(const QString &field) const { return value(field).isNull(); }
 
-private:
+  private:
     friend class Database;
     Statement(const Database *db, sqlite3_stmt *stmt);
     const Database *db_;
@@ -105,7 +105,7 @@ private:
 
 // Begins a transaction and rolls it back on destruction unless committed.
 class Transaction {
-public:
+  public:
     explicit Transaction(Database &db);
     ~Transaction();
     Transaction(const Transaction &) = delete;
@@ -114,7 +114,7 @@ public:
     void rollback();
     bool active() const { return active_; }
 
-private:
+  private:
     Database &db_;
     bool active_ = true;
 };
@@ -127,14 +127,14 @@ void RegisterBookFunctions(sqlite3 *db);
 // Book as it was at the first read, whatever other connections commit. Inside a
 // transaction already open it does nothing.
 class ReadTransaction {
-public:
+  public:
     explicit ReadTransaction(Database &db);
     ~ReadTransaction();
     ReadTransaction(const ReadTransaction &) = delete;
     ReadTransaction &operator=(const ReadTransaction &) = delete;
     void end();
 
-private:
+  private:
     Database &db_;
     bool began_ = false;
 };

@@ -47,13 +47,13 @@ inline constexpr int DialogCancelled = 32755;
 
 // A failure carrying the system's error number and the text shown to the user.
 class Error : public std::exception {
-public:
+  public:
     Error(int number, QString text) : number_(number), text_(std::move(text)), what_(text_.toStdString()) {}
     int number() const noexcept { return number_; }
     const QString &text() const noexcept { return text_; }
     const char *what() const noexcept override { return what_.c_str(); }
 
-private:
+  private:
     int number_;
     QString text_;
     std::string what_;

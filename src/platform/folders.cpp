@@ -30,10 +30,7 @@ QString programFolder()
 
 void setProgramFolder(const QString &folder) { programOverride() = QDir::cleanPath(folder); }
 
-QString dataFolder()
-{
-    return dataOverride().isEmpty() ? programFolder() : dataOverride();
-}
+QString dataFolder() { return dataOverride().isEmpty() ? programFolder() : dataOverride(); }
 
 void setDataFolder(const QString &folder) { dataOverride() = folder.isEmpty() ? QString() : QDir::cleanPath(folder); }
 

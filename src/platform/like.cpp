@@ -22,8 +22,12 @@ LikePattern::LikePattern(std::string_view utf8Pattern)
                 continue;
             t.kind = Token::AnyRun;
             break;
-        case '?': t.kind = Token::AnyOne; break;
-        case '#': t.kind = Token::Digit; break;
+        case '?':
+            t.kind = Token::AnyOne;
+            break;
+        case '#':
+            t.kind = Token::Digit;
+            break;
         case '[': {
             t.kind = Token::Set;
             bool closed = false;
@@ -60,7 +64,9 @@ LikePattern::LikePattern(std::string_view utf8Pattern)
                 continue;
             break;
         }
-        default: t.ch = FoldCase(c); break;
+        default:
+            t.ch = FoldCase(c);
+            break;
         }
         tokens_.push_back(std::move(t));
     }
@@ -69,9 +75,12 @@ LikePattern::LikePattern(std::string_view utf8Pattern)
 bool LikePattern::matchOne(const Token &t, char32_t c) const
 {
     switch (t.kind) {
-    case Token::Literal: return t.ch == c;
-    case Token::AnyOne: return true;
-    case Token::Digit: return c >= '0' && c <= '9';
+    case Token::Literal:
+        return t.ch == c;
+    case Token::AnyOne:
+        return true;
+    case Token::Digit:
+        return c >= '0' && c <= '9';
     case Token::Set: {
         bool in = false;
         for (const Range &r : t.ranges)
@@ -81,13 +90,13 @@ bool LikePattern::matchOne(const Token &t, char32_t c) const
             }
         return in != t.negated;
     }
-    case Token::AnyRun: return true;
+    case Token::AnyRun:
+        return true;
     }
     return false;
 }
 
-template <typename Text>
-bool LikePattern::walk(const Text &text, size_t nt) const
+template <typename Text> bool LikePattern::walk(const Text &text, size_t nt) const
 {
     // Every token but the star matches exactly one character, so the classic
     // backtrack-to-the-last-star walk is exact.

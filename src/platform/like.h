@@ -13,13 +13,13 @@ namespace kelpo {
 // case-insensitively, composed accents, ‘ and ’ as '. Texts are UTF-8. An
 // unclosed "[" makes the pattern invalid.
 class LikePattern {
-public:
+  public:
     // Compiles the pattern; valid() is false for an invalid pattern.
     explicit LikePattern(std::string_view utf8Pattern);
     bool valid() const { return valid_; }
     bool matches(std::string_view utf8Text) const;
 
-private:
+  private:
     struct Range {
         char32_t lo, hi;
     };
@@ -30,8 +30,7 @@ private:
         std::vector<Range> ranges;
     };
     bool matchOne(const Token &t, char32_t c) const;
-    template <typename Text>
-    bool walk(const Text &text, size_t length) const;
+    template <typename Text> bool walk(const Text &text, size_t length) const;
     std::vector<Token> tokens_;
     bool valid_ = true;
 };

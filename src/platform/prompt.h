@@ -9,7 +9,7 @@ namespace kelpo {
 // The program gives them a Qt implementation, kelpo-cli one that writes to its
 // error stream, tests a scripted one that records what was shown and answers in order.
 class Prompt {
-public:
+  public:
     enum class Icon { None, Critical, Question, Warning, Information };
     enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
     enum class Answer { Ok, Cancel, Yes, No, Retry };
@@ -25,12 +25,12 @@ public:
     virtual QString openFile(const QString &title, const QString &filter, const QString &folder) = 0;
     virtual QString saveFile(const QString &title, const QString &filter, const QString &folder) = 0;
 
-protected:
+  protected:
     // Shows (true) or hides (false) the hourglass pointer. Only BusyPointer
     // calls it: on as its first guard starts, off as its last one ends.
     virtual void setBusy(bool busy) = 0;
 
-private:
+  private:
     friend class BusyPointer;
     int busyDepth_ = 0;
 };
@@ -40,7 +40,7 @@ private:
 // outermost one ends. Prompts show the normal pointer while a dialog waits for
 // the user.
 class BusyPointer {
-public:
+  public:
     explicit BusyPointer(Prompt &prompt) : prompt_(prompt)
     {
         if (prompt_.busyDepth_++ == 0)
@@ -54,7 +54,7 @@ public:
     BusyPointer(const BusyPointer &) = delete;
     BusyPointer &operator=(const BusyPointer &) = delete;
 
-private:
+  private:
     Prompt &prompt_;
 };
 

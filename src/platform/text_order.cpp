@@ -55,18 +55,30 @@ void appendUcs4(const QString &text, std::u32string &out)
 const char *letterSpelling(char32_t c)
 {
     switch (c) {
-    case 0x00DF: return "ss"; // ß
-    case 0x00E6: return "ae"; // æ
-    case 0x0153: return "oe"; // œ
-    case 0x00F8: return "o";  // ø
-    case 0x0111: return "d";  // đ
-    case 0x00F0: return "d";  // ð
-    case 0x0142: return "l";  // ł
-    case 0x00FE: return "th"; // þ
-    case 0x0127: return "h";  // ħ
-    case 0x0131: return "i";  // dotless i
-    case 0x0167: return "t";  // ŧ
-    default: return nullptr;
+    case 0x00DF:
+        return "ss"; // ß
+    case 0x00E6:
+        return "ae"; // æ
+    case 0x0153:
+        return "oe"; // œ
+    case 0x00F8:
+        return "o"; // ø
+    case 0x0111:
+        return "d"; // đ
+    case 0x00F0:
+        return "d"; // ð
+    case 0x0142:
+        return "l"; // ł
+    case 0x00FE:
+        return "th"; // þ
+    case 0x0127:
+        return "h"; // ħ
+    case 0x0131:
+        return "i"; // dotless i
+    case 0x0167:
+        return "t"; // ŧ
+    default:
+        return nullptr;
     }
 }
 

@@ -8,12 +8,12 @@ namespace kelpo {
 // The Cancel request of a long operation: the wait window sets it (its Cancel
 // button, Esc, closing it by its frame), the operation's loop polls it.
 class CancelToken {
-public:
+  public:
     void request() { requested_ = true; }
     bool requested() const { return requested_; }
     void reset() { requested_ = false; }
 
-private:
+  private:
     bool requested_ = false;
 };
 
@@ -22,7 +22,7 @@ private:
 // window implementation lives with the main window; tests and the command line
 // use a quiet one.
 class Wait {
-public:
+  public:
     virtual ~Wait() = default;
     virtual void showText(const QString &headline) = 0;
     virtual void setLine(const QString &line) = 0;
@@ -42,13 +42,13 @@ public:
     // (a Cancel pressed before belongs to nothing) and polls it in its loop.
     CancelToken &cancelToken() { return cancel_; }
 
-private:
+  private:
     CancelToken cancel_;
 };
 
 // A wait window that shows nothing and offers nothing (the command line).
 class QuietWait final : public Wait {
-public:
+  public:
     void showText(const QString &) override {}
     void setLine(const QString &) override {}
     void setCancel(bool, const QString &) override {}
@@ -59,7 +59,7 @@ public:
 // Long loops call due() per row and pump window events only when ~50 ms have
 // passed, so the window stays responsive without paying for an event pass per row.
 class EventPump {
-public:
+  public:
     explicit EventPump(int intervalMs = defaultInterval());
     // Tests set 0 so that every step pumps and every progress line is shown.
     static int defaultInterval();
@@ -69,7 +69,7 @@ public:
     // Pumps now, whatever the interval.
     void now();
 
-private:
+  private:
     QElapsedTimer timer_;
     int interval_;
 };

@@ -132,7 +132,7 @@ class TestMainWindow : public QObject {
         QVERIFY2(checked > 0, qPrintable(where));
     }
 
-private slots:
+  private slots:
     // At 1024x768 every table-of-contents spread and the site page fit and read:
     // nothing leaves its page or the window, nothing is squeezed, the page-1
     // lists show their names whole, and the rings stay in one place.
@@ -192,23 +192,40 @@ private slots:
     {
         QTest::addColumn<QString>("control"); // a menu item or a button of the notebook
         QTest::addColumn<QString>("feature");
-        QTest::newRow("Save As") << "mnu_File_SaveAs" << "Save As";
-        QTest::newRow("print a tab") << "mnu_Print_Tab" << "Printing";
-        QTest::newRow("printer setup") << "mnu_File_PrinterSetup" << "Printer Setup";
-        QTest::newRow("system resources") << "mnu_Utilities_System" << "System Resources";
-        QTest::newRow("sketch pad") << "mnu_Tools_Sketch" << "The Sketch Pad";
-        QTest::newRow("fish/dive log") << "mnu_Tools_Log" << "The Fish/Dive Log";
-        QTest::newRow("waypoint export") << "mnu_Tools_EGarWay" << "Waypoint export";
-        QTest::newRow("route import") << "mnu_Tools_IGarRoute" << "Waypoint import";
-        QTest::newRow("coastline files") << "mnu_options_coast" << "Coastline Files";
-        QTest::newRow("help contents") << "mnu_Help_Contents" << "Help";
-        QTest::newRow("tutorial") << "mnu_Help_Tutorial" << "The tutorial";
-        QTest::newRow("help button") << "btnBar(1)" << "Help";
-        QTest::newRow("structure button") << "btnSite" << "Site Details";
-        QTest::newRow("source button") << "btnSource" << "Source Details";
-        QTest::newRow("log button") << "btnLog" << "The Fish/Dive Log";
-        QTest::newRow("sketch button") << "btnSketch" << "The Sketch Pad";
-        QTest::newRow("plot button") << "btnPlot" << "The Plotting Tool";
+        QTest::newRow("Save As") << "mnu_File_SaveAs"
+                                 << "Save As";
+        QTest::newRow("print a tab") << "mnu_Print_Tab"
+                                     << "Printing";
+        QTest::newRow("printer setup") << "mnu_File_PrinterSetup"
+                                       << "Printer Setup";
+        QTest::newRow("system resources") << "mnu_Utilities_System"
+                                          << "System Resources";
+        QTest::newRow("sketch pad") << "mnu_Tools_Sketch"
+                                    << "The Sketch Pad";
+        QTest::newRow("fish/dive log") << "mnu_Tools_Log"
+                                       << "The Fish/Dive Log";
+        QTest::newRow("waypoint export") << "mnu_Tools_EGarWay"
+                                         << "Waypoint export";
+        QTest::newRow("route import") << "mnu_Tools_IGarRoute"
+                                      << "Waypoint import";
+        QTest::newRow("coastline files") << "mnu_options_coast"
+                                         << "Coastline Files";
+        QTest::newRow("help contents") << "mnu_Help_Contents"
+                                       << "Help";
+        QTest::newRow("tutorial") << "mnu_Help_Tutorial"
+                                  << "The tutorial";
+        QTest::newRow("help button") << "btnBar(1)"
+                                     << "Help";
+        QTest::newRow("structure button") << "btnSite"
+                                          << "Site Details";
+        QTest::newRow("source button") << "btnSource"
+                                       << "Source Details";
+        QTest::newRow("log button") << "btnLog"
+                                    << "The Fish/Dive Log";
+        QTest::newRow("sketch button") << "btnSketch"
+                                       << "The Sketch Pad";
+        QTest::newRow("plot button") << "btnPlot"
+                                     << "The Plotting Tool";
     }
     void unbuiltFeatureSaysSo()
     {
@@ -268,7 +285,7 @@ private slots:
     // The symbol toolbox opens beside the boxes it serves, on the screen and off the menu.
     void symbolToolboxBesideTheNotebook_data()
     {
-        QTest::addColumn<int>("tab");    // -1: the contents, page 5
+        QTest::addColumn<int>("tab");     // -1: the contents, page 5
         QTest::addColumn<bool>("byMenu"); // Tools > Symbol Toolbox, else a click on a box
         QTest::newRow("page 5 Include box") << -1 << false;
         QTest::newRow("page 5, menu") << -1 << true;
@@ -324,11 +341,11 @@ private slots:
 
         auto *file = window.findChild<QMenu *>("mnu_File");
         QVERIFY(file);
-        QCOMPARE(captions(file), QStringList({"&New", "&Open", "Save &As", "&Close", "-", "&Print", "Printer Se&tup", "-",
-                                              "E&xit (Alt+F4)", "-", p.session.bookPath()}));
+        QCOMPARE(captions(file), QStringList({"&New", "&Open", "Save &As", "&Close", "-", "&Print", "Printer Se&tup",
+                                              "-", "E&xit (Alt+F4)", "-", p.session.bookPath()}));
         QCOMPARE(captions(window.findChild<QMenu *>("mnu_File_Print")),
-                 QStringList({"A Site &Page", "A &Tab's Sites", "Notebook &Sites", "&Duplicate Sites",
-                              "&Region Counts", "Print Chart/Tab"}));
+                 QStringList({"A Site &Page", "A &Tab's Sites", "Notebook &Sites", "&Duplicate Sites", "&Region Counts",
+                              "Print Chart/Tab"}));
         QCOMPARE(captions(window.findChild<QMenu *>("mnu_Edit")),
                  QStringList({"&Undo", "-", "Cu&t", "&Copy", "&Paste", "De&lete", "-", "&Add Tab Labels",
                               "&Delete Tab Label", "&Refresh  Notebook"}));

@@ -13,7 +13,7 @@ using namespace kelpo;
 
 class TestShellWindows : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void waitWindowCancelAndEsc()
     {
         WaitWindow w;
@@ -83,10 +83,12 @@ private slots:
     {
         QTest::addColumn<QString>("classic");
         QTest::addColumn<QString>("qt");
-        QTest::newRow("one") << "Site Files (*.mdb)|*.mdb" << "Site Files (*.mdb *.MDB)";
+        QTest::newRow("one") << "Site Files (*.mdb)|*.mdb"
+                             << "Site Files (*.mdb *.MDB)";
         QTest::newRow("all files") << "Site Files (*.mdb)|*.mdb|All Files (*.*)|*.*"
                                    << "Site Files (*.mdb *.MDB);;All Files (*)";
-        QTest::newRow("several patterns") << "Waypoints|*.wpt;*.trk" << "Waypoints (*.wpt *.WPT *.trk *.TRK)";
+        QTest::newRow("several patterns") << "Waypoints|*.wpt;*.trk"
+                                          << "Waypoints (*.wpt *.WPT *.trk *.TRK)";
     }
     void fileFilters()
     {

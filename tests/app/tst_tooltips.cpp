@@ -29,12 +29,9 @@ class TestTooltips : public QObject {
         QApplication::sendEvent(w, &event);
     }
 
-    static bool tipHidden()
-    {
-        return !QToolTip::isVisible();
-    }
+    static bool tipHidden() { return !QToolTip::isVisible(); }
 
-private slots:
+  private slots:
     void initTestCase()
     {
         InstallTooltipSwitch(*qobject_cast<QApplication *>(QCoreApplication::instance()), settings_);

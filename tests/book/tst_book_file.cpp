@@ -13,7 +13,7 @@ using namespace kelpo::book;
 class TestBookFile : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void verDates_data()
     {
         QTest::addColumn<QString>("ver");

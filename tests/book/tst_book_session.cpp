@@ -56,7 +56,7 @@ class TestBookSession : public QObject {
         QCOMPARE(QDir(folder->path()).entryList({"OLD*"}, QDir::Files), QStringList({"OLD.MDB", "OLD.xxx"}));
     }
 
-private slots:
+  private slots:
     void init()
     {
         fx = std::make_unique<test::BookFixture>();
@@ -222,10 +222,14 @@ private slots:
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("made");
-        QTest::newRow("no extension") << "MYBOOK" << "MYBOOK.MDB";
-        QTest::newRow("ends in point") << "MYBOOK." << "MYBOOK.MDB";
-        QTest::newRow("lower-case extension kept") << "mybook.mdb" << "mybook.mdb";
-        QTest::newRow("other extension kept before .MDB") << "trip.txt" << "trip.txt.MDB";
+        QTest::newRow("no extension") << "MYBOOK"
+                                      << "MYBOOK.MDB";
+        QTest::newRow("ends in point") << "MYBOOK."
+                                       << "MYBOOK.MDB";
+        QTest::newRow("lower-case extension kept") << "mybook.mdb"
+                                                   << "mybook.mdb";
+        QTest::newRow("other extension kept before .MDB") << "trip.txt"
+                                                          << "trip.txt.MDB";
     }
     void newBookNames()
     {
@@ -275,8 +279,10 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("says");
-        QTest::newRow("FIFO") << "fifo" << " is a FIFO (named pipe), not a Book file";
-        QTest::newRow("symbolic link loop") << "loop" << ": the symbolic links of this path lead round in a loop";
+        QTest::newRow("FIFO") << "fifo"
+                              << " is a FIFO (named pipe), not a Book file";
+        QTest::newRow("symbolic link loop") << "loop"
+                                            << ": the symbolic links of this path lead round in a loop";
     }
     void openSaysWhatAnOddPathIs()
     {
@@ -384,14 +390,17 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("goesOn");
-        QTest::newRow("3011 not a Book") << 3011 << "Couldn't find object." << "Error: 3011"
+        QTest::newRow("3011 not a Book") << 3011 << "Couldn't find object."
+                                         << "Error: 3011"
                                          << "Couldn't find object.-This does not appear to be a Kelpo Book." << true;
         QTest::newRow("3420 object gone")
-            << 3420 << "Object invalid or no longer set." << "Error Code: 3420"
+            << 3420 << "Object invalid or no longer set."
+            << "Error Code: 3420"
             << "An error occured while opening the database file.\nTry running Utility-Repair on this file." << true;
         QTest::newRow("76 path not found, quietly") << 76 << "Path not found" << QString() << QString() << true;
-        QTest::newRow("other ends the program")
-            << 3078 << "no such table: Area" << "Error in Main Startup - 3078" << "no such table: Area" << false;
+        QTest::newRow("other ends the program") << 3078 << "no such table: Area"
+                                                << "Error in Main Startup - 3078"
+                                                << "no such table: Area" << false;
     }
     void startupFailures()
     {

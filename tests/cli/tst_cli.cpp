@@ -116,15 +116,16 @@ void damage(const QString &path, const QString &how)
     else if (how == QLatin1String("no Records table in an older Book"))
         test::PlainSql(path, "UPDATE Version SET Ver = '1/1/97'; DROP TABLE Records");
     else if (how == QLatin1String("text IDs"))
-        test::PlainSql(path, QByteArray("ALTER TABLE Records RENAME TO Old; CREATE TABLE Records AS SELECT 'site ' || ID "
-                                        "AS ID, ") + kRecordColumns + " FROM Old; DROP TABLE Old;");
+        test::PlainSql(path,
+                       QByteArray("ALTER TABLE Records RENAME TO Old; CREATE TABLE Records AS SELECT 'site ' || ID "
+                                  "AS ID, ") +
+                           kRecordColumns + " FROM Old; DROP TABLE Old;");
     else if (how == QLatin1String("corrupted page"))
         spoilPage(path, QStringLiteral("Records"));
     else if (how == QLatin1String("corrupted index")) {
         PreparePositionIndex(*Database::open(path)); // the index a Region's sites are found by
         spoilPage(path, QStringLiteral("KelpoGroupingKeys"));
-    }
-    else if (how == QLatin1String("corrupted Regions"))
+    } else if (how == QLatin1String("corrupted Regions"))
         spoilPage(path, QStringLiteral("Area"));
 }
 
@@ -760,7 +761,8 @@ class TestCli : public QObject {
         const QStringList radius{"search", "radius", "--lat", "2501", "--lon", "8023", "--range", "2"};
         const QStringList heading{"search",    "heading", "--start-lat", "2450", "--start-lon", "8000",
                                   "--end-lat", "2550",    "--end-lon",   "8050", "--range",     "5"};
-        const QStringList area{"search", "area", "--north", "2400", "--south", "2600", "--west", "8000", "--east", "8100"};
+        const QStringList area{"search", "area",   "--north", "2400",   "--south",
+                               "2600",   "--west", "8000",    "--east", "8100"};
         const QStringList region{"sites", "--region", "Keys"};
         const QStringList letter{"sites", "--letter", "B"};
         const struct {
@@ -774,9 +776,9 @@ class TestCli : public QObject {
             {"corrupted page", "(error 3049)"},
         };
         for (const auto &d : damages)
-            for (const auto &[name, args] : {std::pair{"radius", radius}, std::pair{"heading", heading},
-                                             std::pair{"area", area}, std::pair{"sites --region", region},
-                                             std::pair{"sites --letter", letter}})
+            for (const auto &[name, args] :
+                 {std::pair{"radius", radius}, std::pair{"heading", heading}, std::pair{"area", area},
+                  std::pair{"sites --region", region}, std::pair{"sites --letter", letter}})
                 QTest::addRow("%s: %s", d.how, name) << d.how << args << d.says;
         QTest::newRow("corrupted index: sites --region") << "corrupted index" << region << "(error 3049)";
     }
@@ -816,16 +818,20 @@ class TestCli : public QObject {
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("says");
-        QTest::newRow("FIFO") << "fifo" << " is a FIFO (named pipe), not a Book file";
-        QTest::newRow("path of 505 bytes")
-            << "long" << ": the path is too long (505 bytes; a Book's path may have at most 504)";
-        QTest::newRow("symbolic link loop") << "loop" << ": the symbolic links of this path lead round in a loop";
+        QTest::newRow("FIFO") << "fifo"
+                              << " is a FIFO (named pipe), not a Book file";
+        QTest::newRow("path of 505 bytes") << "long"
+                                           << ": the path is too long (505 bytes; a Book's path may have at most 504)";
+        QTest::newRow("symbolic link loop") << "loop"
+                                            << ": the symbolic links of this path lead round in a loop";
         QTest::newRow("link to nothing") << "dangling"
                                          << ": no such file (a symbolic link to a file that does not exist)";
-        QTest::newRow("missing folder") << "nofolder" << ": no such file (its folder does not exist)";
-        QTest::newRow("folder without permission")
-            << "noaccess" << ": permission denied (a folder on the way may not be entered)";
-        QTest::newRow("unreadable file") << "unreadable" << ": permission denied (the file may not be read)";
+        QTest::newRow("missing folder") << "nofolder"
+                                        << ": no such file (its folder does not exist)";
+        QTest::newRow("folder without permission") << "noaccess"
+                                                   << ": permission denied (a folder on the way may not be entered)";
+        QTest::newRow("unreadable file") << "unreadable"
+                                         << ": permission denied (the file may not be read)";
     }
     void oddPath()
     {
@@ -844,7 +850,8 @@ class TestCli : public QObject {
             while (dir.size() + 1 + 100 + 6 < 505)
                 dir += QLatin1Char('/') + QString(100, QLatin1Char('d'));
             QVERIFY(QDir().mkpath(dir));
-            path = dir + QLatin1Char('/') + QString(505 - dir.size() - 1 - 4, QLatin1Char('b')) + QStringLiteral(".MDB");
+            path =
+                dir + QLatin1Char('/') + QString(505 - dir.size() - 1 - 4, QLatin1Char('b')) + QStringLiteral(".MDB");
             QCOMPARE(path.size(), 505);
             makeFixture(folder);
             QVERIFY(QFile::copy(folder.file(QStringLiteral("FIXTURE.MDB")), path));
@@ -863,14 +870,16 @@ class TestCli : public QObject {
             makeFixture(folder, QStringLiteral("X.MDB"));
             QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
         }
-        for (const QStringList &args : {QStringList{"info", path}, QStringList{"sites", path, "--region", "Keys"},
-                                        QStringList{"search", path, "radius", "--lat", "2501", "--lon", "8023", "--range", "2"}}) {
+        for (const QStringList &args :
+             {QStringList{"info", path}, QStringList{"sites", path, "--region", "Keys"},
+              QStringList{"search", path, "radius", "--lat", "2501", "--lon", "8023", "--range", "2"}}) {
             const Run r = run(args);
             QCOMPARE(r.code, int(cli::kFailed));
             QVERIFY(r.out.isEmpty());
             QCOMPARE(r.errLines(), QStringList{QStringLiteral("kelpo-cli: ") + path + says});
         }
-        QFile::setPermissions(folder.file(QStringLiteral("locked")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(folder.file(QStringLiteral("locked")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     // The words reach the file system and the search byte for byte: a name that
@@ -881,9 +890,11 @@ class TestCli : public QObject {
         const QString fixture = makeFixture(folder);
         test::PlainSql(fixture, "UPDATE Records SET Name = char(65279) || 'Reef' WHERE ID = 2;"
                                 "UPDATE Records SET Name = 'Reef' WHERE ID = 4;");
-        const QByteArray latin1Name = QFile::encodeName(folder.path()) + "/R\xe9" "cif.MDB";
+        const QByteArray latin1Name = QFile::encodeName(folder.path()) + "/R\xe9"
+                                                                         "cif.MDB";
         QVERIFY(QFile::copy(fixture, folder.file(QStringLiteral("tmp.MDB"))));
-        QCOMPARE(::rename(QFile::encodeName(folder.file(QStringLiteral("tmp.MDB"))).constData(), latin1Name.constData()), 0);
+        QCOMPARE(
+            ::rename(QFile::encodeName(folder.file(QStringLiteral("tmp.MDB"))).constData(), latin1Name.constData()), 0);
 
         const QString exe = inFolder(QStringLiteral(KELPO_PROGRAM_DIR), QStringLiteral("kelpo-cli"));
         auto spawn = [&](const QList<QByteArray> &words) {
@@ -908,7 +919,8 @@ class TestCli : public QObject {
             lastOut = out.readAll();
         };
         spawn({"search", latin1Name, "word", "--word", "\xef\xbb\xbfReef", "--fields", "Name", "--format", "csv"});
-        QCOMPARE(lastOut.split('\n').value(1), QByteArray("2,Keys,Upper,,Wreck,\xef\xbb\xbfReef,2501.000,N,08023.000,W,,,"));
+        QCOMPARE(lastOut.split('\n').value(1),
+                 QByteArray("2,Keys,Upper,,Wreck,\xef\xbb\xbfReef,2501.000,N,08023.000,W,,,"));
         QCOMPARE(lastOut.count('\n'), 2);
         spawn({"search", latin1Name, "word", "--word", "Reef", "--fields", "Name", "--format", "json"});
         QVERIFY2(lastOut.startsWith("{\"ID\":4,"), lastOut.constData());
@@ -921,14 +933,17 @@ class TestCli : public QObject {
     {
         TempProgramFolder folder;
         const QString path = makeFixture(folder);
-        test::PlainSql(path, "UPDATE Records SET Name = 'A' || char(27) || '[2J' || char(7) || 'B' || char(0) || 'C' || "
-                             "char(8232) || 'D' WHERE ID = 3");
+        test::PlainSql(path,
+                       "UPDATE Records SET Name = 'A' || char(27) || '[2J' || char(7) || 'B' || char(0) || 'C' || "
+                       "char(8232) || 'D' WHERE ID = 3");
         const QString stored = QStringLiteral("A\x1b[2J\aB") + QChar(0) + QStringLiteral("C\u2028D");
         const Run table = run({"sites", path, "--region", "Gulf"});
         QCOMPARE(table.code, int(cli::kListed));
-        QVERIFY2(table.outLines().value(1).contains(QLatin1String("A\\u001b[2J\\u0007B\\u0000C\\u2028D")), qPrintable(table.out));
+        QVERIFY2(table.outLines().value(1).contains(QLatin1String("A\\u001b[2J\\u0007B\\u0000C\\u2028D")),
+                 qPrintable(table.out));
         for (QChar c : table.out)
-            QVERIFY(c == QLatin1Char('\n') || (c.category() != QChar::Other_Control && c.category() != QChar::Separator_Line));
+            QVERIFY(c == QLatin1Char('\n') ||
+                    (c.category() != QChar::Other_Control && c.category() != QChar::Separator_Line));
         const Run csv = run({"sites", path, "--region", "Gulf", "--format", "csv"});
         QVERIFY(csv.outLines().value(1).contains(stored));
         const Run json = run({"sites", path, "--region", "Gulf", "--format", "json"});
@@ -943,11 +958,13 @@ class TestCli : public QObject {
         TempProgramFolder folder;
         const QString path = makeFixture(folder);
         PreparePositionIndex(*Database::open(path));
-        test::PlainSql(path, "UPDATE Records SET LAT = '2600.000' WHERE ID = 2;"
-                             "INSERT INTO Records (ID, Name, Area, LAT, LON) VALUES (9, 'New', 'Keys', '2501.5', '08023.5');"
-                             "DELETE FROM Records WHERE ID = 1;");
+        test::PlainSql(path,
+                       "UPDATE Records SET LAT = '2600.000' WHERE ID = 2;"
+                       "INSERT INTO Records (ID, Name, Area, LAT, LON) VALUES (9, 'New', 'Keys', '2501.5', '08023.5');"
+                       "DELETE FROM Records WHERE ID = 1;");
         const QByteArray before = test::FolderFingerprint(folder.path());
-        const Run near = run({"search", path, "radius", "--lat", "2501", "--lon", "8023", "--range", "2", "--format", "json"});
+        const Run near =
+            run({"search", path, "radius", "--lat", "2501", "--lon", "8023", "--range", "2", "--format", "json"});
         QCOMPARE(idsOf(near), (QStringList{"4", "9"}));
         const Run moved = run({"search", path, "area", "--north", "2559", "--south", "2601", "--west", "8022", "--east",
                                "8024", "--format", "json"});

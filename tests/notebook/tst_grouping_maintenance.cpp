@@ -39,17 +39,18 @@ class TestGroupingMaintenance : public QObject {
     void openFixture()
     {
         fx->openShipped(book::kTemplateFile, "G.MDB");
-        db().execScript("INSERT INTO Area (Area) VALUES ('Gulf'), ('Keys');"
-                        "INSERT INTO Categories (Category, Area) VALUES ('Wrecks', 'Gulf'), ('Reefs', 'Gulf'), ('Upper', 'Keys');"
-                        "INSERT INTO Records (Name, Area, Category, SubCat, SiteType, DepthType, DistanceType) VALUES"
-                        " ('Barge', 'Gulf', 'Wrecks', 'Good', 'Wreck', 'Feet', 'Nautical Miles'),"
-                        " ('Tug', 'Gulf', 'Wrecks', 'Fair', 'Wreck', 'Fathoms', 'Feet'),"
-                        " ('Ledge', 'Gulf', 'Reefs', 'Good', 'Reef', 'Feet', NULL),"
-                        " ('Eagle', 'Keys', 'Upper', 'Good', 'Wreck', 'Meters', NULL);"
-                        "INSERT INTO Log (SiteID, Comment) VALUES (1, 'dive');");
+        db().execScript(
+            "INSERT INTO Area (Area) VALUES ('Gulf'), ('Keys');"
+            "INSERT INTO Categories (Category, Area) VALUES ('Wrecks', 'Gulf'), ('Reefs', 'Gulf'), ('Upper', 'Keys');"
+            "INSERT INTO Records (Name, Area, Category, SubCat, SiteType, DepthType, DistanceType) VALUES"
+            " ('Barge', 'Gulf', 'Wrecks', 'Good', 'Wreck', 'Feet', 'Nautical Miles'),"
+            " ('Tug', 'Gulf', 'Wrecks', 'Fair', 'Wreck', 'Fathoms', 'Feet'),"
+            " ('Ledge', 'Gulf', 'Reefs', 'Good', 'Reef', 'Feet', NULL),"
+            " ('Eagle', 'Keys', 'Upper', 'Good', 'Wreck', 'Meters', NULL);"
+            "INSERT INTO Log (SiteID, Comment) VALUES (1, 'dive');");
     }
 
-private slots:
+  private slots:
     void init()
     {
         fx = std::make_unique<test::BookFixture>();
@@ -169,7 +170,8 @@ private slots:
 
     void modifySiteTypeOnly()
     {
-        const QString before = db().scalar("SELECT group_concat(Area || Category || SubCat, ',') FROM Records").toString();
+        const QString before =
+            db().scalar("SELECT group_concat(Area || Category || SubCat, ',') FROM Records").toString();
         GM gm(fx->bookContext());
         gm.modifyPressed();
         gm.pickSiteType("Wreck");
@@ -233,14 +235,30 @@ private slots:
         QTest::addColumn<int>("sitesLeft");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("itemGone"); // a statement counting the deleted grouping item
-        QTest::newRow("1 region") << "Gulf" << "" << "" << "" << 1 << "Confirm Deletion."
+        QTest::newRow("1 region") << "Gulf"
+                                  << ""
+                                  << ""
+                                  << "" << 1 << "Confirm Deletion."
                                   << "SELECT count(*) FROM Area WHERE Area = 'Gulf'";
-        QTest::newRow("2 area") << "Gulf" << "Wrecks" << "" << "" << 2 << "Confirm Deletion."
+        QTest::newRow("2 area") << "Gulf"
+                                << "Wrecks"
+                                << ""
+                                << "" << 2 << "Confirm Deletion."
                                 << "SELECT count(*) FROM Categories WHERE Category = 'Wrecks'";
-        QTest::newRow("3 rating") << "Gulf" << "Wrecks" << "Good" << "" << 3 << "Confirm Deletion."
+        QTest::newRow("3 rating") << "Gulf"
+                                  << "Wrecks"
+                                  << "Good"
+                                  << "" << 3 << "Confirm Deletion."
                                   << "SELECT count(*) FROM SubCat WHERE SubCat = 'Good'";
-        QTest::newRow("4 type keeps items") << "Gulf" << "Wrecks" << "Good" << "Wreck" << 3 << "Confirm Deletion." << "";
-        QTest::newRow("5 site type") << "" << "" << "" << "Wreck" << 1 << "Confirm Delete of Site Type"
+        QTest::newRow("4 type keeps items") << "Gulf"
+                                            << "Wrecks"
+                                            << "Good"
+                                            << "Wreck" << 3 << "Confirm Deletion."
+                                            << "";
+        QTest::newRow("5 site type") << ""
+                                     << ""
+                                     << ""
+                                     << "Wreck" << 1 << "Confirm Delete of Site Type"
                                      << "SELECT count(*) FROM SiteTypes WHERE SiteType = 'Wreck'";
     }
     void deleteLevels()
@@ -317,7 +335,9 @@ private slots:
     void modifyThreeSteps()
     {
         GM gm(fx->bookContext());
-        QCOMPARE(gm.instructions(), QString("Press left arrow to have buttons effect groupings.  Right arrow to effect Units of Measures."));
+        QCOMPARE(
+            gm.instructions(),
+            QString("Press left arrow to have buttons effect groupings.  Right arrow to effect Units of Measures."));
         gm.modifyPressed();
         QVERIFY(!gm.addShown() && !gm.deleteShown());
         QCOMPARE(gm.modifyTooltip(), QString("Pick Source to  modify."));

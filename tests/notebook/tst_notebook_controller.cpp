@@ -21,7 +21,8 @@ class TestNotebookController : public QObject {
         for (QChar c : letters) {
             db.execute("INSERT INTO Area (Area) VALUES (?)", {QString(c)});
             for (int i = 0; i < sites; ++i)
-                db.execute("INSERT INTO Records (Name, Area) VALUES (?, ?)", {QString("%1 site %2").arg(c).arg(i + 1), QString(c)});
+                db.execute("INSERT INTO Records (Name, Area) VALUES (?, ?)",
+                           {QString("%1 site %2").arg(c).arg(i + 1), QString(c)});
         }
     }
     // The notebook with its site page editor, joined as the window joins them.
@@ -30,8 +31,10 @@ class TestNotebookController : public QObject {
         SiteEditor editor;
         explicit Notebook(const BookContext &context) : nb(context), editor(context, nb)
         {
-            nb.setEditorHooks(
-                {[this] { return editor.leavePage(); }, [this] { editor.add(); }, [this] { editor.loadCurrent(); }, {}});
+            nb.setEditorHooks({[this] { return editor.leavePage(); },
+                               [this] { editor.add(); },
+                               [this] { editor.loadCurrent(); },
+                               {}});
             nb.activate();
         }
     };
@@ -48,16 +51,13 @@ class TestNotebookController : public QObject {
     }
     static QString strip(const NotebookController &nb) { return strip(nb.tabStrip()); }
 
-private slots:
+  private slots:
     void init()
     {
         fx = std::make_unique<test::BookFixture>();
         prompt = &fx->prompt;
     }
-    void cleanup()
-    {
-        fx.reset();
-    }
+    void cleanup() { fx.reset(); }
 
     void sixRegionsKeepTheStrip()
     {
@@ -173,8 +173,7 @@ private slots:
         for (int t : {3, 1, 4}) {
             nb.SelectTab(t);
             QCOMPARE(nb.selectedTabCaption(), QString(QString("BCEFGH")[t]));
-            QCOMPARE(fx->book().scalar("SELECT Area FROM Records WHERE ID = ?", {nb.pages().currentId()})
-                         .toString(),
+            QCOMPARE(fx->book().scalar("SELECT Area FROM Records WHERE ID = ?", {nb.pages().currentId()}).toString(),
                      nb.selectedTabCaption());
         }
         nb.SelectTab(5); // H, with I after it: the strip scrolls by one
@@ -363,7 +362,8 @@ private slots:
         NotebookController nb(fx->bookContext());
         nb.activate();
         const qint64 id = fx->book().scalar("SELECT ID FROM Records WHERE Name = 'G site 2'").toLongLong();
-        prompt->inputs << QString::number(id) << "99999" << "abc";
+        prompt->inputs << QString::number(id) << "99999"
+                       << "abc";
         nb.GotoSite();
         QCOMPARE(nb.selectedTabCaption(), QString("G"));
         QCOMPARE(nb.pages().currentId(), id);

@@ -21,7 +21,7 @@ using namespace kelpo;
 
 class TestNotebookWindow : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void browseAndAdd()
     {
         test::BookFixture fx;
@@ -118,7 +118,8 @@ private slots:
         window.activate();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        const QStringList names{"BtnFL(0)", "BtnFL(1)", "BtnFL(2)", "BtnFL(3)", "btnAdd(0)", "btnDel(0)", "btnCancel(0)"};
+        const QStringList names{"BtnFL(0)",  "BtnFL(1)",  "BtnFL(2)",    "BtnFL(3)",
+                                "btnAdd(0)", "btnDel(0)", "btnCancel(0)"};
         auto places = [&] {
             QApplication::processEvents();
             QMap<QString, QRect> out;
@@ -158,20 +159,31 @@ private slots:
         QTest::addColumn<QString>("leaveBy");         // Save, or the move made while the site is pending
         QTest::addColumn<QString>("shown");           // the tab shown afterwards
         QTest::addColumn<QString>("caption");         // the main window caption afterwards (null: not looked at)
-        QTest::newRow("save, five Regions") << QStringList() << 1 << "Bahamas" << "save" << "Bahamas"
+        QTest::newRow("save, five Regions") << QStringList() << 1 << "Bahamas"
+                                            << "save"
+                                            << "Bahamas"
                                             << "Loran and GPS Kelpo  1 of  1";
         QTest::newRow("save, new Region beyond the six tabs")
-            << QStringList{"Abaco", "Andros", "Berry Islands"} << 0 << "Turks" << "save" << "Turks"
+            << QStringList{"Abaco", "Andros", "Berry Islands"} << 0 << "Turks"
+            << "save"
+            << "Turks"
             << "Loran and GPS Kelpo  1 of  1";
         // Saved by a move: the move decides the page, the strip takes the Region.
-        QTest::newRow("next site") << QStringList() << 1 << "Bahamas" << "next" << "Carolinas"
+        QTest::newRow("next site") << QStringList() << 1 << "Bahamas"
+                                   << "next"
+                                   << "Carolinas"
                                    << "Loran and GPS Kelpo  5 of  5";
-        QTest::newRow("next site, many Regions")
-            << QStringList{"Abaco", "Andros", "Berry Islands"} << 4 << "Bimini" << "next" << "Carolinas"
-            << "Loran and GPS Kelpo  5 of  5";
-        QTest::newRow("another tab chosen") << QStringList() << 1 << "Bahamas" << "tab 2" << "Florida Keys"
+        QTest::newRow("next site, many Regions") << QStringList{"Abaco", "Andros", "Berry Islands"} << 4 << "Bimini"
+                                                 << "next"
+                                                 << "Carolinas"
+                                                 << "Loran and GPS Kelpo  5 of  5";
+        QTest::newRow("another tab chosen") << QStringList() << 1 << "Bahamas"
+                                            << "tab 2"
+                                            << "Florida Keys"
                                             << "Loran and GPS Kelpo  1 of  4";
-        QTest::newRow("back to the contents") << QStringList() << 1 << "Bahamas" << "toc" << "" << QString();
+        QTest::newRow("back to the contents") << QStringList() << 1 << "Bahamas"
+                                              << "toc"
+                                              << "" << QString();
     }
     void newRegionTabAtOnce()
     {
@@ -221,7 +233,8 @@ private slots:
         QCOMPARE(prompt.shown.count(), prompt.sawTitle("Save Record?") ? 2 : 1);
         QCOMPARE(prompt.last().title, QString("Update Record Message"));
         QCOMPARE(prompt.last().text, QString("A new Region/Tab was created."));
-        QVERIFY2(std::find(nb.tabStrip().captions().begin(), nb.tabStrip().captions().end(), region) != nb.tabStrip().captions().end(),
+        QVERIFY2(std::find(nb.tabStrip().captions().begin(), nb.tabStrip().captions().end(), region) !=
+                     nb.tabStrip().captions().end(),
                  qPrintable(QStringList(nb.tabStrip().captions().begin(), nb.tabStrip().captions().end()).join(", ")));
         QCOMPARE(nb.selectedTabCaption(), shown);
         if (!caption.isNull())

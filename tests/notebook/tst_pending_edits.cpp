@@ -49,8 +49,9 @@ class TestPendingEdits : public QObject {
     }
     View view()
     {
-        return {nb().onSitePage(),      nb().tabStrip().shownTab(),  nb().tabStrip().captions(),        nb().pages().currentId(),
-                nb().pages().position(), nb().pages().count(), field(E::Name)->text(), window->editor()->pending()};
+        return {nb().onSitePage(),        nb().tabStrip().shownTab(), nb().tabStrip().captions(),
+                nb().pages().currentId(), nb().pages().position(),    nb().pages().count(),
+                field(E::Name)->text(),   window->editor()->pending()};
     }
     QVariant stored(const QString &sql) { return fx->book().scalar(sql); }
     void type(int f, const QString &text)
@@ -76,7 +77,7 @@ class TestPendingEdits : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
 
-private slots:
+  private slots:
     void init()
     {
         fx = std::make_unique<test::BookFixture>();

@@ -34,9 +34,9 @@ Ids idsOf(Database &db, const Selection &sel)
 Ids valScan(Database &db, double lat1, double lat2, double lon1, double lon2)
 {
     Ids ids;
-    Statement st = db.prepare(
-        "SELECT ID FROM Records WHERE LAT IS NOT NULL AND LON IS NOT NULL AND val(LAT) BETWEEN ? AND ? "
-        "AND val(LON) BETWEEN ? AND ? ORDER BY ID");
+    Statement st =
+        db.prepare("SELECT ID FROM Records WHERE LAT IS NOT NULL AND LON IS NOT NULL AND val(LAT) BETWEEN ? AND ? "
+                   "AND val(LON) BETWEEN ? AND ? ORDER BY ID");
     st.bindAll({std::min(lat1, lat2), std::max(lat1, lat2), std::min(lon1, lon2), std::max(lon1, lon2)});
     while (st.step())
         ids << st.value(0).toLongLong();
@@ -76,7 +76,8 @@ class TestSearches : public QObject {
             marks << "?";
             values << "Gulf";
         }
-        db->execute(QStringLiteral("INSERT INTO Records (%1) VALUES (%2)").arg(cols.join(','), marks.join(',')), values);
+        db->execute(QStringLiteral("INSERT INTO Records (%1) VALUES (%2)").arg(cols.join(','), marks.join(',')),
+                    values);
         return db->lastInsertId();
     }
     qint64 at(const QString &lat, const QString &lon, const QString &name = "Spot")
@@ -84,7 +85,7 @@ class TestSearches : public QObject {
         return site({{"Name", name}, {"LAT", lat}, {"LON", lon}});
     }
 
-private slots:
+  private slots:
     void init()
     {
         folder = std::make_unique<test::TempProgramFolder>();
@@ -111,11 +112,15 @@ private slots:
         const qint64 moved = at("2500", "8000");
         const qint64 gone = at("2630.1", "8210.2");
         auto agrees = [&](const char *when) {
-            const double boxes[][4] = {{2620, 2640, 8200, 8220}, {0, 2640, 0, 9000}, {-3000, 3000, 0, 9000},
-                                       {2630.5, 2630.5, 8210, 8210}, {2499, 2501, 7999, 8001}};
+            const double boxes[][4] = {{2620, 2640, 8200, 8220},
+                                       {0, 2640, 0, 9000},
+                                       {-3000, 3000, 0, 9000},
+                                       {2630.5, 2630.5, 8210, 8210},
+                                       {2499, 2501, 7999, 8001}};
             for (const auto &b : boxes) {
                 const Ids expected = valScan(*db, b[0], b[1], b[2], b[3]);
-                const RangeSearchResult r = kelpo::areaSearch(*db, geo_text(b[0]), geo_text(b[1]), geo_text(b[2]), geo_text(b[3]));
+                const RangeSearchResult r =
+                    kelpo::areaSearch(*db, geo_text(b[0]), geo_text(b[1]), geo_text(b[2]), geo_text(b[3]));
                 QVERIFY2(idsOf(*db, r.selection) == expected, when);
                 QCOMPARE(r.count, qint64(expected.size()));
             }
@@ -190,8 +195,10 @@ private slots:
                                       .arg(gone)));
         const QByteArray before = test::FolderFingerprint(folder->path());
         db = Database::open(path, Database::Mode::ReadOnly);
-        for (const auto &b : {std::array<double, 4>{2640, 2620, 8220, 8200}, std::array<double, 4>{2710, 2690, 8220, 8200}}) {
-            const RangeSearchResult r = kelpo::areaSearch(*db, geo_text(b[0]), geo_text(b[1]), geo_text(b[2]), geo_text(b[3]));
+        for (const auto &b :
+             {std::array<double, 4>{2640, 2620, 8220, 8200}, std::array<double, 4>{2710, 2690, 8220, 8200}}) {
+            const RangeSearchResult r =
+                kelpo::areaSearch(*db, geo_text(b[0]), geo_text(b[1]), geo_text(b[2]), geo_text(b[3]));
             QCOMPARE(idsOf(*db, r.selection), valScan(*db, b[0], b[1], b[2], b[3]));
         }
         QCOMPARE(kelpo::radiusSearch(*db, "2629", "8209", "1").count, qint64(1));
@@ -214,8 +221,9 @@ private slots:
             << QByteArray("DROP TRIGGER KelpoLogUpdate; CREATE TRIGGER KelpoLogUpdate AFTER UPDATE OF Name ON Records "
                           "BEGIN SELECT 1; END;");
         QTest::newRow("copy emptied") << QByteArray("DELETE FROM KelpoPositions;");
-        QTest::newRow("copy rows changed") << QByteArray("UPDATE KelpoPositions SET LatValue = 0;"
-                                                         "INSERT INTO KelpoPositions VALUES (99, '2650', '8250', 2650, 8250);");
+        QTest::newRow("copy rows changed")
+            << QByteArray("UPDATE KelpoPositions SET LatValue = 0;"
+                          "INSERT INTO KelpoPositions VALUES (99, '2650', '8250', 2650, 8250);");
     }
     void copyRemadeWhenBroken()
     {
@@ -224,9 +232,11 @@ private slots:
             at(QString::number(2630 + i), QString::number(8210 + i));
         const double box[4] = {2600, 2700, 8200, 8300};
         auto agrees = [&] {
-            const RangeSearchResult r = kelpo::areaSearch(*db, geo_text(box[0]), geo_text(box[1]), geo_text(box[2]), geo_text(box[3]));
+            const RangeSearchResult r =
+                kelpo::areaSearch(*db, geo_text(box[0]), geo_text(box[1]), geo_text(box[2]), geo_text(box[3]));
             QCOMPARE(idsOf(*db, r.selection), valScan(*db, box[0], box[1], box[2], box[3]));
-            QCOMPARE(kelpo::radiusSearch(*db, "2631", "8211", "1").count, qint64(valScan(*db, 2630, 2632, 8210, 8212).size()));
+            QCOMPARE(kelpo::radiusSearch(*db, "2631", "8211", "1").count,
+                     qint64(valScan(*db, 2630, 2632, 8210, 8212).size()));
         };
         // While the Book is open in the program, and then while it is closed.
         plainSql(path, damage + "UPDATE Records SET LAT = '2699' WHERE ID = 3;");
@@ -237,7 +247,9 @@ private slots:
         PreparePositionIndex(*db);
         agrees();
         QCOMPARE(db->scalar("SELECT count(*) FROM sqlite_schema WHERE type = 'trigger' AND name IN ('KelpoLogInsert', "
-                            "'KelpoLogUpdate', 'KelpoLogDelete')").toInt(), 3);
+                            "'KelpoLogUpdate', 'KelpoLogDelete')")
+                     .toInt(),
+                 3);
         QCOMPARE(db->scalar("SELECT count(*) FROM KelpoPositionLog").toInt(), 0);
     }
 
@@ -293,12 +305,30 @@ private slots:
         QTest::addColumn<QString>("west");
         QTest::addColumn<QString>("east");
         QTest::addColumn<int>("found");
-        QTest::newRow("as typed on the page") << "2640.5" << "2620.5" << "8220.5" << "8205.5" << 3;
-        QTest::newRow("north and south swapped") << "2620.5" << "2640.5" << "8205.5" << "8220.5" << 3;
-        QTest::newRow("box edge holds the blank text") << "2630.5" << "2630.5" << "8210" << "8210" << 1;
-        QTest::newRow("bounds on a value no float holds") << "2631.123" << "2631.123" << "8210.789" << "8210.789" << 1;
-        QTest::newRow("just beside that value") << "2631.1231" << "2631.124" << "8210" << "8211" << 0;
-        QTest::newRow("nothing there") << "2700" << "2650" << "8220" << "8205" << 0;
+        QTest::newRow("as typed on the page") << "2640.5"
+                                              << "2620.5"
+                                              << "8220.5"
+                                              << "8205.5" << 3;
+        QTest::newRow("north and south swapped") << "2620.5"
+                                                 << "2640.5"
+                                                 << "8205.5"
+                                                 << "8220.5" << 3;
+        QTest::newRow("box edge holds the blank text") << "2630.5"
+                                                       << "2630.5"
+                                                       << "8210"
+                                                       << "8210" << 1;
+        QTest::newRow("bounds on a value no float holds") << "2631.123"
+                                                          << "2631.123"
+                                                          << "8210.789"
+                                                          << "8210.789" << 1;
+        QTest::newRow("just beside that value") << "2631.1231"
+                                                << "2631.124"
+                                                << "8210"
+                                                << "8211" << 0;
+        QTest::newRow("nothing there") << "2700"
+                                       << "2650"
+                                       << "8220"
+                                       << "8205" << 0;
     }
     void areaSearch()
     {
@@ -329,9 +359,9 @@ private slots:
     {
         QFETCH(QString, range);
         QFETCH(Ids, found);
-        at("2622.5", "8158.5");  // 1: the north-west corner of the 2-mile square
-        at("2622.6", "8158.5");  // 2
-        at("2620.5", "8156.5");  // 3: the centre
+        at("2622.5", "8158.5");   // 1: the north-west corner of the 2-mile square
+        at("2622.6", "8158.5");   // 2
+        at("2620.5", "8156.5");   // 3: the centre
         site({{"TD1", 13000.5}}); // 4
         const RangeSearchResult r = kelpo::radiusSearch(*db, "2620.5", "8156.5", range);
         QCOMPARE(idsOf(*db, r.selection), found);
@@ -345,11 +375,26 @@ private slots:
         QTest::addColumn<QString>("lat");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("errorTitle");
-        QTest::newRow("radius without range") << false << "" << "2620" << "Incomplete Fields" << "";
-        QTest::newRow("heading with range 0") << true << "0" << "2620" << "Incomplete Fields" << "";
-        QTest::newRow("radius without latitude") << false << "2" << "" << "" << "Error Code= 3075";
-        QTest::newRow("heading without start latitude") << true << "2" << "" << "" << "Error Code= 3075";
-        QTest::newRow("range beyond 16 bits") << false << "40000" << "2620" << "" << "Error Code= 6";
+        QTest::newRow("radius without range") << false << ""
+                                              << "2620"
+                                              << "Incomplete Fields"
+                                              << "";
+        QTest::newRow("heading with range 0") << true << "0"
+                                              << "2620"
+                                              << "Incomplete Fields"
+                                              << "";
+        QTest::newRow("radius without latitude") << false << "2"
+                                                 << ""
+                                                 << ""
+                                                 << "Error Code= 3075";
+        QTest::newRow("heading without start latitude") << true << "2"
+                                                        << ""
+                                                        << ""
+                                                        << "Error Code= 3075";
+        QTest::newRow("range beyond 16 bits") << false << "40000"
+                                              << "2620"
+                                              << ""
+                                              << "Error Code= 6";
     }
     void radiusAndHeadingRefuse()
     {
@@ -412,14 +457,16 @@ private slots:
             const QString lon = QString::number(8100 + rng() % 59) + QLatin1String(tails[rng() % 6]);
             at(lat, lon);
         }
-        const char *tracks[][5] = {{"2600", "8150", "2630", "8110", "3"},   {"2635.5", "8101", "2602", "8155.5", "2"},
-                                   {"2610", "8120", "2625", "8140", "5"}, {"2639", "8158", "2601", "8102", "1"}};
+        const char *tracks[][5] = {{"2600", "8150", "2630", "8110", "3"},
+                                   {"2635.5", "8101", "2602", "8155.5", "2"},
+                                   {"2610", "8120", "2625", "8140", "5"},
+                                   {"2639", "8158", "2601", "8102", "1"}};
         for (const auto &t : tracks) {
             const RangeSearchResult r = kelpo::headingSearch(*db, t[0], t[1], t[2], t[3], t[4]);
             // Every site read by its texts: in the track box by val(), then in the corridor.
             const std::int16_t n = geo::RangeMinutes(QString::fromLatin1(t[4]));
-            const geo::Box box = geo::TrackBox(QString::fromLatin1(t[0]), QString::fromLatin1(t[1]), QString::fromLatin1(t[2]),
-                                               QString::fromLatin1(t[3]), n);
+            const geo::Box box = geo::TrackBox(QString::fromLatin1(t[0]), QString::fromLatin1(t[1]),
+                                               QString::fromLatin1(t[2]), QString::fromLatin1(t[3]), n);
             const geo::Corridor c = geo::MakeCorridor(QString::fromLatin1(t[0]), QString::fromLatin1(t[1]),
                                                       QString::fromLatin1(t[2]), QString::fromLatin1(t[3]), n);
             Ids expected;
@@ -445,7 +492,8 @@ private slots:
         site({});
 
         SymbolInclusion s = symbolsIn({{2, 5}, {4, 9}});
-        QCOMPARE(symbolCriteria(s).condition(), QString("(Records.Sym1 = ? OR Records.Sym2 = ?) OR (Records.Sym1 = ? OR Records.Sym2 = ?)"));
+        QCOMPARE(symbolCriteria(s).condition(),
+                 QString("(Records.Sym1 = ? OR Records.Sym2 = ?) OR (Records.Sym1 = ? OR Records.Sym2 = ?)"));
         QCOMPARE(symbolCriteria(s).params(), (QVariantList{5, 5, 9, 9}));
         RangeSearchResult r = kelpo::symbolSearch(*db, s);
         QCOMPARE(idsOf(*db, r.selection), (Ids{five1, five2, nine}));
@@ -481,7 +529,8 @@ private slots:
         QTest::addColumn<Ids>("found");
         QTest::addColumn<QString>("region");
         QTest::newRow("Gulf / North") << QStringList{"Gulf", "North", "", ""} << false << Ids{1, 2, 5} << "Gulf";
-        QTest::newRow("Gulf / North / Wreck") << QStringList{"Gulf", "North", "", "Wreck"} << false << Ids{1, 5} << "Gulf";
+        QTest::newRow("Gulf / North / Wreck")
+            << QStringList{"Gulf", "North", "", "Wreck"} << false << Ids{1, 5} << "Gulf";
         QTest::newRow("any case") << QStringList{"gulf", "NORTH", "", "wreck"} << false << Ids{1, 5} << "gulf";
         QTest::newRow("an item with brackets is itself")
             << QStringList{"Bob's [Bay]", "", "", ""} << false << Ids{4} << "Bob's [Bay]";
@@ -489,7 +538,8 @@ private slots:
         QTest::newRow("typed wildcards") << QStringList{"G*", "N?rth", "", ""} << true << Ids{1, 2, 5} << "G*";
         QTest::newRow("brackets make a character list")
             << QStringList{"Bob's [Bay]", "", "", ""} << true << Ids{} << "Bob's [Bay]";
-        QTest::newRow("bracket escapes") << QStringList{"Bob's [[]Bay]", "", "", ""} << true << Ids{4} << "Bob's [[]Bay]";
+        QTest::newRow("bracket escapes") << QStringList{"Bob's [[]Bay]", "", "", ""} << true << Ids{4}
+                                         << "Bob's [[]Bay]";
         QTest::newRow("page 9 without Region") << QStringList{"", "North", "", "Wreck"} << false << Ids{1, 5, 6} << "";
     }
     void listSearch()
@@ -505,7 +555,7 @@ private slots:
         site({{"Area", "gulf"}, {"Category", "north"}, {"SiteType", "WRECK"}});
         site({{"Area", "Keys"}, {"Category", "North"}, {"SiteType", "Wreck"}});
         const ListSearchResult r = kelpo::listSearch(*db, {sel[0], sel[1], sel[2], sel[3]}, {},
-                                                 patterns ? ListMatch::Patterns : ListMatch::Items);
+                                                     patterns ? ListMatch::Patterns : ListMatch::Items);
         QCOMPARE(idsOf(*db, r.selection), found);
         QCOMPARE(r.region, region);
         if (found.isEmpty()) {
@@ -542,8 +592,8 @@ private slots:
         r = kelpo::listSearch(*db, {"Gulf", "", "", ""}, symbolsIn({{0, 12}}));
         QCOMPARE(r.outcome, ListSearchResult::Outcome::NoMatch);
         QVERIFY(r.asksToClearSymbols);
-        QCOMPARE(r.message.text,
-                 QString("No records match your selection and\nthe required Symbols (TOC Page 5).\nDo you wish to clear the Symbols?"));
+        QCOMPARE(r.message.text, QString("No records match your selection and\nthe required Symbols (TOC Page 5).\nDo "
+                                         "you wish to clear the Symbols?"));
     }
 
     void regionListAndChoices()
@@ -588,8 +638,9 @@ private slots:
                                          << "(Records.Source LIKE ?) OR (Records.\"From\" LIKE ?)";
         QTest::newRow("TD1 alone with a word") << "*reef*" << QList<int>{5} << "";
         QTest::newRow("TD1 with a number") << "13000.5" << QList<int>{5} << "(Records.TD1 = ?)";
-        QTest::newRow("box order") << "1" << QList<int>{9, 14, 17, 11}
-                                   << "(Records.Name LIKE ?) OR (Records.Notes LIKE ?) OR (Records.Chart LIKE ?) OR (Records.ID = ?)";
+        QTest::newRow("box order")
+            << "1" << QList<int>{9, 14, 17, 11}
+            << "(Records.Name LIKE ?) OR (Records.Notes LIKE ?) OR (Records.Chart LIKE ?) OR (Records.ID = ?)";
         QTest::newRow("no box") << "x" << QList<int>{} << "";
         // A word that is no number is never compared with the numeric fields.
         QTest::newRow("Depth and Site # with a word") << "*reef*" << QList<int>{15, 9} << "";
@@ -627,7 +678,8 @@ private slots:
         const qint64 reef = site({{"Name", "Sombrero Reef"}, {"TD1", 13000.5}, {"Depth", 30}, {"Distance", 4}});
         const qint64 zeroDepth = site({{"Name", "Shore"}, {"TD1", 13000.5}, {"Depth", 0}, {"Distance", 4}});
         site({{"Name", "Tug"}, {"TD1", 13000.5}, {"TD2", 47000.5}, {"Depth", 30}, {"Distance", 4}});
-        const qint64 apostrophe = site({{"Name", "Capt\u2018n Bob's [old] reef"}, {"TD1", 1}, {"Depth", 9}, {"Distance", 9}});
+        const qint64 apostrophe =
+            site({{"Name", "Capt\u2018n Bob's [old] reef"}, {"TD1", 1}, {"Depth", 9}, {"Distance", 9}});
         // Saved from its page without TDs: both are stored as 0.
         const qint64 noTDs = site({{"Name", "Blank"}, {"TD1", 0}, {"TD2", 0}});
         FieldChecks all{};
@@ -701,7 +753,7 @@ private slots:
         QVERIFY(hasLetterSites(*db, "Z"));
     }
 
-private:
+  private:
     static QString geo_text(double v) { return QString::number(v, 'f', 3); }
 };
 

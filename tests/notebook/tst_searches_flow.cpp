@@ -32,7 +32,7 @@ class TestSearchesFlow : public QObject {
         nb->lightningBolt();
     }
 
-private slots:
+  private slots:
     void init()
     {
         fx = std::make_unique<test::BookFixture>();
@@ -58,7 +58,8 @@ private slots:
     {
         nb->FillRegionList();
         QCOMPARE(nb->searchState().regionItems().size(), 5);
-        QCOMPARE(nb->chooseListItem(0, {"Gulf - Panhandle", "", "", ""}), (QStringList{"Destin", "Panama City", "Pensacola"}));
+        QCOMPARE(nb->chooseListItem(0, {"Gulf - Panhandle", "", "", ""}),
+                 (QStringList{"Destin", "Panama City", "Pensacola"}));
         QCOMPARE(nb->mainCaption(), QString("Loran and GPS Kelpo - Sites=6"));
         nb->chooseListItem(1, {"Gulf - Panhandle", "Destin", "", ""});
         QCOMPARE(nb->mainCaption(), QString("Loran and GPS Kelpo - Sites=3"));
@@ -118,7 +119,8 @@ private slots:
         // The Region list holds only the Regions with such sites, and so do the tabs.
         nb->ReturnToToc();
         nb->FillRegionList();
-        QCOMPARE(nb->searchState().regionItems(), (QStringList{"Atlantic - Palm Beach", "Gulf - Panhandle", "Gulf - Southwest FL"}));
+        QCOMPARE(nb->searchState().regionItems(),
+                 (QStringList{"Atlantic - Palm Beach", "Gulf - Panhandle", "Gulf - Southwest FL"}));
         QCOMPARE(nb->tabStrip().captions()[2], QString("Gulf - Southwest FL"));
         QCOMPARE(nb->tabStrip().captions()[3], QString());
 

@@ -19,7 +19,7 @@ using namespace kelpo;
 
 class TestSearchesWindow : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void searchPagesAtWork()
     {
         test::BookFixture fx;

@@ -23,10 +23,7 @@ QVariant column(Database &db, qint64 id, const QString &col)
     return db.scalar(QStringLiteral("SELECT \"%1\" FROM Records WHERE ID = ?").arg(col), {id});
 }
 
-int count(Database &db, const QString &sql, const QVariantList &params = {})
-{
-    return db.scalar(sql, params).toInt();
-}
+int count(Database &db, const QString &sql, const QVariantList &params = {}) { return db.scalar(sql, params).toInt(); }
 
 } // namespace
 
@@ -59,7 +56,7 @@ class TestSiteEditor : public QObject {
             editor->setText(field, text);
     }
 
-private slots:
+  private slots:
     void init()
     {
         fx = std::make_unique<BookFixture>();
@@ -155,25 +152,46 @@ private slots:
 
         const QVariant none;
         const QVariant null = QVariant(QMetaType(QMetaType::UnknownType));
-        QTest::newRow("TDs numerically equal, No keeps it pending")
-            << false << "12345.10" << "60000" << "" << "" << true << false << none << none;
-        QTest::newRow("TDs equal, Yes saves") << false << "12345.10" << "60000" << "" << "" << true << true
-                                              << QVariant(12345.1) << QVariant(60000.0);
-        QTest::newRow("no match: TDs rewritten") << false << "012345.10" << "61000" << "" << "" << false << false
-                                                 << QVariant(12345.1) << QVariant(61000.0);
+        QTest::newRow("TDs numerically equal, No keeps it pending") << false << "12345.10"
+                                                                    << "60000"
+                                                                    << ""
+                                                                    << "" << true << false << none << none;
+        QTest::newRow("TDs equal, Yes saves") << false << "12345.10"
+                                              << "60000"
+                                              << ""
+                                              << "" << true << true << QVariant(12345.1) << QVariant(60000.0);
+        QTest::newRow("no match: TDs rewritten") << false << "012345.10"
+                                                 << "61000"
+                                                 << ""
+                                                 << "" << false << false << QVariant(12345.1) << QVariant(61000.0);
         QTest::newRow("TD1 0 and no LAT: no check, empty TD2 becomes 0")
-            << false << "0" << "" << "" << "3018.270" << false << false << QVariant(0.0) << QVariant(0.0);
-        QTest::newRow("position equal after trimming") << false << "" << "" << " 3018.270" << "08629.880" << true
-                                                       << false << none << none;
-        QTest::newRow("TDs differ but position equal") << false << "1" << "2" << "3018.270" << "08629.880" << true
-                                                       << false << none << none;
+            << false << "0"
+            << ""
+            << ""
+            << "3018.270" << false << false << QVariant(0.0) << QVariant(0.0);
+        QTest::newRow("position equal after trimming") << false << ""
+                                                       << ""
+                                                       << " 3018.270"
+                                                       << "08629.880" << true << false << none << none;
+        QTest::newRow("TDs differ but position equal") << false << "1"
+                                                       << "2"
+                                                       << "3018.270"
+                                                       << "08629.880" << true << false << none << none;
         QTest::newRow("wildcards in the position are plain text")
-            << false << "" << "" << "3018.27*" << "08629.8?0" << false << false << QVariant(0.0) << QVariant(0.0);
+            << false << ""
+            << ""
+            << "3018.27*"
+            << "08629.8?0" << false << false << QVariant(0.0) << QVariant(0.0);
         QTest::newRow("a site of another tab is no duplicate")
-            << false << "14051.3" << "62120.4" << "" << "" << false << false << QVariant(14051.3)
-            << QVariant(62120.4);
+            << false << "14051.3"
+            << "62120.4"
+            << ""
+            << "" << false << false << QVariant(14051.3) << QVariant(62120.4);
         QTest::newRow("Allow Duplicates: no question, TDs as typed")
-            << true << "12345.10" << "" << "3018.270" << "08629.880" << false << false << QVariant(12345.1) << null;
+            << true << "12345.10"
+            << ""
+            << "3018.270"
+            << "08629.880" << false << false << QVariant(12345.1) << null;
     }
 
     void save_duplicateCheck()
@@ -299,7 +317,8 @@ private slots:
     // even the Region registered before it.
     void save_groupingRegistrationFailureWritesNothing()
     {
-        db().execute(QStringLiteral("CREATE TRIGGER broken BEFORE INSERT ON SubCat BEGIN SELECT nosuchfunction(1); END"));
+        db().execute(
+            QStringLiteral("CREATE TRIGGER broken BEFORE INSERT ON SubCat BEGIN SELECT nosuchfunction(1); END"));
         addSite({{E::Name, QStringLiteral("Bimini Wall")}});
         editor->setPickerText(0, QStringLiteral("Bahamas"));
         editor->setPickerText(2, QStringLiteral("Five Stars"));

@@ -39,7 +39,7 @@ class TestSitePage : public QObject {
     }
     QLineEdit *box(int i) { return find<QLineEdit>(QStringLiteral("tbxResults(%1)").arg(i)); }
 
-private slots:
+  private slots:
     void init()
     {
         fx = std::make_unique<BookFixture>();
@@ -103,8 +103,9 @@ private slots:
     // A loaded text longer than its box shows from its start.
     void longTextShowsItsStart()
     {
-        fx->book().execute("UPDATE Records SET [From] = ? WHERE ID = ?",
-                          {QStringLiteral("Beaufort Inlet sea buoy, then the old range markers"), host->pages().currentId()});
+        fx->book().execute(
+            "UPDATE Records SET [From] = ? WHERE ID = ?",
+            {QStringLiteral("Beaufort Inlet sea buoy, then the old range markers"), host->pages().currentId()});
         editor->loadCurrent();
         QCOMPARE(box(E::From)->cursorPosition(), 0);
     }

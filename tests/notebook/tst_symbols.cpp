@@ -18,10 +18,7 @@ using namespace kelpo;
 
 namespace {
 
-QImage comparable(const QImage &image)
-{
-    return image.convertToFormat(QImage::Format_ARGB32);
-}
+QImage comparable(const QImage &image) { return image.convertToFormat(QImage::Format_ARGB32); }
 
 bool hasInk(const QImage &image)
 {
@@ -50,7 +47,7 @@ bool dropOn(SymbolBox &box, QMimeData *mime)
 class TestSymbols : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() { setProgramFolder(QStringLiteral(KELPO_PROGRAM_DIR)); }
     void cleanupTestCase() { setProgramFolder({}); }
 

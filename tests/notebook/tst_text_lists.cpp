@@ -35,7 +35,8 @@ bool sameList(const QStringList &actual, const QStringList &expected)
 // Texts differing in case, accents, the Kelvin sign and the apostrophe a typed ' becomes.
 QStringList mixedTexts()
 {
-    return {"charlie", "Bravo", "alpha", "BRAVO", u("Échouage"), "ebb", "Kelp", u("\u212AELP"), "Bob's", u("bob\u2018s")};
+    return {"charlie", "Bravo", "alpha",        "BRAVO", u("Échouage"),
+            "ebb",     "Kelp",  u("\u212AELP"), "Bob's", u("bob\u2018s")};
 }
 
 } // namespace
@@ -53,12 +54,9 @@ class TestTextLists : public QObject {
                      {name, region, area.isEmpty() ? QVariant() : QVariant(area)});
         return db().lastInsertId();
     }
-    int count(const Selection &sel)
-    {
-        return int(CountSites(db(), sel));
-    }
+    int count(const Selection &sel) { return int(CountSites(db(), sel)); }
 
-private slots:
+  private slots:
     void init()
     {
         fx = std::make_unique<test::BookFixture>();
@@ -66,10 +64,7 @@ private slots:
         path = fx->openShipped(book::kTemplateFile, "T.MDB").path();
         PreparePositionIndex(db());
     }
-    void cleanup()
-    {
-        fx.reset();
-    }
+    void cleanup() { fx.reset(); }
 
     // Every list the notebook fills, with the same texts stored where it reads them.
     void listsInTheBooksOrder_data()
@@ -85,8 +80,8 @@ private slots:
         QTest::newRow("units") << "units" << once;
         // Every site by name, the same names in ID order.
         QTest::newRow("name list") << "names"
-                                   << QStringList{"alpha", "Bob's", u("bob\u2018s"), "Bravo", "BRAVO", "charlie", "ebb",
-                                                  u("Échouage"), "Kelp", u("\u212AELP")};
+                                   << QStringList{"alpha",   "Bob's", u("bob\u2018s"), "Bravo", "BRAVO",
+                                                  "charlie", "ebb",   u("Échouage"),   "Kelp",  u("\u212AELP")};
         QTest::newRow("alphabetical tabs") << "letters" << QStringList{"A", "B", "C", "E", u("É"), "K"};
     }
     void listsInTheBooksOrder()
@@ -132,7 +127,8 @@ private slots:
         db().execScript(u("INSERT INTO Categories (Category, Area) VALUES ('north', 'GULF'), ('Échouage', 'gulf'),"
                           " ('Kelp', 'Gulf'), ('\u212AELP', 'gulf'), ('East', 'Gulf'), ('Upper', 'Keys')"));
         const QStringList areas = GroupingMaintenance(fx->bookContext()).areasOf("Gulf");
-        QVERIFY2(sameList(areas, {"East", u("Échouage"), "Kelp", u("\u212AELP"), "north"}), qPrintable(areas.join(" | ")));
+        QVERIFY2(sameList(areas, {"East", u("Échouage"), "Kelp", u("\u212AELP"), "north"}),
+                 qPrintable(areas.join(" | ")));
     }
 
     // A chosen Region, tab caption or list item finds exactly the sites whose
@@ -144,12 +140,13 @@ private slots:
         QTest::addColumn<int>("found");
         QTest::newRow("case") << QStringList{"Gulf", "GULF", "Gulf Coast"} << "gulf" << 2;
         QTest::newRow("Kelvin sign chosen as K") << QStringList{"Kelp", u("\u212Aelp"), "Help"} << "KELP" << 2;
-        QTest::newRow("K chosen as the Kelvin sign") << QStringList{"Kelp", u("\u212Aelp"), "Help"} << u("\u212AELP") << 2;
+        QTest::newRow("K chosen as the Kelvin sign")
+            << QStringList{"Kelp", u("\u212Aelp"), "Help"} << u("\u212AELP") << 2;
         QTest::newRow("apostrophes") << QStringList{"Bob's Reef", u("Bob\u2018s Reef"), "Bobs Reef"}
                                      << u("bob\u2019s reef") << 2;
         QTest::newRow("accents distinguish") << QStringList{u("Île"), "Ile", u("ÎLE")} << u("île") << 2;
-        QTest::newRow("accent as a combining mark") << QStringList{u("Cafe\u0301"), u("Caf\u00e9"), "Cafe"} << u("CAFÉ")
-                                                    << 2;
+        QTest::newRow("accent as a combining mark")
+            << QStringList{u("Cafe\u0301"), u("Caf\u00e9"), "Cafe"} << u("CAFÉ") << 2;
         QTest::newRow("brackets in an item") << QStringList{"Reef [A]", "Reef A", "Reef [A] East"} << "Reef [A]" << 1;
         QTest::newRow("star in an item") << QStringList{"Reef*", "Reefs"} << "reef*" << 1;
     }
@@ -207,7 +204,9 @@ private slots:
 
         db().execute("INSERT INTO SiteTypes (SiteType) VALUES ('pete''s wreck')");
         const int types = db().scalar("SELECT count(*) FROM SiteTypes").toInt();
-        QVERIFY(!RegisterGroupings(fx->bookContext(), GroupingTexts{QString(), QString(), QString(), u("Pete\u2019s Wreck")}).added);
+        QVERIFY(!RegisterGroupings(fx->bookContext(),
+                                   GroupingTexts{QString(), QString(), QString(), u("Pete\u2019s Wreck")})
+                     .added);
         QCOMPARE(db().scalar("SELECT count(*) FROM SiteTypes").toInt(), types);
     }
 

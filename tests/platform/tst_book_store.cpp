@@ -14,7 +14,7 @@ class TestBookStore : public QObject {
     QTemporaryDir dir;
     std::unique_ptr<Database> db;
 
-private slots:
+  private slots:
     void init()
     {
         QFile::remove(dir.filePath("store.db"));
@@ -31,29 +31,50 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<bool>("match");
-        QTest::newRow("case-insensitive") << "Artificial REEF" << "*reef*" << true;
-        QTest::newRow("star any run") << "Gulf - Panhandle" << "Gulf*" << true;
-        QTest::newRow("star empty run") << "Gulf" << "Gulf*" << true;
-        QTest::newRow("no star is whole text") << "Gulf of Mexico" << "Gulf" << false;
-        QTest::newRow("question one char") << "Reef" << "R??f" << true;
-        QTest::newRow("question not zero") << "Ref" << "R??f" << false;
-        QTest::newRow("hash digit") << "Wreck 7" << "Wreck #" << true;
-        QTest::newRow("hash not letter") << "Wreck A" << "Wreck #" << false;
-        QTest::newRow("list") << "bay" << "[bcd]ay" << true;
-        QTest::newRow("range") << "Kay" << "[a-m]ay" << true;
-        QTest::newRow("negated list") << "bay" << "[!bcd]ay" << false;
-        QTest::newRow("negated list passes") << "ray" << "[!bcd]ay" << true;
-        QTest::newRow("bracketed star is literal") << "a*b" << "a[*]b" << true;
-        QTest::newRow("bracketed star not wildcard") << "axb" << "a[*]b" << false;
-        QTest::newRow("percent is literal") << "50% off" << "50% off" << true;
-        QTest::newRow("percent not wildcard") << "50 off" << "50% off" << false;
-        QTest::newRow("underscore literal") << "a-b" << "a_b" << false;
-        QTest::newRow("apostrophe") << "Capt'n Bob's" << "*'n Bob's" << true;
+        QTest::newRow("case-insensitive") << "Artificial REEF"
+                                          << "*reef*" << true;
+        QTest::newRow("star any run") << "Gulf - Panhandle"
+                                      << "Gulf*" << true;
+        QTest::newRow("star empty run") << "Gulf"
+                                        << "Gulf*" << true;
+        QTest::newRow("no star is whole text") << "Gulf of Mexico"
+                                               << "Gulf" << false;
+        QTest::newRow("question one char") << "Reef"
+                                           << "R??f" << true;
+        QTest::newRow("question not zero") << "Ref"
+                                           << "R??f" << false;
+        QTest::newRow("hash digit") << "Wreck 7"
+                                    << "Wreck #" << true;
+        QTest::newRow("hash not letter") << "Wreck A"
+                                         << "Wreck #" << false;
+        QTest::newRow("list") << "bay"
+                              << "[bcd]ay" << true;
+        QTest::newRow("range") << "Kay"
+                               << "[a-m]ay" << true;
+        QTest::newRow("negated list") << "bay"
+                                      << "[!bcd]ay" << false;
+        QTest::newRow("negated list passes") << "ray"
+                                             << "[!bcd]ay" << true;
+        QTest::newRow("bracketed star is literal") << "a*b"
+                                                   << "a[*]b" << true;
+        QTest::newRow("bracketed star not wildcard") << "axb"
+                                                     << "a[*]b" << false;
+        QTest::newRow("percent is literal") << "50% off"
+                                            << "50% off" << true;
+        QTest::newRow("percent not wildcard") << "50 off"
+                                              << "50% off" << false;
+        QTest::newRow("underscore literal") << "a-b"
+                                            << "a_b" << false;
+        QTest::newRow("apostrophe") << "Capt'n Bob's"
+                                    << "*'n Bob's" << true;
         QTest::newRow("accents fold") << QString::fromUtf8("ÉPAVE Sénégal") << QString::fromUtf8("épave*") << true;
         QTest::newRow("n tilde") << QString::fromUtf8("Cañon") << QString::fromUtf8("CAÑON") << true;
-        QTest::newRow("backtracking") << "reef reef wreck" << "*reef*wreck" << true;
-        QTest::newRow("star then tail fails") << "reefs" << "*reef" << false;
-        QTest::newRow("empty pattern") << "" << "" << true;
+        QTest::newRow("backtracking") << "reef reef wreck"
+                                      << "*reef*wreck" << true;
+        QTest::newRow("star then tail fails") << "reefs"
+                                              << "*reef" << false;
+        QTest::newRow("empty pattern") << ""
+                                       << "" << true;
     }
     void like()
     {

@@ -321,9 +321,10 @@ class TestSettings : public QObject {
 
     void resetOptions()
     {
-        kelpo::test::WriteFile(program_->file("KELPO.INI"), "[ENVIRONS]\nIScreenFName=Arial\nIScreenFSize=12\nIScreenFBold=-1\n"
-                                               "IScreenFItalic=-1\n[DEFAULTS]\nTutorialDontAsk=True\nTooltips=False\n"
-                                               "AllowDups=False\nFlipSpeed=3\n");
+        kelpo::test::WriteFile(program_->file("KELPO.INI"),
+                               "[ENVIRONS]\nIScreenFName=Arial\nIScreenFSize=12\nIScreenFBold=-1\n"
+                               "IScreenFItalic=-1\n[DEFAULTS]\nTutorialDontAsk=True\nTooltips=False\n"
+                               "AllowDups=False\nFlipSpeed=3\n");
         QCOMPARE(kelpo::ReadSettings(settings_, *prompt_), SettingsResult::Ok);
         kelpo::ResetOptions(settings_);
         const Settings &s = settings_;

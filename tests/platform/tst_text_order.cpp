@@ -46,7 +46,7 @@ class TestTextOrder : public QObject {
         return out;
     }
 
-private slots:
+  private slots:
     void init()
     {
         QFile::remove(dir.filePath("text.db"));
@@ -61,7 +61,8 @@ private slots:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("same");
-        QTest::newRow("case") << "North" << "north" << true;
+        QTest::newRow("case") << "North"
+                              << "north" << true;
         QTest::newRow("Kelvin sign is K") << u("\u212Aelp Bed") << "KELP BED" << true;
         QTest::newRow("Kelvin sign, other text") << u("\u212Aelp") << "Help" << false;
         QTest::newRow("accented capital") << u("CAFÉ") << u("café") << true;
@@ -72,10 +73,13 @@ private slots:
         QTest::newRow("long s") << u("Mi\u017Fs Ledge") << "MISS LEDGE" << true;
         QTest::newRow("typed apostrophe") << u("Bob\u2018s Reef") << "Bob's Reef" << true;
         QTest::newRow("closing quote") << u("BOB\u2019S REEF") << u("bob\u2018s reef") << true;
-        QTest::newRow("grave accent is not an apostrophe") << "Bob`s" << "Bob's" << false;
+        QTest::newRow("grave accent is not an apostrophe") << "Bob`s"
+                                                           << "Bob's" << false;
         QTest::newRow("Greek question mark") << u("Reef\u037E North") << "reef; north" << true;
-        QTest::newRow("brackets stand for themselves") << "Reef [A]" << "Reef A" << false;
-        QTest::newRow("trailing blank counts") << "Gulf " << "Gulf" << false;
+        QTest::newRow("brackets stand for themselves") << "Reef [A]"
+                                                       << "Reef A" << false;
+        QTest::newRow("trailing blank counts") << "Gulf "
+                                               << "Gulf" << false;
     }
     void sameness()
     {
@@ -103,23 +107,24 @@ private slots:
     {
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<QStringList>("sorted");
-        QTest::newRow("case does not split the alphabet") << QStringList{"banana", "Cherry", "Apple"}
-                                                          << QStringList{"Apple", "banana", "Cherry"};
-        QTest::newRow("Regions") << QStringList{"charlie", "Bravo", "alpha"} << QStringList{"alpha", "Bravo", "charlie"};
+        QTest::newRow("case does not split the alphabet")
+            << QStringList{"banana", "Cherry", "Apple"} << QStringList{"Apple", "banana", "Cherry"};
+        QTest::newRow("Regions") << QStringList{"charlie", "Bravo", "alpha"}
+                                 << QStringList{"alpha", "Bravo", "charlie"};
         QTest::newRow("accented letters file under their letter")
             << QStringList{"Zulu", u("Élan"), "Echo", "ebb"} << QStringList{"ebb", "Echo", u("Élan"), "Zulu"};
-        QTest::newRow("accents after the letters") << QStringList{u("Cafés"), u("Café"), "cafe"}
-                                                   << QStringList{"cafe", u("Café"), u("Cafés")};
+        QTest::newRow("accents after the letters")
+            << QStringList{u("Cafés"), u("Café"), "cafe"} << QStringList{"cafe", u("Café"), u("Cafés")};
         QTest::newRow("sharp s as ss") << QStringList{"Strasze", u("Straße"), "Strase", "Strasse"}
                                        << QStringList{"Strase", "Strasse", u("Straße"), "Strasze"};
-        QTest::newRow("Kelvin sign as K") << QStringList{"Lobster", u("\u212Aelp"), "Jetty"}
-                                          << QStringList{"Jetty", u("\u212Aelp"), "Lobster"};
-        QTest::newRow("apostrophes alike") << QStringList{"Bobs", "Bob's Reef", u("Bob\u2018s")}
-                                           << QStringList{u("Bob\u2018s"), "Bob's Reef", "Bobs"};
+        QTest::newRow("Kelvin sign as K")
+            << QStringList{"Lobster", u("\u212Aelp"), "Jetty"} << QStringList{"Jetty", u("\u212Aelp"), "Lobster"};
+        QTest::newRow("apostrophes alike")
+            << QStringList{"Bobs", "Bob's Reef", u("Bob\u2018s")} << QStringList{u("Bob\u2018s"), "Bob's Reef", "Bobs"};
         QTest::newRow("blanks and signs as NOCASE") << QStringList{"reefs", "Reef_2", "Reef2", "Reef-2", "Reef 2"}
                                                     << QStringList{"Reef 2", "Reef-2", "Reef2", "Reef_2", "reefs"};
-        QTest::newRow("other alphabets after Latin")
-            << QStringList{u("ель"), u("Ωmega"), u("ёлка"), "Zed"} << QStringList{"Zed", u("Ωmega"), u("ёлка"), u("ель")};
+        QTest::newRow("other alphabets after Latin") << QStringList{u("ель"), u("Ωmega"), u("ёлка"), "Zed"}
+                                                     << QStringList{"Zed", u("Ωmega"), u("ёлка"), u("ель")};
     }
     void order()
     {
@@ -147,8 +152,7 @@ private slots:
         };
         for (int i = 0; i < 3000; ++i) {
             const QString a = text(), b = text();
-            const int nocase =
-                db->scalar("SELECT (?1 > ?2 COLLATE NOCASE) - (?1 < ?2 COLLATE NOCASE)", {a, b}).toInt();
+            const int nocase = db->scalar("SELECT (?1 > ?2 COLLATE NOCASE) - (?1 < ?2 COLLATE NOCASE)", {a, b}).toInt();
             QVERIFY2(sign(CompareText(a, b)) == nocase, qPrintable(a + " | " + b));
         }
     }
@@ -157,8 +161,8 @@ private slots:
     // exactly the texts that are the same, and the collation sorts as the program does.
     void orderIsTotalAndTiesAreSameText()
     {
-        const QStringList pieces{"a", "A", "e", u("é"), u("É"), u("e\u0301"), "k", u("\u212A"), "'", u("\u2018"),
-                                 u("ß"), "ss", " ", "z", u("ø"), "-", "1"};
+        const QStringList pieces{"a",         "A",    "e",  u("é"), u("É"), u("e\u0301"), "k", u("\u212A"), "'",
+                                 u("\u2018"), u("ß"), "ss", " ",    "z",    u("ø"),       "-", "1"};
         std::mt19937 rng(5);
         QStringList texts;
         for (int i = 0; i < 120; ++i) {

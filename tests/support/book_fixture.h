@@ -16,7 +16,7 @@ namespace kelpo::test {
 // controllers. Everything lives in the fixture, so nothing is left to reset
 // after a test; the prompt fails the test that leaves the busy pointer on.
 class BookFixture {
-public:
+  public:
     BookFixture();
     ~BookFixture();
     BookFixture(const BookFixture &) = delete;
@@ -42,7 +42,7 @@ public:
     Context context() { return {prompt, wait, settings}; }
     BookContext bookContext() { return {context(), book(), addMode}; }
 
-private:
+  private:
     std::unique_ptr<Database> book_;
 };
 

@@ -12,7 +12,7 @@ namespace kelpo::test {
 // pages of one tab and its caption, and counts of what the editor asked the
 // notebook to do.
 class FakeSiteHost : public SiteHost {
-public:
+  public:
     explicit FakeSiteHost(Database &book) : book_(book) {}
 
     PageCursor cursor;
@@ -37,7 +37,7 @@ public:
     void regionCreated(qint64) override { ++regionsCreated; }
     bool allowDuplicates() const override { return dups; }
 
-private:
+  private:
     Database &book_;
 };
 

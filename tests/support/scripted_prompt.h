@@ -13,7 +13,7 @@ namespace kelpo::test {
 // file dialogs from queues filled by the test. An empty queue gives the cautious
 // answer (No, Cancel, ""). It fails the test that leaves the busy pointer on.
 class ScriptedPrompt final : public Prompt {
-public:
+  public:
     struct Shown {
         QString text;
         QString title;
@@ -47,14 +47,14 @@ public:
     QString openFile(const QString &title, const QString &filter, const QString &folder) override;
     QString saveFile(const QString &title, const QString &filter, const QString &folder) override;
 
-protected:
+  protected:
     void setBusy(bool on) override;
 };
 
 // A wait window for tests: records the texts shown and can press Cancel (set
 // its cancel token) after a given number of progress lines.
 class ScriptedWait final : public Wait {
-public:
+  public:
     QStringList headlines;
     QStringList progress;
     QStringList progress2;

@@ -9,7 +9,7 @@ namespace kelpo::test {
 // A throw-away program folder for one test: the shipped data files copied in,
 // and the program and data folders pointed at it.
 class TempProgramFolder {
-public:
+  public:
     TempProgramFolder();
     ~TempProgramFolder();
     QString path() const { return dir_.path(); }
@@ -17,7 +17,7 @@ public:
     // Copies a shipped file (TEMP.TDB, the sample Book) from the build's program folder.
     QString copyShipped(const QString &name, const QString &as = {}) const;
 
-private:
+  private:
     QTemporaryDir dir_;
 };
 
