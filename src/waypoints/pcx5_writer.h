@@ -1,0 +1,81 @@
+#pragma once
+
+#include "book/selection.h"
+#include "platform/database.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <vector>
+
+namespace kelpo {
+
+// The three kinds of Garmin PCX5 file.
+enum class PcxKind { Waypoint, Track, Route };
+
+// The fields of a site a PCX5 line is made from, as the Book holds them (a
+// null value stays null).
+struct PcxSite {
+    qint64 id = 0;
+    QVariant l1, lat, l2, lon, name, sym1;
+};
+
+// The sites of a selection in its order, with the fields the PCX5 lines need.
+std::vector<PcxSite> ReadPcxSites(Database &db, const Selection &selection);
+
+// The stored version text made from the answer to the version prompt: "PCX"
+// and the answer without surrounding blanks ("5 2.09" gives "PCX5 2.09"); empty
+// for an empty or blank answer, which stops the export.
+QString PcxVersionFromAnswer(const QString &answer);
+
+// The route line "R  " + number + " " + name: the number is the answer's
+// numeric value at least two digits wide (7 gives 07, 25 gives 25, a text
+// without a number 00), the name the first 16 characters of its answer.
+QString PcxRouteLine(const QString &numberAnswer, const QString &nameAnswer);
+
+// The header block of a file, one entry per line. Only the waypoint file
+// carries pcxVersion; track and route files always say "I  PCX5 2.09". The
+// route file's block ends with routeLine and the waypoint heading.
+QStringList PcxHeader(PcxKind kind, const QString &pcxVersion, const QString &routeLine = QString());
+
+// A coordinate as written: hemisphere letter (blanks removed; `fallback` when
+// null or empty) and the numeric value of the text, rounded to four decimals,
+// `digits` digits before the period ("N2620.5000", "W08156.5000").
+QString PcxCoordinate(const QVariant &hemisphere, const QVariant &value, QChar fallback, int digits);
+
+// Identifiers of the W line: the waypoint file's record counter, at least
+// three digits, then WPT (1 gives 001WPT, 1000 gives 1000WPT); the route file's
+// site ID left-aligned in six characters.
+QString PcxWaypointIdent(qint64 counter);
+QString PcxRouteIdent(qint64 id);
+
+// A site without a position cannot be sent to a receiver: its line would put a
+// false point at 0 degrees. Sites whose LAT or LON is null are therefore left
+// out of every file (and take no waypoint number); a null Name is written as
+// a blank description. Either way no column of a written line moves.
+bool PcxHasPosition(const PcxSite &site);
+
+// The W line (waypoint and route files) and the T line (track file), dated `now`.
+QString PcxWaypointLine(const QString &ident, const PcxSite &site, const QDateTime &now);
+QString PcxTrackLine(const PcxSite &site, const QDateTime &now);
+
+// All lines of a file: the header and one line per site that has a position
+// (waypoint file: numbered from 001WPT; route file: identified by site ID).
+// `skipped`, when given, receives the number of sites left out.
+QStringList PcxFileLines(PcxKind kind, const std::vector<PcxSite> &sites, const QString &pcxVersion,
+                         const QString &routeLine, const QDateTime &now, qint64 *skipped = nullptr);
+
+// The file name for a Region tab: the first 8 characters of its caption and
+// ".WPT", ".TRK" or ".RTE". Characters a file name cannot hold (path
+// separators, the characters Windows refuses, control characters) become "_",
+// so a caption such as "../../x" or "a/b" names a file inside the export folder.
+QString PcxFileName(const QString &caption, PcxKind kind);
+
+// Writes the lines, each ended by CR LF, in Latin-1 (the receiver software's
+// code page; a character outside it becomes "?"), replacing an existing file.
+// Returns an empty text on success, otherwise what went wrong, naming the path.
+QString WritePcxFile(const QString &path, const QStringList &lines);
+
+} // namespace kelpo

@@ -1,0 +1,455 @@
+#include "book/book_file.h"
+#include "platform/number_text.h"
+#include "support/temp_book.h"
+#include "waypoints/pcx5_reader.h"
+#include "waypoints/pcx5_writer.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kelpo;
+
+namespace {
+
+const QDateTime kNow(QDate(1998, 1, 5), QTime(14, 5, 37));
+
+PcxSite site(QVariant l1, QVariant lat, QVariant l2, QVariant lon, QVariant name, QVariant sym = QVariant(),
+             qint64 id = 12)
+{
+    return PcxSite{id, l1, lat, l2, lon, name, sym};
+}
+
+} // namespace
+
+class TestPcx5 : public QObject {
+    Q_OBJECT
+
+  private slots:
+    // The version prompt's answer becomes the stored version; only the
+    // waypoint file writes it, track and route files always say PCX5 2.09.
+    void versionAnswer_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("version");
+        QTest::newRow("default") << "5 2.09"
+                                 << "PCX5 2.09";
+        QTest::newRow("6 1.00") << " 6 1.00 "
+                                << "PCX6 1.00";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("blank") << "   "
+                               << "";
+    }
+    void versionAnswer()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, version);
+        QCOMPARE(PcxVersionFromAnswer(answer), version);
+        if (version.isEmpty())
+            return;
+        QCOMPARE(PcxHeader(PcxKind::Waypoint, version).at(2), "I  " + version);
+        QCOMPARE(PcxHeader(PcxKind::Track, version).at(2), QStringLiteral("I  PCX5 2.09"));
+        QCOMPARE(PcxHeader(PcxKind::Route, version, "R  00 x").at(2), QStringLiteral("I  PCX5 2.09"));
+    }
+
+    // The header blocks, line by line, with the words of the fixed lines at their columns.
+    void header()
+    {
+        const QStringList wpt = PcxHeader(PcxKind::Waypoint, "PCX5 2.09");
+        const QStringList trk = PcxHeader(PcxKind::Track, "PCX6 1.00");
+        const QStringList rte = PcxHeader(PcxKind::Route, "PCX6 1.00", "R  03 Reef Run");
+        QCOMPARE(wpt.size(), 11);
+        QCOMPARE(trk.size(), 11);
+        QCOMPARE(rte.size(), 13);
+        for (const QStringList &h : {wpt, trk, rte}) {
+            QCOMPARE(h[0], QString());
+            QCOMPARE(h[1], QStringLiteral("H  SOFTWARE NAME & VERSION"));
+            QCOMPARE(h[3], QString());
+            QCOMPARE(h[4], QStringLiteral("H  R DATUM                IDX DA            DF            DX            DY"
+                                          "            DZ"));
+            QCOMPARE(h[4].size(), 88);
+            QCOMPARE(h[5].size(), 99);
+            QCOMPARE(h[6], QString());
+            QCOMPARE(h[7], QStringLiteral("H  COORDINATE SYSTEM"));
+            QCOMPARE(h[8], QStringLiteral("U  LAT LON DM"));
+            QCOMPARE(h[9], QString());
+        }
+        QCOMPARE(wpt[5], QStringLiteral("M    WGS84                102 +0.000000e+00 +0.000000e+00 +0.000000e+00 "
+                                        "+0.000000e+00 +0.000000e+00"));
+        QCOMPARE(trk[5], QStringLiteral("M  G WGS 84               121 +0.000000e+00 +0.000000e+00 +0.000000e+00 "
+                                        "+0.000000e+00 +0.000000e+00"));
+        QCOMPARE(rte[5], trk[5]);
+        const QString wptHeading = wpt[10];
+        QCOMPARE(wptHeading.size(), 129);
+        for (auto [word, column] : {std::pair{"IDNT", 3},
+                                    {"LATITUDE", 10},
+                                    {"LONGITUDE", 22},
+                                    {"DATE", 35},
+                                    {"TIME", 45},
+                                    {"ALT", 54},
+                                    {"DESCRIPTION", 60},
+                                    {"PROXIMITY", 101},
+                                    {"SYMBOL", 115},
+                                    {";waypts", 122}})
+            QCOMPARE(wptHeading.indexOf(QLatin1String(word)), column);
+        QCOMPARE(trk[10], QStringLiteral("H  LATITUDE    LONGITUDE    DATE      TIME     ALT    ;track"));
+        QCOMPARE(rte[10], QStringLiteral("R  03 Reef Run"));
+        QCOMPARE(rte[11], QString());
+        QCOMPARE(rte[12], wptHeading);
+    }
+
+    // Hemisphere letters, numeric values of the position texts and the rounding to four decimals.
+    void coordinates_data()
+    {
+        QTest::addColumn<QVariant>("l1");
+        QTest::addColumn<QVariant>("lat");
+        QTest::addColumn<QVariant>("l2");
+        QTest::addColumn<QVariant>("lon");
+        QTest::addColumn<QString>("latitude");
+        QTest::addColumn<QString>("longitude");
+        QTest::newRow("empty hemispheres")
+            << QVariant("") << QVariant("2620.5") << QVariant("") << QVariant("8156.5") << "N2620.5000"
+            << "W08156.5000";
+        QTest::newRow("null hemispheres")
+            << QVariant() << QVariant("2620.5") << QVariant() << QVariant("8156.5") << "N2620.5000"
+            << "W08156.5000";
+        QTest::newRow("S and E") << QVariant(" S ") << QVariant("2620.5") << QVariant("E") << QVariant("8156.5")
+                                 << "S2620.5000"
+                                 << "E08156.5000";
+        QTest::newRow("blanks inside") << QVariant("N") << QVariant(" 26 20.5 ") << QVariant("W") << QVariant("81 56.5")
+                                       << "N2620.5000"
+                                       << "W08156.5000";
+        QTest::newRow("33.5") << QVariant("N") << QVariant("33.5") << QVariant("W") << QVariant("0") << "N0033.5000"
+                              << "W00000.0000";
+        QTest::newRow("rounded up") << QVariant("N") << QVariant("2620.12345") << QVariant("W")
+                                    << QVariant("8156.99996") << "N2620.1235"
+                                    << "W08157.0000";
+        QTest::newRow("rounded down") << QVariant("N") << QVariant("2620.123449") << QVariant("W")
+                                      << QVariant("12000.00004") << "N2620.1234"
+                                      << "W12000.0000";
+        QTest::newRow("no number") << QVariant("N") << QVariant("abc") << QVariant("W") << QVariant("") << "N0000.0000"
+                                   << "W00000.0000";
+    }
+    void coordinates()
+    {
+        QFETCH(QVariant, l1);
+        QFETCH(QVariant, lat);
+        QFETCH(QVariant, l2);
+        QFETCH(QVariant, lon);
+        QFETCH(QString, latitude);
+        QFETCH(QString, longitude);
+        const PcxSite s = site(l1, lat, l2, lon, "Blue Hole", 7);
+        const QString w = PcxWaypointLine(PcxWaypointIdent(1), s, kNow);
+        QCOMPARE(w.mid(10, 10), latitude);
+        QCOMPARE(w.mid(22, 11), longitude);
+        const QString t = PcxTrackLine(s, kNow);
+        QCOMPARE(t.mid(3, 10), latitude);
+        QCOMPARE(t.mid(15, 11), longitude);
+    }
+
+    // Every column of the W and T lines.
+    void lineColumns()
+    {
+        const PcxSite s = site("", "2620.5", "", "8156.5", "Blue Hole", 7);
+        const QString w = PcxWaypointLine(PcxWaypointIdent(1), s, kNow);
+        QCOMPARE(w, QStringLiteral("W  001WPT N2620.5000  W08156.5000  05-Jan-98 14:05:00 -9999 BLUE HOLE       ") +
+                        QString(24, ' ') + " 0.0000e+00" + QString(7, ' ') + " 7");
+        QCOMPARE(w.size(), 120);
+        QCOMPARE(PcxTrackLine(s, kNow), QStringLiteral("T  N2620.5000  W08156.5000  05-Jan-98 14:05:00 -9999 "));
+        // The route file names its points by site ID; a missing symbol writes 1.
+        const QString r = PcxWaypointLine(PcxRouteIdent(12), site("S", "1", "E", "2", QVariant(), QVariant()), kNow);
+        QCOMPARE(r.left(10), QStringLiteral("W  12     "));
+        QCOMPARE(r.mid(60, 16), QString(16, ' '));
+        QCOMPARE(r.right(2), QStringLiteral(" 1"));
+        QCOMPARE(r.size(), 120);
+    }
+
+    // The description: upper case, cut or padded to 16 characters.
+    void names_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("16 characters") << "Sixteen chars ok"
+                                       << "SIXTEEN CHARS OK";
+        QTest::newRow("longer") << "Blue Hole Reef North"
+                                << "BLUE HOLE REEF N";
+        QTest::newRow("3 characters") << "Bay"
+                                      << "BAY             ";
+    }
+    void names()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        const QString w = PcxWaypointLine(PcxWaypointIdent(1), site("N", "1", "W", "1", name, 3), kNow);
+        QCOMPARE(w.mid(60, 16), description);
+        QCOMPARE(w.mid(76, 24), QString(24, ' '));
+        QCOMPARE(w.mid(100, 11), QStringLiteral(" 0.0000e+00"));
+    }
+
+    // The waypoint counter: three digits at least, growing past 999 and far past 32767.
+    void waypointNumbers_data()
+    {
+        QTest::addColumn<qint64>("counter");
+        QTest::addColumn<QString>("ident");
+        QTest::newRow("1") << qint64(1) << "001WPT";
+        QTest::newRow("12") << qint64(12) << "012WPT";
+        QTest::newRow("999") << qint64(999) << "999WPT";
+        QTest::newRow("1000") << qint64(1000) << "1000WPT";
+        QTest::newRow("40000") << qint64(40000) << "40000WPT";
+    }
+    void waypointNumbers()
+    {
+        QFETCH(qint64, counter);
+        QFETCH(QString, ident);
+        QCOMPARE(PcxWaypointIdent(counter), ident);
+        const QString w = PcxWaypointLine(ident, site("N", "1", "W", "1", "x", 1), kNow);
+        const int shift = ident.size() - 6;
+        QCOMPARE(w.mid(10 + shift, 10), QStringLiteral("N0001.0000"));
+        QCOMPARE(w.size(), 120 + shift);
+    }
+    void fortyThousandSites()
+    {
+        std::vector<PcxSite> sites(40000, site("N", "1", "W", "1", "x", 1));
+        const QStringList lines = PcxFileLines(PcxKind::Waypoint, sites, "PCX5 2.09", QString(), kNow);
+        QCOMPARE(lines.size(), 11 + 40000);
+        QVERIFY(lines[11].startsWith("W  001WPT "));
+        QVERIFY(lines[11 + 32767].startsWith("W  32768WPT "));
+        QVERIFY(lines.last().startsWith("W  40000WPT "));
+    }
+
+    // Sites without a position are left out and take no number; columns never move.
+    void sitesWithoutPosition()
+    {
+        const std::vector<PcxSite> sites{site("N", QVariant(), "W", "1", "a"), site("N", "1", "W", "1", "b"),
+                                         site("N", "1", "W", QVariant(), "c"), site("N", "2", "W", "2", QVariant())};
+        qint64 skipped = -1;
+        const QStringList lines = PcxFileLines(PcxKind::Waypoint, sites, "PCX5 2.09", QString(), kNow, &skipped);
+        QCOMPARE(skipped, qint64(2));
+        QCOMPARE(lines.size(), 13);
+        QVERIFY(lines[11].startsWith("W  001WPT N0001.0000"));
+        QVERIFY(lines[12].startsWith("W  002WPT N0002.0000"));
+        QCOMPARE(lines[12].mid(60, 16), QString(16, ' '));
+        QCOMPARE(lines[12].size(), 120);
+        // An empty tab gives the header alone.
+        QCOMPARE(PcxFileLines(PcxKind::Waypoint, {}, "PCX5 2.09", QString(), kNow),
+                 PcxHeader(PcxKind::Waypoint, "PCX5 2.09"));
+    }
+
+    void routeLine_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("3 Reef Run") << "3"
+                                    << "Reef Run"
+                                    << "R  03 Reef Run";
+        QTest::newRow("7") << "7"
+                           << "x"
+                           << "R  07 x";
+        QTest::newRow("25 accepted") << "25"
+                                     << "x"
+                                     << "R  25 x";
+        QTest::newRow("not a number") << "abc"
+                                      << "x"
+                                      << "R  00 x";
+        QTest::newRow("30 characters") << "0"
+                                       << "Thirty characters of route nam"
+                                       << "R  00 Thirty character";
+    }
+    void routeLine()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, name);
+        QFETCH(QString, line);
+        QCOMPARE(PcxRouteLine(number, name), line);
+    }
+
+    // File names: 8 characters of the caption, made safe to stay in the export folder.
+    void fileNames_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("Florida Keys") << "Florida Keys" << int(PcxKind::Waypoint) << "Florida .WPT";
+        QTest::newRow("short") << "Bahamas" << int(PcxKind::Track) << "Bahamas.TRK";
+        QTest::newRow("route") << "Gulf" << int(PcxKind::Route) << "Gulf.RTE";
+        QTest::newRow("../../x") << "../../x" << int(PcxKind::Waypoint) << ".._.._x.WPT";
+        QTest::newRow("a/b") << "a/b" << int(PcxKind::Waypoint) << "a_b.WPT";
+        QTest::newRow("refused characters") << "a\\:*?\"<>|" << int(PcxKind::Waypoint) << "a_______.WPT";
+        QTest::newRow("control") << QString("a\tb") + QChar(0) << int(PcxKind::Waypoint) << "a_b_.WPT";
+        QTest::newRow("empty") << "" << int(PcxKind::Waypoint) << "_.WPT";
+    }
+    void fileNames()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, kind);
+        QFETCH(QString, file);
+        const QString name = PcxFileName(caption, PcxKind(kind));
+        QCOMPARE(name, file);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QCOMPARE(QFileInfo(path).absolutePath(), QDir(dir.path()).absolutePath());
+        QCOMPARE(WritePcxFile(path, {"a"}), QString());
+        QCOMPARE(test::ReadFile(path), QByteArray("a\r\n"));
+    }
+
+    // Writing: CR LF line ends, Latin-1, an existing file replaced, a failure reported.
+    void writeFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Keys.WPT");
+        test::WriteFile(path, "old contents that are longer");
+        QCOMPARE(WritePcxFile(path, {"", QString("Caf") + QChar(0xe9), QString(QChar(0x4e00))}), QString());
+        QCOMPARE(test::ReadFile(path), QByteArray("\r\nCaf\xe9\r\n?\r\n"));
+        const QString error = WritePcxFile(dir.filePath("no/such/folder/x.WPT"), {"a"});
+        QVERIFY(error.contains("no/such/folder/x.WPT"));
+    }
+
+    // The column cuts of the documented layout, blanks kept.
+    void readCuts()
+    {
+        const QByteArray wpt = "H  x\r\nW  001WPT N2620.5000  W08156.5000  05-Jan-98 14:05:00 -9999 BLUE HOLE       " +
+                               QByteArray(24, ' ') + " 0.0000e+00" + QByteArray(7, ' ') + " 7\r\nw  lower case\r\n";
+        PcxReadResult r = ReadPcxText(wpt, PcxKind::Waypoint, "K.WPT");
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(r.points.size(), size_t(1));
+        const PcxPoint &p = r.points[0];
+        QCOMPARE(p.line, qint64(2));
+        QCOMPARE(p.l1, QStringLiteral("N"));
+        QCOMPARE(p.lat, QStringLiteral("2620.5000 "));
+        QCOMPARE(p.l2, QStringLiteral("W"));
+        QCOMPARE(p.lon, QStringLiteral("08156.5000 "));
+        QCOMPARE(p.name, QStringLiteral("BLUE HOLE") + QString(31, ' '));
+        QCOMPARE(p.source, QStringLiteral("001"));
+        QCOMPARE(p.sym1, QVariant(7));
+        QCOMPARE(p.category, QStringLiteral("Waypoint"));
+
+        r = ReadPcxText("T  S2620.5000  E08156.5000  05-Jan-98 14:05:00 -9999 \nt  N1.0  W1.0\n", PcxKind::Track,
+                        "K.TRK");
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(r.points.size(), size_t(1));
+        QCOMPARE(r.points[0].l1, QStringLiteral("S"));
+        QCOMPARE(r.points[0].lat, QStringLiteral("2620.5000 "));
+        QCOMPARE(r.points[0].l2, QStringLiteral("E"));
+        QCOMPARE(r.points[0].lon, QStringLiteral("08156.5000 "));
+        QCOMPARE(r.points[0].name, QStringLiteral("05-Jan-98 14:05:00"));
+        QCOMPARE(r.points[0].sym1, QVariant());
+        QCOMPARE(r.points[0].category, QStringLiteral("Track"));
+
+        // A short line is cut to what it holds; a symbol that is no number stays empty.
+        r = ReadPcxText("W  001WPT N2620.5000  W08156.5", PcxKind::Waypoint, "K.WPT");
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(r.points[0].lon, QStringLiteral("08156.5"));
+        QCOMPARE(r.points[0].name, QString());
+        r = ReadPcxText("W  001WPT N2620.5000  W08156.5000 xy", PcxKind::Waypoint, "K.WPT");
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(r.points[0].lon, QStringLiteral("08156.5000 "));
+        QCOMPARE(r.points[0].sym1, QVariant());
+    }
+
+    // Route names from the R lines; points before any R line have none.
+    void readRoutes()
+    {
+        const QByteArray w = "W  12     N0001.0000  W00001.0000  05-Jan-98 14:05:00 -9999 A" + QByteArray(15, ' ') +
+                             QByteArray(24, ' ') + " 0.0000e+00" + QByteArray(7, ' ') + "xy";
+        const QByteArray file = w + "\rR  03 Reef Run\r" + w + "\rR  04 Second Route Name Long\r" + w + "\r";
+        const PcxReadResult r = ReadPcxText(file, PcxKind::Route, "K.RTE");
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(r.points.size(), size_t(3));
+        QCOMPARE(r.points[0].category, QString());
+        QCOMPARE(r.points[1].category, QStringLiteral("Reef Run"));
+        QCOMPARE(r.points[2].category, QStringLiteral("Second Route Name L"));
+        QCOMPARE(r.routeNames, QStringList({"Reef Run", "Second Route Name L"}));
+        QCOMPARE(r.points[2].line, qint64(5));
+        QCOMPARE(r.points[0].name, QStringLiteral("A") + QString(15, ' '));
+        QCOMPARE(r.points[0].sym1, QVariant(0));
+        QCOMPARE(r.points[0].source, QString());
+    }
+
+    // Bad point lines are refused whole, naming the file and the line.
+    void readErrors_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("error");
+        const QByteArray ok = "W  001WPT N2620.5000  W08156.5000  05-Jan-98 14:05:00 -9999 A\r\n";
+        QTest::newRow("only the letter") << ok + "W\r\n"
+                                         << "K.WPT, line 2: the latitude hemisphere";
+        QTest::newRow("truncated") << ok + ok + "W  001WPT N26"
+                                   << "K.WPT, line 3: the longitude hemisphere";
+        QTest::newRow("garbage") << QByteArray("W\x01\xff\xfe garbage \x00\x02 more", 20)
+                                 << "K.WPT, line 1: the latitude hemisphere";
+        QTest::newRow("lat 95") << QByteArray("W  001WPT N9500.0000  W08156.5000")
+                                << "the latitude \"9500.0000\" is out";
+        QTest::newRow("lon 200") << QByteArray("\nW  001WPT N2620.5000  W20000.0000")
+                                 << "K.WPT, line 2: the longitude \"20000.0000\" is out";
+        QTest::newRow("minutes 60") << QByteArray("W  001WPT N2660.0000  W08156.5000") << "is out of range";
+        QTest::newRow("NaN") << QByteArray("W  001WPT NNaN        W08156.5000")
+                             << "the latitude \"NaN\" is not a number";
+        QTest::newRow("long line") << QByteArray("W  001WPT N2620.5000  W") + QByteArray(10 << 20, 'x')
+                                   << "the longitude \"xxxxxxxxxxx\" is not a number";
+    }
+    void readErrors()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, error);
+        const PcxReadResult r = ReadPcxText(text, PcxKind::Waypoint, "K.WPT");
+        QVERIFY(!r.ok());
+        QVERIFY2(r.error.contains(error), qPrintable(r.error));
+        QVERIFY(r.points.empty());
+    }
+
+    // Written, then read back: the same positions, names and symbols.
+    void roundTrip()
+    {
+        const std::vector<PcxSite> sites{site("", "2620.5", "", "8156.5", "Blue Hole", 7, 3),
+                                         site("S", "3345.1234", "E", "15112.9", "Sydney Heads Wreck Dive", 12, 40),
+                                         site("N", "0", "W", "0", "x", QVariant(), 41)};
+        QTemporaryDir dir;
+        for (PcxKind kind : {PcxKind::Waypoint, PcxKind::Track, PcxKind::Route}) {
+            const QString path = dir.filePath(PcxFileName("Keys", kind));
+            QCOMPARE(WritePcxFile(path, PcxFileLines(kind, sites, "PCX5 2.09", PcxRouteLine("3", "Reef Run"), kNow)),
+                     QString());
+            const PcxReadResult r = ReadPcxFile(path, kind);
+            QVERIFY2(r.ok(), qPrintable(r.error));
+            QCOMPARE(r.points.size(), sites.size());
+            for (size_t i = 0; i < sites.size(); ++i) {
+                const PcxSite &s = sites[i];
+                const PcxPoint &p = r.points[i];
+                QCOMPARE(p.l1 + p.lat.trimmed(), PcxCoordinate(s.l1, s.lat, 'N', 4));
+                QCOMPARE(p.l2 + p.lon.trimmed(), PcxCoordinate(s.l2, s.lon, 'W', 5));
+                QCOMPARE(NumericValue(p.lat), NumericValue(s.lat.toString()));
+                if (kind == PcxKind::Track)
+                    continue;
+                QCOMPARE(p.name.trimmed(), s.name.toString().toUpper().left(16));
+                QCOMPARE(p.sym1.toInt(), s.sym1.isNull() ? 1 : s.sym1.toInt());
+                if (kind == PcxKind::Route)
+                    QCOMPARE(p.category, QStringLiteral("Reef Run"));
+            }
+        }
+    }
+
+    // The store gives the fields of a Region's sites in tab order.
+    void sitesFromBook()
+    {
+        test::TempProgramFolder folder;
+        const QString path = folder.copyShipped(book::kTemplateFile, "T.MDB");
+        test::PlainSql(path, "INSERT INTO Records (ID, Name, Area, L1, LAT, L2, LON, Sym1) VALUES "
+                             "(5, 'B', 'Keys', 'N', '2620.5', 'W', '8156.5', 7),"
+                             "(3, 'A', 'Keys', NULL, NULL, '', '1', NULL),"
+                             "(4, 'C', 'Other', 'N', '1', 'W', '1', 1);");
+        auto db = Database::open(path, Database::Mode::ReadOnly);
+        const std::vector<PcxSite> sites = ReadPcxSites(*db, Selection::Region("Keys"));
+        QCOMPARE(sites.size(), size_t(2));
+        QCOMPARE(sites[0].id, qint64(3));
+        QVERIFY(sites[0].lat.isNull());
+        QVERIFY(!PcxHasPosition(sites[0]));
+        QCOMPARE(sites[1].id, qint64(5));
+        QCOMPARE(PcxWaypointLine(PcxWaypointIdent(1), sites[1], kNow).left(33),
+                 QStringLiteral("W  001WPT N2620.5000  W08156.5000"));
+        QCOMPARE(sites[1].sym1.toInt(), 7);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPcx5)
+#include "tst_pcx5.moc"
