@@ -2,6 +2,7 @@
 
 #include "platform/decimal.h"
 #include "platform/number_text.h"
+#include "platform/settings.h"
 
 #include <QLocale>
 #include <QSaveFile>
@@ -111,6 +112,18 @@ QString PcxVersionFromAnswer(const QString &answer)
     const QString trimmed = answer.trimmed();
     return trimmed.isEmpty() ? QString() : QStringLiteral("PCX") + trimmed;
 }
+
+QString PcxVersionFromStored(const QString &stored)
+{
+    if (stored.startsWith(QLatin1String("FAILED")))
+        return QString();
+    const qsizetype nul = stored.indexOf(QChar(0));
+    return nul < 0 ? stored : stored.left(nul);
+}
+
+QString LoadPcxVersion() { return PcxVersionFromStored(ReadPCX()); }
+
+void SavePcxVersion(const QString &version) { SavePCX(version); }
 
 QString PcxRouteLine(const QString &numberAnswer, const QString &nameAnswer)
 {

@@ -30,6 +30,15 @@ std::vector<PcxSite> ReadPcxSites(Database &db, const Selection &selection);
 // for an empty or blank answer, which stops the export.
 QString PcxVersionFromAnswer(const QString &answer);
 
+// The stored version as the exports use it: a value starting "FAILED" (what
+// the settings reader once gave for a missing key) counts as not set, and the
+// text ends at a NUL character. LoadPcxVersion reads DEFAULTS / PCX of
+// KELPO.INI by this rule; SavePcxVersion writes it back (throws kelpo::Error
+// when KELPO.INI cannot be written).
+QString PcxVersionFromStored(const QString &stored);
+QString LoadPcxVersion();
+void SavePcxVersion(const QString &version);
+
 // The route line "R  " + number + " " + name: the number is the answer's
 // numeric value at least two digits wide (7 gives 07, 25 gives 25, a text
 // without a number 00), the name the first 16 characters of its answer.

@@ -53,6 +53,26 @@ class TestPcx5 : public QObject {
         QCOMPARE(PcxHeader(PcxKind::Route, version, "R  00 x").at(2), QStringLiteral("I  PCX5 2.09"));
     }
 
+    void storedVersion_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("version");
+        QTest::newRow("absent") << ""
+                                << "";
+        QTest::newRow("FAILED") << "FAILED "
+                                << "";
+        QTest::newRow("stored") << "PCX6 1.00"
+                                << "PCX6 1.00";
+        QTest::newRow("NUL") << QString("PCX5 2.09") + QChar(0) + "junk"
+                             << "PCX5 2.09";
+    }
+    void storedVersion()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, version);
+        QCOMPARE(PcxVersionFromStored(stored), version);
+    }
+
     // The header blocks, line by line, with the words of the fixed lines at their columns.
     void header()
     {
