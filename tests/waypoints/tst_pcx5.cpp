@@ -1,6 +1,9 @@
 #include "book/book_file.h"
+#include "book/sites.h"
+#include "platform/error.h"
 #include "platform/number_text.h"
 #include "support/temp_book.h"
+#include "waypoints/pcx5_import.h"
 #include "waypoints/pcx5_reader.h"
 #include "waypoints/pcx5_writer.h"
 
@@ -468,6 +471,59 @@ class TestPcx5 : public QObject {
         QCOMPARE(PcxWaypointLine(PcxWaypointIdent(1), sites[1], kNow).left(33),
                  QStringLiteral("W  001WPT N2620.5000  W08156.5000"));
         QCOMPARE(sites[1].sym1.toInt(), 7);
+    }
+
+    // The import: one site of the Import Region per point, groupings made sure of, one transaction.
+    void importIntoBook()
+    {
+        test::TempProgramFolder folder;
+        const QString path = folder.copyShipped(book::kTemplateFile, "T.MDB");
+        auto db = Database::open(path);
+        const QByteArray w = "W  001WPT N2620.5000  W08156.5000  05-Jan-98 14:05:00 -9999 BLUE HOLE" +
+                             QByteArray(31, ' ') + " 0.0000e+00" + QByteArray(7, ' ') + " 7";
+        PcxReadResult r = ReadPcxText(w, PcxKind::Waypoint, "K.WPT");
+        QVERIFY(r.ok());
+        PcxImportResult added = ImportPcxPoints(*db, PcxKind::Waypoint, r.points, kNow);
+        QCOMPARE(added.added, qint64(1));
+        QVERIFY(added.groupingsAdded);
+        const qint64 id = db->scalar(QStringLiteral("SELECT max(ID) FROM Records")).toLongLong();
+        const SiteFields f = ReadSite(*db, id);
+        QCOMPARE(f.value("Area").toString(), QStringLiteral("Import"));
+        QCOMPARE(f.value("Category").toString(), QStringLiteral("Waypoint"));
+        QCOMPARE(f.value("SiteType").toString(), QStringLiteral("Import"));
+        QCOMPARE(f.value("L1").toString(), QStringLiteral("N"));
+        QCOMPARE(f.value("LAT").toString(), QStringLiteral("2620.5000 "));
+        QCOMPARE(f.value("LON").toString(), QStringLiteral("08156.5000 "));
+        QCOMPARE(f.value("Name").toString(), QStringLiteral("BLUE HOLE") + QString(31, ' '));
+        QCOMPARE(f.value("Sym1").toInt(), 7);
+        QCOMPARE(f.value("Source").toString(), QStringLiteral("001"));
+        QCOMPARE(f.value("Notes").toString(), QStringLiteral("Imported waypoint on 1/5/1998 2:05:37 PM"));
+        // A second import finds the groupings there.
+        QVERIFY(!ImportPcxPoints(*db, PcxKind::Waypoint, r.points, kNow).groupingsAdded);
+
+        // Route names become Areas of the Import Region.
+        const QByteArray rw = "W  12     N0001.0000  W00001.0000  05-Jan-98 14:05:00 -9999 A";
+        r = ReadPcxText(rw + "\nR  03 Reef Run\n" + rw + "\n", PcxKind::Route, "K.RTE");
+        QVERIFY(r.ok());
+        added = ImportPcxPoints(*db, PcxKind::Route, r.points, kNow);
+        QCOMPARE(added.added, qint64(2));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM Categories WHERE Area = 'Import' AND "
+                                           "Category = 'Reef Run'"))
+                     .toInt(),
+                 1);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM Records WHERE Category = 'Reef Run'")).toInt(), 1);
+
+        // A failure part-way adds nothing: no site, no grouping.
+        const qint64 before = db->scalar(QStringLiteral("SELECT count(*) FROM Records")).toLongLong();
+        db.reset();
+        test::PlainSql(path, "CREATE TRIGGER refuse BEFORE INSERT ON Records WHEN substr(NEW.Name, 1, 1) = 'B' "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+        db = Database::open(path);
+        r = ReadPcxText(rw + "\nR  04 Other\n" + rw + "\n" + w + "\n", PcxKind::Route, "K.RTE");
+        QVERIFY(r.ok());
+        QVERIFY_THROWS_EXCEPTION(Error, ImportPcxPoints(*db, PcxKind::Route, r.points, kNow));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM Records")).toLongLong(), before);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM Categories WHERE Category = 'Other'")).toInt(), 0);
     }
 };
 

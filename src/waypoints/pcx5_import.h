@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/database.h"
+#include "waypoints/pcx5_reader.h"
+
+#include <QDateTime>
+
+#include <vector>
+
+namespace kelpo {
+
+// What an import added to the Book.
+struct PcxImportResult {
+    qint64 added = 0;            // new sites
+    bool groupingsAdded = false; // a Region, Area or Site Type row was new
+};
+
+// The date and time of the Notes line in the general date form
+// ("1/5/1998 2:05:37 PM").
+QString PcxImportStamp(const QDateTime &now);
+
+// Adds one site of the "Import" Region per point, in file order: Area
+// "Waypoint", "Track" or the point's route name (none before the first R
+// line), Site Type "Import", the pieces as cut, Source and Notes by kind. The
+// Region, the Site Type and each Area are added first when the Book lacks
+// them. Everything runs in one transaction: a failure part-way adds nothing.
+PcxImportResult ImportPcxPoints(Database &db, PcxKind kind, const std::vector<PcxPoint> &points, const QDateTime &now);
+
+} // namespace kelpo
