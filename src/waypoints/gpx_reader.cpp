@@ -1,0 +1,263 @@
+#include "waypoints/gpx_reader.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QXmlStreamReader>
+
+#include <cmath>
+
+namespace kelpo {
+
+namespace {
+
+const QString kWaypoint = QStringLiteral("Waypoint");
+const QString kTrack = QStringLiteral("Track");
+
+// Thrown inside the read to stop at the first fault; carries the line.
+struct ReadFault {
+    qint64 line;
+    QString what;
+};
+
+class Reader {
+  public:
+    Reader(const QByteArray &bytes) : xml_(bytes) {}
+
+    std::vector<GpxPoint> read(QStringList &routeNames)
+    {
+        if (!xml_.readNextStartElement())
+            fail(QStringLiteral("no GPX document"));
+        if (xml_.name() != QLatin1String("gpx") || !isGpx(xml_.namespaceUri()))
+            fail(QStringLiteral("the document is not GPX 1.1 or 1.0 (root <%1>)").arg(xml_.qualifiedName().left(40)));
+        gpx_ = xml_.namespaceUri().toString();
+        std::vector<GpxPoint> points;
+        while (xml_.readNextStartElement()) {
+            if (!mine()) {
+                xml_.skipCurrentElement();
+            } else if (xml_.name() == QLatin1String("wpt")) {
+                points.push_back(point(kWaypoint));
+            } else if (xml_.name() == QLatin1String("rte")) {
+                QString name;
+                std::vector<GpxPoint> route;
+                while (xml_.readNextStartElement()) {
+                    if (mine() && xml_.name() == QLatin1String("name"))
+                        name = text();
+                    else if (mine() && xml_.name() == QLatin1String("rtept"))
+                        route.push_back(point(QString()));
+                    else
+                        xml_.skipCurrentElement();
+                }
+                if (!name.trimmed().isEmpty())
+                    routeNames << name;
+                for (GpxPoint &p : route) {
+                    p.category = name;
+                    points.push_back(std::move(p));
+                }
+            } else if (xml_.name() == QLatin1String("trk")) {
+                while (xml_.readNextStartElement()) {
+                    if (!mine() || xml_.name() != QLatin1String("trkseg")) {
+                        xml_.skipCurrentElement();
+                        continue;
+                    }
+                    while (xml_.readNextStartElement()) {
+                        if (mine() && xml_.name() == QLatin1String("trkpt"))
+                            points.push_back(point(kTrack));
+                        else
+                            xml_.skipCurrentElement();
+                    }
+                }
+            } else {
+                xml_.skipCurrentElement();
+            }
+        }
+        // Reading on to the end finds faults after the last point (an unclosed
+        // tag, text after the root).
+        while (!xml_.atEnd())
+            xml_.readNext();
+        check();
+        return points;
+    }
+
+  private:
+    static bool isGpx(QStringView ns)
+    {
+        return ns == QLatin1String(kGpx11Namespace) || ns == QLatin1String(kGpx10Namespace);
+    }
+    bool mine() const { return xml_.namespaceUri() == gpx_; }
+
+    [[noreturn]] void fail(const QString &what) { throw ReadFault{xml_.lineNumber(), what}; }
+
+    void check()
+    {
+        if (xml_.hasError())
+            fail(xml_.errorString());
+    }
+
+    QString text()
+    {
+        const QString t = xml_.readElementText(QXmlStreamReader::IncludeChildElements);
+        check();
+        return t;
+    }
+
+    double coordinate(const char *attribute, double limit)
+    {
+        const QStringView value = xml_.attributes().value(QLatin1String(attribute));
+        const QString what =
+            QLatin1String(attribute) == QLatin1String("lat") ? QStringLiteral("latitude") : QStringLiteral("longitude");
+        if (value.isNull())
+            fail(QStringLiteral("the point has no %1").arg(what));
+        bool ok = false;
+        const double v = QLocale::c().toDouble(value.trimmed(), &ok);
+        if (!ok || !std::isfinite(v))
+            fail(QStringLiteral("the %1 \"%2\" is not a number").arg(what, value.left(40)));
+        if (std::fabs(v) > limit)
+            fail(QStringLiteral("the %1 %2 is out of range").arg(what, value.left(40)));
+        return v;
+    }
+
+    void extension(GpxPoint &p, double lat, double lon)
+    {
+        GpxSite &s = p.site;
+        QString l1, latText, l2, lonText;
+        bool hasLat = false, hasLon = false;
+        while (xml_.readNextStartElement()) {
+            if (xml_.namespaceUri() != QLatin1String(kKelpoGpxNamespace) || xml_.name() != QLatin1String("site")) {
+                xml_.skipCurrentElement();
+                continue;
+            }
+            p.restored = true;
+            while (xml_.readNextStartElement()) {
+                if (xml_.namespaceUri() != QLatin1String(kKelpoGpxNamespace)) {
+                    xml_.skipCurrentElement();
+                    continue;
+                }
+                const QString field = xml_.name().toString();
+                const QString value = text();
+                static const QStringList fields{
+                    QStringLiteral("region"),   QStringLiteral("area"), QStringLiteral("rating"),
+                    QStringLiteral("siteType"), QStringLiteral("name"), QStringLiteral("notes"),
+                    QStringLiteral("sym1"),     QStringLiteral("td1"),  QStringLiteral("td2"),
+                    QStringLiteral("gri"),      QStringLiteral("depth")};
+                QVariant *targets[] = {&s.region, &s.area, &s.rating, &s.siteType, &s.name, &s.notes,
+                                       &s.sym1,   &s.td1,  &s.td2,    &s.gri,      &s.depth};
+                const qsizetype i = fields.indexOf(field);
+                if (i >= 0)
+                    *targets[i] = value;
+                else if (field == QLatin1String("l1"))
+                    l1 = value;
+                else if (field == QLatin1String("lat"))
+                    latText = value, hasLat = true;
+                else if (field == QLatin1String("l2"))
+                    l2 = value;
+                else if (field == QLatin1String("lon"))
+                    lonText = value, hasLon = true;
+            }
+        }
+        check();
+        // The stored texts come back only while they still name this point:
+        // another program may have moved it and kept the extension.
+        auto same = [](std::optional<double> stored, double degrees) {
+            return stored && std::fabs(*stored - degrees) < 1e-6;
+        };
+        if (hasLat && same(GpxDegrees(l1, latText, true), lat)) {
+            s.l1 = l1;
+            s.lat = latText;
+        }
+        if (hasLon && same(GpxDegrees(l2, lonText, false), lon)) {
+            s.l2 = l2;
+            s.lon = lonText;
+        }
+    }
+
+    GpxPoint point(const QString &category)
+    {
+        GpxPoint p;
+        p.line = xml_.lineNumber();
+        p.category = category;
+        const double lat = coordinate("lat", 90);
+        const double lon = coordinate("lon", 180);
+        const BookPosition la = BookPositionFromDegrees(lat, true);
+        const BookPosition lo = BookPositionFromDegrees(lon, false);
+        p.site.l1 = la.hemisphere;
+        p.site.lat = la.text;
+        p.site.l2 = lo.hemisphere;
+        p.site.lon = lo.text;
+        while (xml_.readNextStartElement()) {
+            const QStringView n = xml_.name();
+            if (!mine()) {
+                xml_.skipCurrentElement();
+            } else if (n == QLatin1String("name")) {
+                p.site.name = text();
+            } else if (n == QLatin1String("desc")) {
+                p.site.notes = text();
+            } else if (n == QLatin1String("type")) {
+                p.site.siteType = text();
+            } else if (n == QLatin1String("sym")) {
+                bool ok = false;
+                const int sym = text().trimmed().toInt(&ok);
+                if (ok)
+                    p.site.sym1 = sym;
+            } else if (n == QLatin1String("time")) {
+                const QDateTime t = QDateTime::fromString(text().trimmed(), Qt::ISODateWithMs);
+                if (t.isValid())
+                    p.time = t;
+            } else if (n == QLatin1String("extensions")) {
+                extension(p, lat, lon);
+            } else {
+                xml_.skipCurrentElement();
+            }
+        }
+        check();
+        return p;
+    }
+
+    QXmlStreamReader xml_;
+    QString gpx_;
+};
+
+} // namespace
+
+PcxPoint GpxPoint::pcxPoint() const
+{
+    PcxPoint p;
+    p.line = line;
+    p.l1 = site.l1.toString();
+    p.lat = site.lat.toString();
+    p.l2 = site.l2.toString();
+    p.lon = site.lon.toString();
+    p.name = site.name.toString();
+    p.sym1 = site.sym1;
+    p.category = category;
+    return p;
+}
+
+GpxReadResult ReadGpxBytes(const QByteArray &bytes, const QString &fileName)
+{
+    GpxReadResult result;
+    try {
+        Reader reader(bytes);
+        result.points = reader.read(result.routeNames);
+    } catch (const ReadFault &fault) {
+        result.points.clear();
+        result.routeNames.clear();
+        QString what = fault.what;
+        while (what.endsWith(QLatin1Char('.')))
+            what.chop(1);
+        result.error = QStringLiteral("%1, line %2: %3.").arg(fileName).arg(fault.line).arg(what);
+    }
+    return result;
+}
+
+GpxReadResult ReadGpxFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        GpxReadResult failed;
+        failed.error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+        return failed;
+    }
+    return ReadGpxBytes(file.readAll(), path);
+}
+
+} // namespace kelpo

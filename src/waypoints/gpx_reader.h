@@ -1,0 +1,47 @@
+#pragma once
+
+#include "waypoints/gpx_writer.h"
+#include "waypoints/pcx5_reader.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <vector>
+
+namespace kelpo {
+
+// One point of a GPX file. `site` holds the Book's fields: the position texts
+// made from the degrees (BookPositionFromDegrees), the name, Notes from desc,
+// Sym1 from a numeric sym and the Site Type from type; when the point carries
+// Kelpo's extension, the fields it carries are restored from it (the position texts only
+// when they still name the point's position).
+struct GpxPoint {
+    qint64 line = 0;  // 1-based line of the point's element in the file
+    QString category; // "Waypoint", "Track" or the route's name
+    QDateTime time;   // the point's time, when it has a valid one
+    bool restored = false;
+    GpxSite site;
+
+    // The point as the PCX5 import takes it.
+    PcxPoint pcxPoint() const;
+};
+
+// What a read gives: the points in file order (waypoints, routes and tracks as
+// they come), or an error naming the file and the line; on an error no point
+// is given.
+struct GpxReadResult {
+    std::vector<GpxPoint> points;
+    QStringList routeNames;
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Reads a GPX 1.1 or 1.0 document: <wpt>, <rte>/<rtept> and
+// <trk>/<trkseg>/<trkpt>, elements of other namespaces passed over. XML that
+// is not well formed, a root that is not <gpx>, or a point whose lat or lon is
+// missing, no number or out of range is an error "<file>, line <n>: ...".
+GpxReadResult ReadGpxBytes(const QByteArray &bytes, const QString &fileName);
+GpxReadResult ReadGpxFile(const QString &path);
+
+} // namespace kelpo

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "book/selection.h"
+#include "platform/database.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+#include <vector>
+
+namespace kelpo {
+
+// The namespaces of a written file: GPX 1.1 and Kelpo's own extension, which
+// keeps the fields GPX has no place for so that a Kelpo-to-Kelpo round trip
+// loses nothing.
+inline constexpr char kGpx11Namespace[] = "http://www.topografix.com/GPX/1/1";
+inline constexpr char kGpx10Namespace[] = "http://www.topografix.com/GPX/1/0";
+inline constexpr char kKelpoGpxNamespace[] = "urn:kelpo:gpx:site:1";
+
+// The fields of a site a GPX point is made from, as the Book holds them (a
+// null value stays null). Region, Area and Rating are the Book's Area,
+// Category and SubCat columns.
+struct GpxSite {
+    qint64 id = 0;
+    QVariant l1, lat, l2, lon, name, notes, sym1, siteType;
+    QVariant region, area, rating, td1, td2, gri, depth;
+};
+
+// The sites of a selection in its order, with the fields the GPX points need.
+std::vector<GpxSite> ReadGpxSites(Database &db, const Selection &selection);
+
+// A Book position text (ddmm.mmm, dddmm.mmm for a longitude; blanks ignored)
+// with its hemisphere letter as signed decimal degrees: S and W negative, an
+// empty or null letter read as N or W as the PCX5 export does. Nothing when
+// the text is null or empty, not a number, or not a position (minutes of 60
+// or more, more than 90 or 180 degrees).
+std::optional<double> GpxDegrees(const QVariant &hemisphere, const QVariant &text, bool latitude);
+
+// Decimal degrees as the Book writes a position: the hemisphere letter and
+// ddmm.mmm (latitude) or dddmm.mmm (longitude), the minutes rounded to three
+// decimals. A Book text in that form read by GpxDegrees, written with
+// GpxDegreesText and read back gives the same text.
+struct BookPosition {
+    QString hemisphere;
+    QString text;
+};
+BookPosition BookPositionFromDegrees(double degrees, bool latitude);
+
+// Degrees as written in a file: nine decimals (a tenth of a millimetre), no
+// exponent, trailing zeros kept.
+QString GpxDegreesText(double degrees);
+
+// The lists the export list writes.
+enum class GpxList { Track, Route };
+
+// A whole GPX 1.1 document: every site with a position as a <wpt>, dated
+// `now`. Sites without a position are left out, as in the PCX5 files;
+// `skipped`, when given, receives their number.
+QByteArray GpxWaypointDocument(const std::vector<GpxSite> &sites, const QDateTime &now, qint64 *skipped = nullptr);
+
+// A whole GPX 1.1 document holding the sites in their order as one track
+// (<trk><trkseg><trkpt>) or one route (<rte><rtept>) named `name`.
+QByteArray GpxListDocument(GpxList list, const QString &name, const std::vector<GpxSite> &sites, const QDateTime &now,
+                           qint64 *skipped = nullptr);
+
+// Writes the document, replacing an existing file only once all of it is
+// written. Returns an empty text on success, otherwise what went wrong, naming
+// the path.
+QString WriteGpxFile(const QString &path, const QByteArray &document);
+
+} // namespace kelpo
