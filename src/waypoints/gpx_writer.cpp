@@ -1,5 +1,6 @@
 #include "waypoints/gpx_writer.h"
 
+#include "geo/position.h"
 #include "platform/number_text.h"
 
 #include <QLocale>
@@ -118,8 +119,8 @@ std::optional<double> GpxDegrees(const QVariant &hemisphere, const QVariant &tex
     const double value = QLocale::c().toDouble(digits, &ok);
     if (!ok || !std::isfinite(value) || value < 0)
         return std::nullopt;
-    const double whole = std::floor(value / 100);
-    const double minutes = value - whole * 100;
+    const double whole = geo::DegreesPart(value);
+    const double minutes = geo::MinutesPart(value);
     const double degrees = whole + minutes / 60;
     if (minutes >= 60 || degrees > (latitude ? 90 : 180))
         return std::nullopt;
