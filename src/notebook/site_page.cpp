@@ -476,15 +476,20 @@ bool SitePage::eventFilter(QObject *watched, QEvent *event)
             QTimer::singleShot(0, this, [this, index] { editor_.clickGroupingField(index); });
         }
         return false;
-    case QEvent::FocusIn:
+    case QEvent::FocusIn: {
         editor_.enterField(index);
-        if (index != E::SiteType) {
+        // The focus coming back from a closed menu or message box is no entering:
+        // the text keeps the cursor the user left, so the next key replaces nothing.
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        const bool back = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+        if (index != E::SiteType && !back) {
             if (auto *le = qobject_cast<QLineEdit *>(w))
                 QTimer::singleShot(0, le, &QLineEdit::selectAll);
             else if (auto *pe = qobject_cast<QPlainTextEdit *>(w))
                 QTimer::singleShot(0, pe, &QPlainTextEdit::selectAll);
         }
         return false;
+    }
     case QEvent::FocusOut: {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         // Leaving for another window (the message box itself) is no leaving of the field.

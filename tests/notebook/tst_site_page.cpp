@@ -147,6 +147,32 @@ class TestSitePage : public QObject {
         QCOMPARE(find<QPushButton>("btnAdd(0)")->text(), QStringLiteral("&Add"));
     }
 
+    // Entering a field selects its text; the focus coming back to the field from
+    // a closed menu or message box is no entering, so what was typed stays as
+    // the user left it and the next key does not replace it all.
+    void focusBackFromMenuKeepsTheSelection_data()
+    {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("entered with Tab") << int(Qt::TabFocusReason) << true;
+        QTest::newRow("back from a message box") << int(Qt::ActiveWindowFocusReason) << false;
+        QTest::newRow("back from a menu") << int(Qt::PopupFocusReason) << false;
+    }
+    void focusBackFromMenuKeepsTheSelection()
+    {
+        QFETCH(int, reason);
+        QFETCH(bool, selected);
+        auto *notes = find<QPlainTextEdit>("tbxResults(4)");
+        notes->setFocus();
+        QCoreApplication::processEvents();
+        notes->moveCursor(QTextCursor::End);
+        QVERIFY(!notes->textCursor().hasSelection());
+        QFocusEvent in(QEvent::FocusIn, Qt::FocusReason(reason));
+        QApplication::sendEvent(notes, &in);
+        QCoreApplication::processEvents();
+        QCOMPARE(notes->textCursor().hasSelection(), selected);
+    }
+
     // Add shows the grouping pickers in place of fields 0 to 3 and hides Delete; Cancel goes back.
     void addShowsPickers()
     {
