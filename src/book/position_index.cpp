@@ -34,39 +34,43 @@ const StoredObject kCopyTable{
 const StoredObject kCopyIndex{"index", "KelpoPositionValues",
                               "CREATE INDEX KelpoPositionValues ON KelpoPositions (LatValue, LonValue)"};
 // The log has no unique key, so a trigger's insert can never meet a conflict
-// (which a writer's own conflict clause would otherwise decide).
+// (which a writer's own conflict clause would otherwise decide). Its ID column
+// has no type: compared with NEW.ID or OLD.ID as they are (integer affinity)
+// every log value would be converted first and the index left unused, so each
+// write would read the whole log and a large import take minutes; the unary +
+// drops the affinity and the log's index answers.
 const StoredObject kLogObjects[] = {
     {"table", "KelpoPositionLog", "CREATE TABLE KelpoPositionLog (ID)"},
     {"index", "KelpoPositionLogID", "CREATE INDEX KelpoPositionLogID ON KelpoPositionLog (ID)"},
     {"trigger", "KelpoLogInsert",
      "CREATE TRIGGER KelpoLogInsert AFTER INSERT ON Records BEGIN "
      "INSERT INTO KelpoPositionLog (ID) SELECT NEW.ID WHERE NOT EXISTS "
-     "(SELECT 1 FROM KelpoPositionLog WHERE ID = NEW.ID); END"},
+     "(SELECT 1 FROM KelpoPositionLog WHERE ID = +NEW.ID); END"},
     {"trigger", "KelpoLogUpdate",
      "CREATE TRIGGER KelpoLogUpdate AFTER UPDATE OF ID, LAT, LON ON Records BEGIN "
      "INSERT INTO KelpoPositionLog (ID) SELECT OLD.ID WHERE NOT EXISTS "
-     "(SELECT 1 FROM KelpoPositionLog WHERE ID = OLD.ID); "
+     "(SELECT 1 FROM KelpoPositionLog WHERE ID = +OLD.ID); "
      "INSERT INTO KelpoPositionLog (ID) SELECT NEW.ID WHERE NOT EXISTS "
-     "(SELECT 1 FROM KelpoPositionLog WHERE ID = NEW.ID); END"},
+     "(SELECT 1 FROM KelpoPositionLog WHERE ID = +NEW.ID); END"},
     {"trigger", "KelpoLogDelete",
      "CREATE TRIGGER KelpoLogDelete AFTER DELETE ON Records BEGIN "
      "INSERT INTO KelpoPositionLog (ID) SELECT OLD.ID WHERE NOT EXISTS "
-     "(SELECT 1 FROM KelpoPositionLog WHERE ID = OLD.ID); END"},
+     "(SELECT 1 FROM KelpoPositionLog WHERE ID = +OLD.ID); END"},
     // A row of the copy written by anyone else is not trusted either.
     {"trigger", "KelpoLogCopyInsert",
      "CREATE TRIGGER KelpoLogCopyInsert AFTER INSERT ON KelpoPositions BEGIN "
      "INSERT INTO KelpoPositionLog (ID) SELECT NEW.ID WHERE NOT EXISTS "
-     "(SELECT 1 FROM KelpoPositionLog WHERE ID = NEW.ID); END"},
+     "(SELECT 1 FROM KelpoPositionLog WHERE ID = +NEW.ID); END"},
     {"trigger", "KelpoLogCopyUpdate",
      "CREATE TRIGGER KelpoLogCopyUpdate AFTER UPDATE ON KelpoPositions BEGIN "
      "INSERT INTO KelpoPositionLog (ID) SELECT OLD.ID WHERE NOT EXISTS "
-     "(SELECT 1 FROM KelpoPositionLog WHERE ID = OLD.ID); "
+     "(SELECT 1 FROM KelpoPositionLog WHERE ID = +OLD.ID); "
      "INSERT INTO KelpoPositionLog (ID) SELECT NEW.ID WHERE NOT EXISTS "
-     "(SELECT 1 FROM KelpoPositionLog WHERE ID = NEW.ID); END"},
+     "(SELECT 1 FROM KelpoPositionLog WHERE ID = +NEW.ID); END"},
     {"trigger", "KelpoLogCopyDelete",
      "CREATE TRIGGER KelpoLogCopyDelete AFTER DELETE ON KelpoPositions BEGIN "
      "INSERT INTO KelpoPositionLog (ID) SELECT OLD.ID WHERE NOT EXISTS "
-     "(SELECT 1 FROM KelpoPositionLog WHERE ID = OLD.ID); END"},
+     "(SELECT 1 FROM KelpoPositionLog WHERE ID = +OLD.ID); END"},
 };
 
 // The schema text of each stored object of the copy, by name; absent ones are missing.
