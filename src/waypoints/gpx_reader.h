@@ -17,9 +17,10 @@ namespace kelpo {
 // Kelpo's extension, the fields it carries are restored from it (the position texts only
 // when they still name the point's position).
 struct GpxPoint {
-    qint64 line = 0;  // 1-based line of the point's element in the file
-    QString category; // "Waypoint", "Track" or the route's name
-    QDateTime time;   // the point's time, when it has a valid one
+    qint64 line = 0;                  // 1-based line of the point's element in the file
+    PcxKind kind = PcxKind::Waypoint; // <wpt>, <trkpt> or <rtept>
+    QString category;                 // "Waypoint", "Track" or the route's name
+    QDateTime time;                   // the point's time, when it has a valid one
     bool restored = false;
     GpxSite site;
 

@@ -1,7 +1,6 @@
 #include "waypoints/pcx5_import.h"
 
-#include "book/groupings.h"
-#include "book/sites.h"
+#include "waypoints/import_region.h"
 
 #include <QLocale>
 
@@ -10,8 +9,6 @@ namespace kelpo {
 namespace {
 
 const QString kImport = QStringLiteral("Import");
-
-QVariant textOrNull(const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); }
 
 } // namespace
 
@@ -24,26 +21,15 @@ PcxImportResult ImportPcxPoints(Database &db, PcxKind kind, const std::vector<Pc
 {
     static const char *const notes[] = {"Imported waypoint on ", "Imported Track on ", "Imported Route on "};
     const QString note = QLatin1String(notes[int(kind)]) + PcxImportStamp(now);
-    PcxImportResult result;
     Transaction tx(db);
-    auto ensure = [&](const QString &area) {
-        if (AddMissingGroupings(db, GroupingTexts{kImport, area, QString(), kImport}).any)
-            result.groupingsAdded = true;
-    };
-    ensure(kind == PcxKind::Waypoint ? QStringLiteral("Waypoint")
-           : kind == PcxKind::Track  ? QStringLiteral("Track")
-                                     : QString());
-    QString lastArea;
+    ImportRegion region(db);
+    region.ensureArea(kind == PcxKind::Waypoint ? QStringLiteral("Waypoint")
+                      : kind == PcxKind::Track  ? QStringLiteral("Track")
+                                                : QString());
     for (const PcxPoint &p : points) {
-        if (kind == PcxKind::Route && p.category != lastArea) {
-            lastArea = p.category;
-            if (!lastArea.trimmed().isEmpty())
-                ensure(lastArea);
-        }
+        if (kind == PcxKind::Route)
+            region.ensureArea(p.category);
         SiteFields f;
-        f.insert(QStringLiteral("Area"), kImport);
-        f.insert(QStringLiteral("Category"), textOrNull(p.category));
-        f.insert(QStringLiteral("SiteType"), kImport);
         f.insert(QStringLiteral("L1"), p.l1);
         f.insert(QStringLiteral("LAT"), p.lat);
         f.insert(QStringLiteral("L2"), p.l2);
@@ -52,11 +38,10 @@ PcxImportResult ImportPcxPoints(Database &db, PcxKind kind, const std::vector<Pc
         f.insert(QStringLiteral("Sym1"), p.sym1);
         f.insert(QStringLiteral("Source"), kind == PcxKind::Waypoint ? p.source : kImport);
         f.insert(QStringLiteral("Notes"), note);
-        InsertSite(db, f);
-        ++result.added;
+        region.add(p.category, f);
     }
     tx.commit();
-    return result;
+    return PcxImportResult{region.added(), region.groupingsAdded()};
 }
 
 } // namespace kelpo

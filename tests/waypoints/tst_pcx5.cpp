@@ -6,6 +6,8 @@
 #include "waypoints/pcx5_import.h"
 #include "waypoints/pcx5_reader.h"
 #include "waypoints/pcx5_writer.h"
+#include "waypoints/gpx_writer.h"
+#include "waypoints/waypoint_format.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -471,6 +473,92 @@ class TestPcx5 : public QObject {
         QCOMPARE(PcxWaypointLine(PcxWaypointIdent(1), sites[1], kNow).left(33),
                  QStringLiteral("W  001WPT N2620.5000  W08156.5000"));
         QCOMPARE(sites[1].sym1.toInt(), 7);
+    }
+
+    // Sites by ID come in the list's order, with the fields both exports read;
+    // IDs the Book lacks are passed over, one listed twice comes twice.
+    void sitesByIds_data()
+    {
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::addColumn<QList<qint64>>("expected");
+        QTest::newRow("list order") << QList<qint64>{5, 3, 4} << QList<qint64>{5, 3, 4};
+        QTest::newRow("unknown passed over") << QList<qint64>{9, 3, 0, -1, 5} << QList<qint64>{3, 5};
+        QTest::newRow("listed twice") << QList<qint64>{4, 3, 4} << QList<qint64>{4, 3, 4};
+        QTest::newRow("none") << QList<qint64>{} << QList<qint64>{};
+        QList<qint64> many;
+        for (qint64 id = 40000; id > 0; --id)
+            many << id;
+        QTest::newRow("more than a statement binds") << many << QList<qint64>{5, 4, 3};
+    }
+    void sitesByIds()
+    {
+        QFETCH(QList<qint64>, ids);
+        QFETCH(QList<qint64>, expected);
+        test::TempProgramFolder folder;
+        const QString path = folder.copyShipped(book::kTemplateFile, "T.MDB");
+        test::PlainSql(path, "INSERT INTO Records (ID, Name, Area, L1, LAT, L2, LON, Sym1, Notes) VALUES "
+                             "(5, 'B', 'Keys', 'N', '2620.5', 'W', '8156.5', 7, 'n5'),"
+                             "(3, 'A', 'Keys', NULL, NULL, '', '1', NULL, NULL),"
+                             "(4, 'C', 'Other', 'S', '1', 'E', '2', 1, 'n4');");
+        auto db = Database::open(path, Database::Mode::ReadOnly);
+        const std::vector<qint64> list(ids.begin(), ids.end());
+        const std::vector<PcxSite> pcx = ReadPcxSites(*db, list);
+        const std::vector<GpxSite> gpx = ReadGpxSites(*db, list);
+        QList<qint64> pcxIds, gpxIds;
+        for (const PcxSite &s : pcx)
+            pcxIds << s.id;
+        for (const GpxSite &s : gpx)
+            gpxIds << s.id;
+        QCOMPARE(pcxIds, expected);
+        QCOMPARE(gpxIds, expected);
+        for (size_t i = 0; i < pcx.size(); ++i) {
+            const SiteFields f = ReadSite(*db, pcx[i].id);
+            QCOMPARE(pcx[i].lat, f.value("LAT"));
+            QCOMPARE(pcx[i].l2, f.value("L2"));
+            QCOMPARE(pcx[i].name, f.value("Name"));
+            QCOMPARE(pcx[i].sym1, f.value("Sym1"));
+            QCOMPARE(gpx[i].lon, f.value("LON"));
+            QCOMPARE(gpx[i].notes, f.value("Notes"));
+            QCOMPARE(gpx[i].region, f.value("Area"));
+        }
+    }
+
+    // Files told by their content.
+    void detectFormat_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<int>("format");
+        const int pcx = int(WaypointFormat::Pcx5), gpx = int(WaypointFormat::Gpx),
+                  unknown = int(WaypointFormat::Unknown);
+        const QByteArray root = "<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\">";
+        QTest::newRow("gpx") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + root +
+                                    "<wpt lat=\"1\" lon=\"2\"/></gpx>"
+                             << gpx;
+        QTest::newRow("gpx after bom and blanks") << "\xEF\xBB\xBF \r\n\t" + root << gpx;
+        QTest::newRow("gpx after comment and doctype")
+            << "<?xml version=\"1.0\"?>\n<!-- from a plotter -->\n<!DOCTYPE gpx>\n" + root << gpx;
+        QTest::newRow("gpx cut mid-document") << root + "<wpt lat=\"26.3" << gpx;
+        QString utf16Text = QString::fromLatin1("<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + root);
+        QByteArray utf16("\xFF\xFE");
+        utf16.append(reinterpret_cast<const char *>(utf16Text.utf16()), utf16Text.size() * 2);
+        QTest::newRow("gpx in UTF-16") << utf16 << gpx;
+        QTest::newRow("other xml") << QByteArray("<kml xmlns=\"http://www.opengis.net/kml/2.2\"/>") << unknown;
+        QTest::newRow("pcx5 waypoint file")
+            << PcxFileLines(PcxKind::Waypoint, {}, "PCX5 2.09", QString(), kNow).join("\r\n").toLatin1() << pcx;
+        QTest::newRow("pcx5 track line, LF") << QByteArray("T  N2620.5000  W08156.5000\n") << pcx;
+        QTest::newRow("tab-separated") << QByteArray("H\tIDNT\tLATITUDE\r\nW\tA\tN26.1\r\n") << pcx;
+        QTest::newRow("route line first, CR") << QByteArray("\r\rR  03 Reef Run\r") << pcx;
+        QTest::newRow("only a letter") << QByteArray("W") << pcx;
+        QTest::newRow("lower-case letter") << QByteArray("w  001WPT N2620.5000") << unknown;
+        QTest::newRow("word") << QByteArray("Waypoints of the Keys\n") << unknown;
+        QTest::newRow("empty") << QByteArray() << unknown;
+        QTest::newRow("binary") << QByteArray("W \x00\x01\xff\xfe", 6) << unknown;
+    }
+    void detectFormat()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(int, format);
+        QCOMPARE(int(DetectWaypointFormat(head)), format);
     }
 
     // The import: one site of the Import Region per point, groupings made sure of, one transaction.
