@@ -20,7 +20,8 @@ QString PcxImportStamp(const QDateTime &now)
     return QLocale::c().toString(now, QStringLiteral("M/d/yyyy h:mm:ss AP"));
 }
 
-PcxImportResult ImportPcxPoints(Database &db, PcxKind kind, const std::vector<PcxPoint> &points, const QDateTime &now)
+PcxImportResult ImportPcxPoints(Database &db, PcxKind kind, const std::vector<PcxPoint> &points, const QDateTime &now,
+                                const ImportProgress &progress)
 {
     static const char *const notes[] = {"Imported waypoint on ", "Imported Track on ", "Imported Route on "};
     const QString note = QLatin1String(notes[int(kind)]) + PcxImportStamp(now);
@@ -54,6 +55,10 @@ PcxImportResult ImportPcxPoints(Database &db, PcxKind kind, const std::vector<Pc
         f.insert(QStringLiteral("Notes"), note);
         InsertSite(db, f);
         ++result.added;
+        if (progress && !progress(result.added)) {
+            tx.rollback();
+            return PcxImportResult{0, false, true};
+        }
     }
     tx.commit();
     return result;
