@@ -49,7 +49,8 @@ QString GpxImportNotes(const GpxPoint &point, const QDateTime &now)
     return point.site.notes.toString() + QStringLiteral("\r\n") + line;
 }
 
-PcxImportResult ImportGpxPoints(Database &db, const std::vector<GpxPoint> &points, const QDateTime &now)
+PcxImportResult ImportGpxPoints(Database &db, const std::vector<GpxPoint> &points, const QDateTime &now,
+                                const ImportProgress &progress)
 {
     Transaction tx(db);
     ImportRegion region(db);
@@ -72,6 +73,10 @@ PcxImportResult ImportGpxPoints(Database &db, const std::vector<GpxPoint> &point
         f.insert(QStringLiteral("GRI"), isBlank(s.gri) ? QVariant() : s.gri);
         f.insert(QStringLiteral("Depth"), number(s.depth, false));
         region.add(p.category, f);
+        if (progress && !progress(region.added())) {
+            tx.rollback();
+            return PcxImportResult{0, false, true};
+        }
     }
     tx.commit();
     return PcxImportResult{region.added(), region.groupingsAdded()};

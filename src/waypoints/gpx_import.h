@@ -23,7 +23,8 @@ QString GpxImportNotes(const GpxPoint &point, const QDateTime &now);
 // Name and Sym1 as read, Notes by GpxImportNotes; the Rating, TD1, TD2, GRI
 // and Depth a point carries are kept (a number field whose text is no number
 // stays empty). A file may mix waypoints, routes and tracks. Everything runs
-// in one transaction: a failure part-way adds nothing.
-PcxImportResult ImportGpxPoints(Database &db, const std::vector<GpxPoint> &points, const QDateTime &now);
+// in one transaction: a failure or a stop by `progress` part-way adds nothing.
+PcxImportResult ImportGpxPoints(Database &db, const std::vector<GpxPoint> &points, const QDateTime &now,
+                                const ImportProgress &progress = {});
 
 } // namespace kelpo

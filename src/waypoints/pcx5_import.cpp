@@ -17,7 +17,8 @@ QString PcxImportStamp(const QDateTime &now)
     return QLocale::c().toString(now, QStringLiteral("M/d/yyyy h:mm:ss AP"));
 }
 
-PcxImportResult ImportPcxPoints(Database &db, PcxKind kind, const std::vector<PcxPoint> &points, const QDateTime &now)
+PcxImportResult ImportPcxPoints(Database &db, PcxKind kind, const std::vector<PcxPoint> &points, const QDateTime &now,
+                                const ImportProgress &progress)
 {
     static const char *const notes[] = {"Imported waypoint on ", "Imported Track on ", "Imported Route on "};
     const QString note = QLatin1String(notes[int(kind)]) + PcxImportStamp(now);
@@ -39,6 +40,10 @@ PcxImportResult ImportPcxPoints(Database &db, PcxKind kind, const std::vector<Pc
         f.insert(QStringLiteral("Source"), kind == PcxKind::Waypoint ? p.source : kImport);
         f.insert(QStringLiteral("Notes"), note);
         region.add(p.category, f);
+        if (progress && !progress(region.added())) {
+            tx.rollback();
+            return PcxImportResult{0, false, true};
+        }
     }
     tx.commit();
     return PcxImportResult{region.added(), region.groupingsAdded()};
