@@ -233,12 +233,22 @@ PcxPoint GpxPoint::pcxPoint() const
     return p;
 }
 
+QString GpxNothingToImport(const QString &fileName, std::optional<PcxKind> kind)
+{
+    if (!kind)
+        return QStringLiteral("%1 holds no waypoints, routes or tracks Kelpo can read.").arg(fileName);
+    static const char *const points[] = {"waypoints", "track points", "route points"};
+    return QStringLiteral("%1 holds no %2 Kelpo can read.").arg(fileName, QLatin1String(points[int(*kind)]));
+}
+
 GpxReadResult ReadGpxBytes(const QByteArray &bytes, const QString &fileName)
 {
     GpxReadResult result;
     try {
         Reader reader(bytes);
         result.points = reader.read(result.routeNames);
+        if (result.points.empty())
+            result.nothingToImport = GpxNothingToImport(fileName);
     } catch (const ReadFault &fault) {
         result.points.clear();
         result.routeNames.clear();

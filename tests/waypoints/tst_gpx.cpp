@@ -339,6 +339,18 @@ class TestGpx : public QObject {
         QVERIFY(r.error.size() < 400);
     }
 
+    // A document without points says so; one with points says nothing.
+    void nothingToImport()
+    {
+        const GpxReadResult empty = ReadGpxBytes(
+            "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"><metadata/><rte/><trk><trkseg/></trk></gpx>", "e.gpx");
+        QVERIFY2(empty.ok(), qPrintable(empty.error));
+        QCOMPARE(empty.nothingToImport, QStringLiteral("e.gpx holds no waypoints, routes or tracks Kelpo can read."));
+        QCOMPARE(GpxNothingToImport("e.gpx", PcxKind::Track),
+                 QStringLiteral("e.gpx holds no track points Kelpo can read."));
+        QVERIFY(ReadGpxBytes(GpxWaypointDocument(sampleSites(), kNow), "k.gpx").nothingToImport.isEmpty());
+    }
+
     // The store gives a Region's sites in tab order with every field the points carry.
     void sitesFromBook()
     {
