@@ -87,16 +87,21 @@ const MenuEntry kMenus[] = {
     {"mnu_Tools_Plot", "&Plotting Tool", 0, false},
     {"mnu_Tools_Export", "&Export Waypoints", 0, true},
     {"mnu_Tools_EGarmin", "Garmin", 1, true},
-    {"mnu_Tools_EGarPCX5", "PCX5", 2, false},
-    {"mnu_Tools_EGarWay", "Waypoint", 2, false},
-    {"mnu_Tools_EGarTrack", "Track", 2, false},
-    {"mnu_Tools_EGarRoute", "Route", 2, false},
+    {"mnu_Tools_EGarPCX5", "PCX5", 2, true},
+    {"mnu_Tools_EGarWay", "Waypoint", 3, false},
+    {"mnu_Tools_EGarTrack", "Track", 3, false},
+    {"mnu_Tools_EGarRoute", "Route", 3, false},
+    {"mnu_Tools_EGpx", "GPX", 1, true},
+    {"mnu_Tools_EGpxWay", "Waypoints", 2, false},
+    {"mnu_Tools_EGpxTrack", "Track", 2, false},
+    {"mnu_Tools_EGpxRoute", "Route", 2, false},
     {"mnu_Tools_Import", "&Import Waypoints", 0, true},
     {"mnu_Tools_IGarmin", "Garmin", 1, true},
-    {"mnu_Tools_IGarPCX5", "PCX5", 2, false},
-    {"mnu_Tools_IGarWay", "Waypoint", 2, false},
-    {"mnu_Tools_IGarTrack", "Track", 2, false},
-    {"mnu_Tools_IGarRoute", "Route", 2, false},
+    {"mnu_Tools_IGarPCX5", "PCX5", 2, true},
+    {"mnu_Tools_IGarWay", "Waypoint", 3, false},
+    {"mnu_Tools_IGarTrack", "Track", 3, false},
+    {"mnu_Tools_IGarRoute", "Route", 3, false},
+    {"mnu_Tools_IGpx", "GPX", 1, false},
     {"mnu_Tools_Convert", "&Convertion", 0, false},
     {"mnu_Tools_Photo", "Photo &Album", 0, false},
     {"mnu_View", "&View", -1, true},
@@ -178,7 +183,7 @@ QAction *MainWindow::addItem(QMenu *menu, const QString &name, const QString &ca
 
 void MainWindow::buildMenus()
 {
-    QMenu *levels[3] = {nullptr, nullptr, nullptr};
+    QMenu *levels[4] = {nullptr, nullptr, nullptr, nullptr};
     for (const MenuEntry &e : kMenus) {
         const QString name = QString::fromLatin1(e.name);
         const QString caption = QString::fromLatin1(e.caption);
@@ -318,6 +323,7 @@ void MainWindow::wireCommands()
             book->controller().ShowTocSpread(5);
     });
     on("mnu_Tools_Symbols", [this] { showSymbolToolbox(); });
+    wireWaypointCommands();
     on("mnu_Utilities_Statistics", [this] {
         if (!session_.book())
             return;
@@ -391,14 +397,6 @@ void MainWindow::wireCommands()
         {"mnu_Tools_Sites", "Site Details"},
         {"mnu_Tools_Log", "The Fish/Dive Log"},
         {"mnu_Tools_Plot", "The Plotting Tool"},
-        {"mnu_Tools_EGarPCX5", "Waypoint export"},
-        {"mnu_Tools_EGarWay", "Waypoint export"},
-        {"mnu_Tools_EGarTrack", "Waypoint export"},
-        {"mnu_Tools_EGarRoute", "Waypoint export"},
-        {"mnu_Tools_IGarPCX5", "Waypoint import"},
-        {"mnu_Tools_IGarWay", "Waypoint import"},
-        {"mnu_Tools_IGarTrack", "Waypoint import"},
-        {"mnu_Tools_IGarRoute", "Waypoint import"},
         {"mnu_options_coast", "Coastline Files"},
         {"mnu_Help_Contents", "Help"},
         {"mnu_Help_Search", "Help"},

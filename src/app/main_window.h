@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/context.h"
+#include "waypoints/waypoint_exchange.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -48,6 +49,10 @@ class MainWindow final : public QMainWindow {
     void buildMenus();
     QAction *addItem(QMenu *menu, const QString &name, const QString &caption);
     void wireCommands();
+    void wireWaypointCommands();
+    // The tab the notebook shows, for the waypoint commands.
+    NotebookTab notebookTab() const;
+    void showImported(const ImportOutcome &outcome);
     void updateEditMenu();
     void loadNotebook();
     void unloadNotebook();
@@ -72,6 +77,7 @@ class MainWindow final : public QMainWindow {
     QActionGroup *flipGroup_ = nullptr;
     NoBookHint *hint_ = nullptr;
     bool ending_ = false;
+    ExchangeMemory exchangeMemory_;
 };
 
 } // namespace kelpo

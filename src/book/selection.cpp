@@ -259,10 +259,12 @@ std::vector<BoxSite> PositionBox::sites(Database &db) const
     return out;
 }
 
-qint64 ForEachSelectedSite(Database &db, const Selection &selection, const QStringList &fields,
-                           const std::function<void(const QVariantList &)> &f)
+namespace {
+
+// The statement's column list; only the Book's own column names ever become
+// statement text.
+QString recordColumnList(const QStringList &fields)
 {
-    // Only the Book's own column names ever become statement text.
     QStringList columns;
     for (const QString &field : fields) {
         if (!RecordColumns().contains(field))
@@ -270,13 +272,11 @@ qint64 ForEachSelectedSite(Database &db, const Selection &selection, const QStri
         columns << (field == QLatin1String("From") ? QStringLiteral("Records.\"From\"")
                                                    : QStringLiteral("Records.") + field);
     }
-    QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM Records") +
-                  where(selection);
-    if (!selection.order().isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + selection.order();
-    Statement st = db.prepare(sql);
-    st.bindAll(selection.params());
-    const int n = int(columns.size());
+    return columns.join(QStringLiteral(", "));
+}
+
+qint64 forEachRow(Statement &st, int n, const std::function<void(const QVariantList &)> &f)
+{
     QVariantList row;
     qint64 count = 0;
     while (st.step()) {
@@ -287,6 +287,41 @@ qint64 ForEachSelectedSite(Database &db, const Selection &selection, const QStri
         ++count;
     }
     return count;
+}
+
+} // namespace
+
+qint64 ForEachSelectedSite(Database &db, const Selection &selection, const QStringList &fields,
+                           const std::function<void(const QVariantList &)> &f)
+{
+    QString sql =
+        QStringLiteral("SELECT ") + recordColumnList(fields) + QStringLiteral(" FROM Records") + where(selection);
+    if (!selection.order().isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + selection.order();
+    Statement st = db.prepare(sql);
+    st.bindAll(selection.params());
+    return forEachRow(st, int(fields.size()), f);
+}
+
+qint64 ForEachListedSite(Database &db, const std::vector<qint64> &ids, const QStringList &fields,
+                         const std::function<void(const QVariantList &)> &f)
+{
+    // The list goes in as one bound JSON array; each entry finds its row by
+    // the primary key, and the array's index keeps the list's order.
+    QByteArray list;
+    list.reserve(qsizetype(ids.size()) * 8 + 2);
+    list += '[';
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (i)
+            list += ',';
+        list += QByteArray::number(ids[i]);
+    }
+    list += ']';
+    Statement st = db.prepare(QStringLiteral("SELECT ") + recordColumnList(fields) +
+                              QStringLiteral(" FROM json_each(?) AS Listed CROSS JOIN Records ON Records.ID = "
+                                             "Listed.value ORDER BY Listed.key"));
+    st.bind(1, QString::fromLatin1(list));
+    return forEachRow(st, int(fields.size()), f);
 }
 
 } // namespace kelpo

@@ -126,5 +126,10 @@ class PositionBox {
 // number fails with 3464.
 qint64 ForEachSelectedSite(Database &db, const Selection &selection, const QStringList &fields,
                            const std::function<void(const QVariantList &)> &f);
+// The same for a list of sites in the list's own order (a tab's record set, the
+// export list): one statement however long the list; an ID the Book does not
+// hold is passed over, an ID listed twice is read twice.
+qint64 ForEachListedSite(Database &db, const std::vector<qint64> &ids, const QStringList &fields,
+                         const std::function<void(const QVariantList &)> &f);
 
 } // namespace kelpo

@@ -13,12 +13,22 @@
 #include "platform/folders.h"
 #include "platform/number_text.h"
 #include "utilities/statistics.h"
+#include "waypoints/gpx_import.h"
+#include "waypoints/gpx_reader.h"
+#include "waypoints/gpx_writer.h"
+#include "waypoints/pcx5_import.h"
+#include "waypoints/pcx5_reader.h"
+#include "waypoints/pcx5_writer.h"
+#include "waypoints/waypoint_format.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -168,6 +178,10 @@ const char *const kMainHelp = "Usage: kelpo-cli COMMAND ... [--help]\n"
                               "                                list the sites of a Region tab or a letter tab\n"
                               "  search BOOK KIND ...          run a contents search: list, word, area, heading,\n"
                               "                                radius or symbols\n"
+                              "  export BOOK --region R --kind K --format F ...\n"
+                              "                                write a Region tab's sites as a PCX5 or GPX file\n"
+                              "  import BOOK FILE [--kind K]   add the points of a PCX5 or GPX file to the\n"
+                              "                                Import Region\n"
                               "\n"
                               "Listings take --format table|csv|json (default table); the columns are\n"
                               "ID, Region, Area, Rating, SiteType, Name, LAT, L1, LON, L2, TD1, TD2, Depth.\n"
@@ -175,7 +189,8 @@ const char *const kMainHelp = "Usage: kelpo-cli COMMAND ... [--help]\n"
                               "1 none found, 2 bad usage, a missing file, a file that is not a Book or\n"
                               "a Book that cannot be read.\n"
                               "\n"
-                              "Every command but new opens the Book read-only and never changes it.\n"
+                              "Every command but new and import opens the Book read-only and never\n"
+                              "changes it; import adds its sites in one transaction.\n"
                               "Run kelpo-cli COMMAND --help for the options of a command.\n";
 
 const char *const kNewHelp = "Usage: kelpo-cli new BOOK\n"
@@ -250,6 +265,39 @@ const char *const kSymbolsHelp = "Usage: kelpo-cli search BOOK symbols N [N...] 
                                  "\n"
                                  "The sites carrying any of up to five map symbols (numbers 0 to 19; 0 is the\n"
                                  "empty symbol) as their first or second symbol (contents page 5).\n";
+
+const char *const kExportHelp =
+    "Usage: kelpo-cli export BOOK --region R --kind waypoint|track|route --format pcx5|gpx\n"
+    "                        [--sites ID,ID,...] [--route-number N] [--route-name NAME]\n"
+    "                        [--pcx-version TEXT] [--output FILE]\n"
+    "\n"
+    "Writes the file Tools > Export Waypoints writes for the Region tab R:\n"
+    "  waypoint  every site of the tab, in the tab's order\n"
+    "  track     the sites given by --sites in that order, as the export list holds\n"
+    "  route     them (every site of the tab in its order without --sites)\n"
+    "Sites without a position are left out. --pcx-version answers the version prompt\n"
+    "of the PCX5 waypoint file (\"5 2.09\" or \"PCX5 2.09\"; default the stored version,\n"
+    "else PCX5 2.09). --route-number and --route-name answer the route prompts\n"
+    "(defaults 0 and the first 16 characters of R); a GPX route takes the name, a GPX\n"
+    "track the Region's name. Without --output the file is named as the program\n"
+    "names it: the first 8 characters of R (characters a file name cannot hold made\n"
+    "\"_\") and .WPT, .TRK, .RTE or .GPX, in the current folder. An existing file is\n"
+    "replaced. Prints the path written.\n"
+    "Exit status 0 when the file was written, 1 when it holds no site (the tab has\n"
+    "none with a position; the file is written all the same), 2 on bad usage or a\n"
+    "failure. Opens the Book read-only.\n";
+
+const char *const kImportHelp = "Usage: kelpo-cli import BOOK FILE [--kind waypoint|track|route]\n"
+                                "\n"
+                                "Adds the points of a PCX5 or GPX file to the Book's Import Region, as\n"
+                                "Tools > Import Waypoints does: Area Waypoint, Track or the route's name, Site\n"
+                                "Type Import. The file's format is told by its content. --kind is the menu item\n"
+                                "chosen: for a PCX5 file which lines are read (default from the extension WPT,\n"
+                                "TRK or RTE); for a GPX file only that kind of point (default every point).\n"
+                                "Everything is added in one transaction: a failure adds nothing.\n"
+                                "Prints how many sites were added.\n"
+                                "Exit status 0 when sites were added, 1 when the file held none, 2 on bad usage,\n"
+                                "a file that is neither PCX5 nor GPX, a line that cannot be read or a failure.\n";
 
 // ---- The Book ------------------------------------------------------------------
 
@@ -673,6 +721,253 @@ int commandSearch(const Context &ctx, const QStringList &words, QTextStream &out
     return noRange ? kFailed : kNoneFound;
 }
 
+// ---- export and import ------------------------------------------------------------
+
+std::optional<PcxKind> kindNamed(const QString &name)
+{
+    if (name.compare(QLatin1String("waypoint"), Qt::CaseInsensitive) == 0)
+        return PcxKind::Waypoint;
+    if (name.compare(QLatin1String("track"), Qt::CaseInsensitive) == 0)
+        return PcxKind::Track;
+    if (name.compare(QLatin1String("route"), Qt::CaseInsensitive) == 0)
+        return PcxKind::Route;
+    return std::nullopt;
+}
+
+PcxKind kindOption(const Args &a, const QString &command)
+{
+    const QString name = option(a, QStringLiteral("kind"));
+    const std::optional<PcxKind> kind = kindNamed(name);
+    if (!kind)
+        throw UsageError{QStringLiteral("%1: --kind must be waypoint, track or route, not '%2'").arg(command, name)};
+    return *kind;
+}
+
+// --sites: site numbers separated by commas (blanks allowed), in order.
+std::vector<qint64> sitesOption(const QString &text, const QString &command)
+{
+    static const QRegularExpression number(QStringLiteral("^[0-9]{1,18}$"));
+    std::vector<qint64> ids;
+    for (const QString &part : text.split(QLatin1Char(','))) {
+        const QString id = part.trimmed();
+        if (!number.match(id).hasMatch())
+            throw UsageError{QStringLiteral("%1: --sites takes site numbers separated by commas, not '%2'")
+                                 .arg(command, id.left(40))};
+        ids.push_back(id.toLongLong());
+    }
+    return ids;
+}
+
+// A prompt's answer given as an option: an empty one stops the export as the
+// prompt does.
+QString answerOption(const Args &a, const QString &name, const QString &fallback, const QString &command)
+{
+    if (!a.options.contains(name))
+        return fallback;
+    const QString answer = option(a, name);
+    if (answer.trimmed().isEmpty())
+        throw UsageError{QStringLiteral("%1: --%2 is empty: Can't Proceed without vital data.").arg(command, name)};
+    return answer;
+}
+
+int commandExport(const QStringList &words, QTextStream &out, QTextStream &err)
+{
+    const QString command = QStringLiteral("export");
+    const Args a = parseArgs(words,
+                             {{QStringLiteral("region"), Arity::One},
+                              {QStringLiteral("kind"), Arity::One},
+                              {QStringLiteral("format"), Arity::One},
+                              {QStringLiteral("sites"), Arity::One},
+                              {QStringLiteral("route-number"), Arity::One},
+                              {QStringLiteral("route-name"), Arity::One},
+                              {QStringLiteral("pcx-version"), Arity::One},
+                              {QStringLiteral("output"), Arity::One}},
+                             command);
+    if (a.help) {
+        out << kExportHelp;
+        return kListed;
+    }
+    const QString path = bookArgument(a, command);
+    const QString region = required(a, QStringLiteral("region"), command);
+    required(a, QStringLiteral("kind"), command);
+    const PcxKind kind = kindOption(a, command);
+    const QString formatName = required(a, QStringLiteral("format"), command).toLower();
+    if (formatName != QLatin1String("pcx5") && formatName != QLatin1String("gpx"))
+        throw UsageError{
+            QStringLiteral("export: --format must be pcx5 or gpx, not '%1'").arg(option(a, QStringLiteral("format")))};
+    const bool gpx = formatName == QLatin1String("gpx");
+    const bool listed = a.options.contains(QStringLiteral("sites"));
+    if (listed && kind == PcxKind::Waypoint)
+        throw UsageError{
+            QStringLiteral("export: --sites is for a track or a route; a waypoint file holds the whole tab")};
+    if (kind != PcxKind::Route &&
+        (a.options.contains(QStringLiteral("route-number")) || a.options.contains(QStringLiteral("route-name"))))
+        throw UsageError{QStringLiteral("export: --route-number and --route-name are for a route")};
+    if ((gpx || kind != PcxKind::Waypoint) && a.options.contains(QStringLiteral("pcx-version")))
+        throw UsageError{QStringLiteral("export: --pcx-version is for a PCX5 waypoint file")};
+    const std::vector<qint64> ids =
+        listed ? sitesOption(option(a, QStringLiteral("sites")), command) : std::vector<qint64>{};
+    const QString routeNumber = answerOption(a, QStringLiteral("route-number"), QStringLiteral("0"), command);
+    const QString routeName = answerOption(a, QStringLiteral("route-name"), region.left(16), command);
+    QString pcxVersion;
+    if (!gpx && kind == PcxKind::Waypoint) {
+        const QString stored = LoadPcxVersion();
+        const QString answer = answerOption(a, QStringLiteral("pcx-version"),
+                                            stored.isEmpty() ? QStringLiteral("PCX5 2.09") : stored, command)
+                                   .trimmed();
+        pcxVersion =
+            answer.startsWith(QLatin1String("PCX"), Qt::CaseInsensitive) ? answer : PcxVersionFromAnswer(answer);
+    }
+    QString target = option(a, QStringLiteral("output"));
+    if (a.options.contains(QStringLiteral("output")) && target.isEmpty())
+        throw UsageError{QStringLiteral("export: --output is empty")};
+    if (target.isEmpty()) {
+        target = PcxFileName(region, kind);
+        if (gpx)
+            target = target.left(target.size() - 3) + QStringLiteral("GPX");
+    }
+    target = QFileInfo(target).absoluteFilePath();
+
+    auto db = openBookReadOnly(path, err);
+    ReadTransaction snapshot(*db);
+    const Selection tab = tabSelection(region, false);
+    if (listed) {
+        // The export list holds sites of the tab only.
+        const std::vector<qint64> onTab = SelectedSiteIds(*db, tab.narrowedBy(Selection::Sites(ids)));
+        for (qint64 id : ids)
+            if (std::find(onTab.begin(), onTab.end(), id) == onTab.end()) {
+                say(err, QStringLiteral("export: site %1 is not on the Region tab %2").arg(id).arg(region));
+                return kFailed;
+            }
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    qint64 skipped = 0;
+    qint64 sites = 0;
+    QString wrong;
+    if (gpx) {
+        const std::vector<GpxSite> list = listed ? ReadGpxSites(*db, ids) : ReadGpxSites(*db, tab);
+        sites = qint64(list.size());
+        const QByteArray document =
+            kind == PcxKind::Waypoint
+                ? GpxWaypointDocument(list, now, &skipped)
+                : GpxListDocument(kind == PcxKind::Track ? GpxList::Track : GpxList::Route,
+                                  kind == PcxKind::Track ? region : routeName, list, now, &skipped);
+        wrong = WriteGpxFile(target, document);
+    } else {
+        const std::vector<PcxSite> list = listed ? ReadPcxSites(*db, ids) : ReadPcxSites(*db, tab);
+        sites = qint64(list.size());
+        const QString routeLine = kind == PcxKind::Route ? PcxRouteLine(routeNumber, routeName) : QString();
+        wrong = WritePcxFile(target, PcxFileLines(kind, list, pcxVersion, routeLine, now, &skipped));
+    }
+    if (!wrong.isEmpty()) {
+        say(err, wrong);
+        return kFailed;
+    }
+    out << target << '\n';
+    out.flush();
+    if (skipped > 0)
+        say(err, QStringLiteral("%1 site(s) without a position were left out").arg(skipped));
+    if (sites - skipped <= 0) {
+        say(err, QStringLiteral("no site of the Region %1 went into the file").arg(region));
+        return kNoneFound;
+    }
+    return kListed;
+}
+
+// Checks the Book as opening it does and opens it for writing. A Book of an
+// older version is left to the program, which offers to upgrade it.
+std::unique_ptr<Database> openBookForImport(const QString &path, QTextStream &err)
+{
+    book::BookCheck check;
+    openBookReadOnly(path, err, &check);
+    if (check.older) {
+        say(err, QStringLiteral("%1 is a Book of an older version (Ver %2); open it in Kelpo once to upgrade it "
+                                "before importing into it")
+                     .arg(path, check.ver));
+        throw Failed{};
+    }
+    return Database::open(path, Database::Mode::ReadWrite);
+}
+
+int commandImport(QStringList words, QTextStream &out, QTextStream &err)
+{
+    const QString command = QStringLiteral("import");
+    const Args a = parseArgs(words, {{QStringLiteral("kind"), Arity::One}}, command);
+    if (a.help) {
+        out << kImportHelp;
+        return kListed;
+    }
+    if (a.positionals.isEmpty())
+        throw UsageError{QStringLiteral("import: the Book file is missing (see %1 import --help)").arg(kProgram)};
+    if (a.positionals.size() < 2)
+        throw UsageError{QStringLiteral("import: the file to import is missing (see %1 import --help)").arg(kProgram)};
+    if (a.positionals.size() > 2)
+        throw UsageError{QStringLiteral("import: unexpected argument '%1'").arg(a.positionals.at(2))};
+    const QString path = a.positionals.at(0);
+    const QString file = a.positionals.at(1);
+    std::optional<PcxKind> kind;
+    if (a.options.contains(QStringLiteral("kind")))
+        kind = kindOption(a, command);
+
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        say(err, QStringLiteral("cannot read %1: %2").arg(file, in.errorString()));
+        return kFailed;
+    }
+    const QByteArray bytes = in.readAll();
+    in.close();
+    const WaypointFormat format = DetectWaypointFormat(bytes.left(64 * 1024));
+    if (format == WaypointFormat::Unknown)
+        throw UsageError{QStringLiteral("import: %1 is neither a PCX5 nor a GPX file").arg(file)};
+
+    std::vector<GpxPoint> gpxPoints;
+    std::vector<PcxPoint> pcxPoints;
+    QString nothing;
+    if (format == WaypointFormat::Gpx) {
+        GpxReadResult r = ReadGpxBytes(bytes, file);
+        if (!r.ok()) {
+            say(err, r.error);
+            return kFailed;
+        }
+        for (GpxPoint &p : r.points)
+            if (!kind || p.kind == *kind)
+                gpxPoints.push_back(std::move(p));
+        if (gpxPoints.empty())
+            nothing = r.points.empty() ? r.nothingToImport : GpxNothingToImport(file, *kind);
+    } else {
+        if (!kind) {
+            const QString suffix = file.right(3).toUpper();
+            kind = suffix == QLatin1String("WPT")   ? std::optional(PcxKind::Waypoint)
+                   : suffix == QLatin1String("TRK") ? std::optional(PcxKind::Track)
+                   : suffix == QLatin1String("RTE") ? std::optional(PcxKind::Route)
+                                                    : std::nullopt;
+            if (!kind)
+                throw UsageError{QStringLiteral("import: %1 is a PCX5 file; give --kind waypoint, track or route, "
+                                                "as its name does not end in WPT, TRK or RTE")
+                                     .arg(file)};
+        }
+        PcxReadResult r = ReadPcxText(bytes, *kind, file);
+        if (!r.ok()) {
+            say(err, r.error);
+            return kFailed;
+        }
+        pcxPoints = std::move(r.points);
+        nothing = r.nothingToImport;
+    }
+    auto db = openBookForImport(path, err);
+    if (gpxPoints.empty() && pcxPoints.empty()) {
+        say(err, nothing);
+        return kNoneFound;
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    const PcxImportResult added = format == WaypointFormat::Gpx ? ImportGpxPoints(*db, gpxPoints, now)
+                                                                : ImportPcxPoints(*db, *kind, pcxPoints, now);
+    out << "Added " << added.added << (added.added == 1 ? " site" : " sites") << " to the Import Region of " << path
+        << '\n';
+    out.flush();
+    return kListed;
+}
+
 } // namespace
 
 int RunCli(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -701,6 +996,10 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err)
             return commandSites(rest, out, err);
         if (command == QLatin1String("search"))
             return commandSearch(ctx, rest, out, err);
+        if (command == QLatin1String("export"))
+            return commandExport(rest, out, err);
+        if (command == QLatin1String("import"))
+            return commandImport(rest, out, err);
         throw UsageError{QStringLiteral("unknown command '%1' (see %2 --help)").arg(command, kProgram)};
     } catch (const UsageError &e) {
         say(err, e.text);

@@ -35,7 +35,7 @@ class Reader {
             if (!mine()) {
                 xml_.skipCurrentElement();
             } else if (xml_.name() == QLatin1String("wpt")) {
-                points.push_back(point(kWaypoint));
+                points.push_back(point(PcxKind::Waypoint, kWaypoint));
             } else if (xml_.name() == QLatin1String("rte")) {
                 QString name;
                 std::vector<GpxPoint> route;
@@ -43,7 +43,7 @@ class Reader {
                     if (mine() && xml_.name() == QLatin1String("name"))
                         name = text();
                     else if (mine() && xml_.name() == QLatin1String("rtept"))
-                        route.push_back(point(QString()));
+                        route.push_back(point(PcxKind::Route, QString()));
                     else
                         xml_.skipCurrentElement();
                 }
@@ -61,7 +61,7 @@ class Reader {
                     }
                     while (xml_.readNextStartElement()) {
                         if (mine() && xml_.name() == QLatin1String("trkpt"))
-                            points.push_back(point(kTrack));
+                            points.push_back(point(PcxKind::Track, kTrack));
                         else
                             xml_.skipCurrentElement();
                     }
@@ -170,10 +170,11 @@ class Reader {
         }
     }
 
-    GpxPoint point(const QString &category)
+    GpxPoint point(PcxKind kind, const QString &category)
     {
         GpxPoint p;
         p.line = xml_.lineNumber();
+        p.kind = kind;
         p.category = category;
         const double lat = coordinate("lat", 90);
         const double lon = coordinate("lon", 180);
@@ -232,12 +233,22 @@ PcxPoint GpxPoint::pcxPoint() const
     return p;
 }
 
+QString GpxNothingToImport(const QString &fileName, std::optional<PcxKind> kind)
+{
+    if (!kind)
+        return QStringLiteral("%1 holds no waypoints, routes or tracks Kelpo can read.").arg(fileName);
+    static const char *const points[] = {"waypoints", "track points", "route points"};
+    return QStringLiteral("%1 holds no %2 Kelpo can read.").arg(fileName, QLatin1String(points[int(*kind)]));
+}
+
 GpxReadResult ReadGpxBytes(const QByteArray &bytes, const QString &fileName)
 {
     GpxReadResult result;
     try {
         Reader reader(bytes);
         result.points = reader.read(result.routeNames);
+        if (result.points.empty())
+            result.nothingToImport = GpxNothingToImport(fileName);
     } catch (const ReadFault &fault) {
         result.points.clear();
         result.routeNames.clear();

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace kelpo {
@@ -17,9 +18,10 @@ namespace kelpo {
 // Kelpo's extension, the fields it carries are restored from it (the position texts only
 // when they still name the point's position).
 struct GpxPoint {
-    qint64 line = 0;  // 1-based line of the point's element in the file
-    QString category; // "Waypoint", "Track" or the route's name
-    QDateTime time;   // the point's time, when it has a valid one
+    qint64 line = 0;                  // 1-based line of the point's element in the file
+    PcxKind kind = PcxKind::Waypoint; // <wpt>, <trkpt> or <rtept>
+    QString category;                 // "Waypoint", "Track" or the route's name
+    QDateTime time;                   // the point's time, when it has a valid one
     bool restored = false;
     GpxSite site;
 
@@ -29,13 +31,20 @@ struct GpxPoint {
 
 // What a read gives: the points in file order (waypoints, routes and tracks as
 // they come), or an error naming the file and the line; on an error no point
-// is given.
+// is given. A document without a point says so in nothingToImport (empty
+// otherwise), for the import to show instead of adding nothing silently.
 struct GpxReadResult {
     std::vector<GpxPoint> points;
     QStringList routeNames;
     QString error;
+    QString nothingToImport;
     bool ok() const { return error.isEmpty(); }
 };
+
+// The message of a document without points: "<file> holds no waypoints, routes
+// or tracks Kelpo can read."; for one kind of point "<file> holds no
+// waypoints Kelpo can read." ("no track points", "no route points").
+QString GpxNothingToImport(const QString &fileName, std::optional<PcxKind> kind = std::nullopt);
 
 // Reads a GPX 1.1 or 1.0 document: <wpt>, <rte>/<rtept> and
 // <trk>/<trkseg>/<trkpt>, elements of other namespaces passed over. XML that

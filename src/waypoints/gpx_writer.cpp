@@ -94,18 +94,52 @@ void startDocument(QXmlStreamWriter &xml, const QString &time)
 
 } // namespace
 
-std::vector<GpxSite> ReadGpxSites(Database &db, const Selection &selection)
+namespace {
+
+const QStringList &gpxFields()
 {
-    std::vector<GpxSite> sites;
-    const QStringList fields{
+    static const QStringList fields{
         QStringLiteral("ID"),       QStringLiteral("L1"),   QStringLiteral("LAT"),      QStringLiteral("L2"),
         QStringLiteral("LON"),      QStringLiteral("Name"), QStringLiteral("Notes"),    QStringLiteral("Sym1"),
         QStringLiteral("SiteType"), QStringLiteral("Area"), QStringLiteral("Category"), QStringLiteral("SubCat"),
         QStringLiteral("TD1"),      QStringLiteral("TD2"),  QStringLiteral("GRI"),      QStringLiteral("Depth")};
-    ForEachSelectedSite(db, selection, fields, [&](const QVariantList &v) {
-        sites.push_back(GpxSite{v[0].toLongLong(), v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11],
-                                v[12], v[13], v[14], v[15]});
-    });
+    return fields;
+}
+
+GpxSite gpxSite(const QVariantList &v)
+{
+    return GpxSite{v[0].toLongLong(),
+                   v[1],
+                   v[2],
+                   v[3],
+                   v[4],
+                   v[5],
+                   v[6],
+                   v[7],
+                   v[8],
+                   v[9],
+                   v[10],
+                   v[11],
+                   v[12],
+                   v[13],
+                   v[14],
+                   v[15]};
+}
+
+} // namespace
+
+std::vector<GpxSite> ReadGpxSites(Database &db, const Selection &selection)
+{
+    std::vector<GpxSite> sites;
+    ForEachSelectedSite(db, selection, gpxFields(), [&](const QVariantList &v) { sites.push_back(gpxSite(v)); });
+    return sites;
+}
+
+std::vector<GpxSite> ReadGpxSites(Database &db, const std::vector<qint64> &ids)
+{
+    std::vector<GpxSite> sites;
+    sites.reserve(ids.size());
+    ForEachListedSite(db, ids, gpxFields(), [&](const QVariantList &v) { sites.push_back(gpxSite(v)); });
     return sites;
 }
 

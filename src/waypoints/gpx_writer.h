@@ -31,6 +31,9 @@ struct GpxSite {
 
 // The sites of a selection in its order, with the fields the GPX points need.
 std::vector<GpxSite> ReadGpxSites(Database &db, const Selection &selection);
+// The listed sites in the list's order (a tab's record set, the export list);
+// IDs the Book does not hold are passed over.
+std::vector<GpxSite> ReadGpxSites(Database &db, const std::vector<qint64> &ids);
 
 // A Book position text (ddmm.mmm, dddmm.mmm for a longitude; blanks ignored)
 // with its hemisphere letter as signed decimal degrees: S and W negative, an

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 
+#include <functional>
 #include <vector>
 
 namespace kelpo {
@@ -13,7 +14,12 @@ namespace kelpo {
 struct PcxImportResult {
     qint64 added = 0;            // new sites
     bool groupingsAdded = false; // a Region, Area or Site Type row was new
+    bool cancelled = false;      // the progress call stopped it: nothing was added
 };
+
+// Told the number of sites added so far after each one; returning false stops
+// the import, which then adds nothing.
+using ImportProgress = std::function<bool(qint64 added)>;
 
 // The date and time of the Notes line in the general date form
 // ("1/5/1998 2:05:37 PM").
@@ -23,7 +29,9 @@ QString PcxImportStamp(const QDateTime &now);
 // "Waypoint", "Track" or the point's route name (none before the first R
 // line), Site Type "Import", the pieces as cut, Source and Notes by kind. The
 // Region, the Site Type and each Area are added first when the Book lacks
-// them. Everything runs in one transaction: a failure part-way adds nothing.
-PcxImportResult ImportPcxPoints(Database &db, PcxKind kind, const std::vector<PcxPoint> &points, const QDateTime &now);
+// them. Everything runs in one transaction: a failure or a stop part-way adds
+// nothing.
+PcxImportResult ImportPcxPoints(Database &db, PcxKind kind, const std::vector<PcxPoint> &points, const QDateTime &now,
+                                const ImportProgress &progress = {});
 
 } // namespace kelpo

@@ -96,14 +96,32 @@ QString timeText(const QDateTime &now) { return now.time().toString(QStringLiter
 
 } // namespace
 
+namespace {
+
+const QStringList &pcxFields()
+{
+    static const QStringList fields{QStringLiteral("ID"),  QStringLiteral("L1"),  QStringLiteral("LAT"),
+                                    QStringLiteral("L2"),  QStringLiteral("LON"), QStringLiteral("Name"),
+                                    QStringLiteral("Sym1")};
+    return fields;
+}
+
+PcxSite pcxSite(const QVariantList &v) { return PcxSite{v[0].toLongLong(), v[1], v[2], v[3], v[4], v[5], v[6]}; }
+
+} // namespace
+
 std::vector<PcxSite> ReadPcxSites(Database &db, const Selection &selection)
 {
     std::vector<PcxSite> sites;
-    const QStringList fields{QStringLiteral("ID"),  QStringLiteral("L1"),   QStringLiteral("LAT"), QStringLiteral("L2"),
-                             QStringLiteral("LON"), QStringLiteral("Name"), QStringLiteral("Sym1")};
-    ForEachSelectedSite(db, selection, fields, [&](const QVariantList &v) {
-        sites.push_back(PcxSite{v[0].toLongLong(), v[1], v[2], v[3], v[4], v[5], v[6]});
-    });
+    ForEachSelectedSite(db, selection, pcxFields(), [&](const QVariantList &v) { sites.push_back(pcxSite(v)); });
+    return sites;
+}
+
+std::vector<PcxSite> ReadPcxSites(Database &db, const std::vector<qint64> &ids)
+{
+    std::vector<PcxSite> sites;
+    sites.reserve(ids.size());
+    ForEachListedSite(db, ids, pcxFields(), [&](const QVariantList &v) { sites.push_back(pcxSite(v)); });
     return sites;
 }
 

@@ -24,6 +24,9 @@ struct PcxSite {
 
 // The sites of a selection in its order, with the fields the PCX5 lines need.
 std::vector<PcxSite> ReadPcxSites(Database &db, const Selection &selection);
+// The listed sites in the list's order (a tab's record set, the export list);
+// IDs the Book does not hold are passed over.
+std::vector<PcxSite> ReadPcxSites(Database &db, const std::vector<qint64> &ids);
 
 // The stored version text made from the answer to the version prompt: "PCX"
 // and the answer without surrounding blanks ("5 2.09" gives "PCX5 2.09"); empty

@@ -12,6 +12,9 @@
 #include "notebook/site_page.h"
 #include "notebook/symbol_toolbox.h"
 #include "platform/prompt.h"
+#include "platform/settings.h"
+#include "platform/wait.h"
+#include "waypoints/export_window.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -26,6 +29,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QWindow>
 #include <QtTest>
 
@@ -204,10 +208,6 @@ class TestMainWindow : public QObject {
                                     << "The Sketch Pad";
         QTest::newRow("fish/dive log") << "mnu_Tools_Log"
                                        << "The Fish/Dive Log";
-        QTest::newRow("waypoint export") << "mnu_Tools_EGarWay"
-                                         << "Waypoint export";
-        QTest::newRow("route import") << "mnu_Tools_IGarRoute"
-                                      << "Waypoint import";
         QTest::newRow("coastline files") << "mnu_options_coast"
                                          << "Coastline Files";
         QTest::newRow("help contents") << "mnu_Help_Contents"
@@ -246,6 +246,75 @@ class TestMainWindow : public QObject {
         QCOMPARE(shell.prompt.last().text, feature + " is not available in this version of Kelpo yet.");
         QCOMPARE(shell.prompt.last().title, QString("Not Available Yet"));
         QCOMPARE(shell.prompt.last().icon, Prompt::Icon::Information);
+    }
+
+    // The waypoint commands in the program: the export needs a site page; the
+    // track goes through the export list; the import shows its sites: new
+    // groupings return the notebook to its contents, more sites on the Import
+    // tab shown appear on it, and a changed site page is asked about first.
+    void waypointCommands()
+    {
+        Program shell;
+        NotebookController &nb = shell.notebook()->controller();
+        EventPump::setDefaultInterval(0);
+        shell.prompt.clear();
+        shell.window->item("mnu_Tools_EGarWay")->trigger();
+        QCOMPARE(shell.prompt.last().title, QString("Not on A Site Page"));
+        QCOMPARE(shell.prompt.last().text,
+                 QString("You must be on a Site Page before\nattempting to export waypoints."));
+
+        SavePCX("PCX5 2.09");
+        nb.SelectTab(1); // the Carolinas: 3 of its 4 sites have a position
+        shell.settle();
+        shell.window->item("mnu_Tools_EGarWay")->trigger();
+        const QString wpt = shell.fx.folder.file("Carolina.WPT");
+        QCOMPARE(shell.prompt.last().text,
+                 "Export Waypoint file created at\n" + wpt + "\n1 site without a position was left out.");
+
+        // Track: the export list opens with the tab's sites; the last one moves up, then Go.
+        QTimer::singleShot(0, [&] {
+            auto *list = qobject_cast<ExportWindow *>(QApplication::activeModalWidget());
+            QVERIFY(list);
+            QCOMPARE(list->listBox()->count(), 4);
+            list->listBox()->setCurrentRow(2);
+            list->findChild<QAbstractButton *>("btnUp")->click();
+            list->findChild<QAbstractButton *>("btnGo")->click();
+        });
+        shell.window->item("mnu_Tools_EGarTrack")->trigger();
+        const QString trk = shell.fx.folder.file("Carolina.TRK");
+        QCOMPARE(shell.prompt.last().text,
+                 "Export Track file created at\n" + trk + "\n1 site without a position was left out.");
+        QVERIFY(test::ReadFile(trk).contains("T  N3505.4000  W07520.1000  "));
+        QVERIFY(test::ReadFile(trk).indexOf("N3505.4000") < test::ReadFile(trk).indexOf("N3408.3000"));
+
+        // The first import adds the Import Region: the notebook reads its tabs again.
+        shell.prompt.files << wpt;
+        shell.window->item("mnu_Tools_IGarWay")->trigger();
+        QCOMPARE(shell.prompt.last().text, QString("Loaded  3 waypoints into Import tab!"));
+        QVERIFY(!nb.onSitePage());
+        QVERIFY(nb.turnToRegion("Import"));
+        QCOMPARE(nb.pages().records().count(), 3);
+        nb.NextSite();
+        const qint64 shown = nb.pages().currentId();
+
+        // Again while the Import tab is shown: its new sites are there at once, the page kept.
+        shell.prompt.files << wpt;
+        shell.window->item("mnu_Tools_IGarWay")->trigger();
+        QVERIFY(nb.onSitePage());
+        QCOMPARE(nb.pages().records().count(), 6);
+        QCOMPARE(nb.pages().currentId(), shown);
+
+        // With a changed name on the page, the user is asked; Cancel keeps what was typed.
+        shell.field(SiteEditor::Name)->setFocus();
+        QTest::keyClick(shell.field(SiteEditor::Name), Qt::Key_End);
+        QTest::keyClicks(shell.field(SiteEditor::Name), "X");
+        shell.prompt.files << wpt;
+        shell.prompt.answers << Answer::Cancel;
+        shell.window->item("mnu_Tools_IGarWay")->trigger();
+        QVERIFY(shell.prompt.sawTitle("Save Record?"));
+        QVERIFY(shell.field(SiteEditor::Name)->text().endsWith("X"));
+        QCOMPARE(nb.pages().currentId(), shown);
+        EventPump::setDefaultInterval(50);
     }
 
     // After File > Close the window says how to go on: New, Open, or the Book just closed.
@@ -349,8 +418,14 @@ class TestMainWindow : public QObject {
         QCOMPARE(captions(window.findChild<QMenu *>("mnu_Edit")),
                  QStringList({"&Undo", "-", "Cu&t", "&Copy", "&Paste", "De&lete", "-", "&Add Tab Labels",
                               "&Delete Tab Label", "&Refresh  Notebook"}));
-        QCOMPARE(captions(window.findChild<QMenu *>("mnu_Tools_EGarmin")),
-                 QStringList({"PCX5", "Waypoint", "Track", "Route"}));
+        QCOMPARE(captions(window.findChild<QMenu *>("mnu_Tools_Export")), QStringList({"Garmin", "GPX"}));
+        QCOMPARE(captions(window.findChild<QMenu *>("mnu_Tools_EGarmin")), QStringList({"PCX5"}));
+        QCOMPARE(captions(window.findChild<QMenu *>("mnu_Tools_EGarPCX5")),
+                 QStringList({"Waypoint", "Track", "Route"}));
+        QCOMPARE(captions(window.findChild<QMenu *>("mnu_Tools_EGpx")), QStringList({"Waypoints", "Track", "Route"}));
+        QCOMPARE(captions(window.findChild<QMenu *>("mnu_Tools_Import")), QStringList({"Garmin", "GPX"}));
+        QCOMPARE(captions(window.findChild<QMenu *>("mnu_Tools_IGarPCX5")),
+                 QStringList({"Waypoint", "Track", "Route"}));
         QCOMPARE(captions(window.findChild<QMenu *>("mnu_View_Flip")), QStringList({"&Fast", "&Medium", "&Slow"}));
         QCOMPARE(captions(window.findChild<QMenu *>("mnu_Help")),
                  QStringList({"&Help Contents", "&Search Help", "Open &Tutorial", "-", "&About the Kelpo"}));
@@ -361,7 +436,8 @@ class TestMainWindow : public QObject {
 
         // With a Book open.
         auto enabled = [&](const char *name) { return window.item(QString::fromLatin1(name))->isEnabled(); };
-        for (const char *on : {"mnu_File_SaveAs", "mnu_File_Print", "mnu_File_Close", "mnu_Utilities_Statistics"})
+        for (const char *on : {"mnu_File_SaveAs", "mnu_File_Print", "mnu_File_Close", "mnu_Utilities_Statistics",
+                               "mnu_Tools_Export", "mnu_Tools_Import"})
             QVERIFY2(enabled(on), on);
         for (const char *off : {"mnu_File_New", "mnu_File_Open", "mnu_Utilities_Back", "mnu_Utilities_Repair",
                                 "mnu_Utilities_Compress", "mnu_Utilities_Import"})
@@ -378,7 +454,8 @@ class TestMainWindow : public QObject {
 
         // File > Close: the reverse, the recent entry hidden, the notebook gone.
         window.item("mnu_File_Close")->trigger();
-        for (const char *off : {"mnu_File_SaveAs", "mnu_File_Print", "mnu_File_Close", "mnu_Utilities_Statistics"})
+        for (const char *off : {"mnu_File_SaveAs", "mnu_File_Print", "mnu_File_Close", "mnu_Utilities_Statistics",
+                                "mnu_Tools_Export", "mnu_Tools_Import"})
             QVERIFY2(!enabled(off), off);
         for (const char *on : {"mnu_File_New", "mnu_File_Open", "mnu_Utilities_Back", "mnu_Utilities_Repair",
                                "mnu_Utilities_Compress", "mnu_Utilities_Import"})

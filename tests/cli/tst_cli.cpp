@@ -8,7 +8,10 @@
 #include "platform/database.h"
 #include "platform/folders.h"
 #include "support/temp_book.h"
+#include "platform/number_text.h"
 #include "utilities/statistics.h"
+#include "waypoints/gpx_reader.h"
+#include "waypoints/pcx5_reader.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -16,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest>
 
@@ -158,6 +162,8 @@ class TestCli : public QObject {
                                        << "Usage: kelpo-cli search BOOK radius";
         QTest::newRow("search symbols") << QStringList{"search", "symbols", "--help"}
                                         << "Usage: kelpo-cli search BOOK symbols";
+        QTest::newRow("export") << QStringList{"export", "--help"} << "Usage: kelpo-cli export BOOK --region R";
+        QTest::newRow("import") << QStringList{"import", "X.MDB", "-h"} << "Usage: kelpo-cli import BOOK FILE";
     }
     void help()
     {
@@ -236,6 +242,35 @@ class TestCli : public QObject {
                                      << "at most five symbols can be included, not 6";
         QTest::newRow("extra argument") << QStringList{"search", book, "word", "--word", "x", "y"}
                                         << "unexpected argument 'y'";
+        const QStringList exportKeys{"export", book, "--region", "Keys"};
+        QTest::newRow("export without region")
+            << QStringList{"export", book, "--kind", "track", "--format", "gpx"} << "option --region is required";
+        QTest::newRow("export without kind")
+            << exportKeys + QStringList{"--format", "gpx"} << "option --kind is required";
+        QTest::newRow("export of an unknown kind") << exportKeys + QStringList{"--kind", "area", "--format", "gpx"}
+                                                   << "--kind must be waypoint, track or route";
+        QTest::newRow("export in an unknown format")
+            << exportKeys + QStringList{"--kind", "track", "--format", "kml"} << "--format must be pcx5 or gpx";
+        QTest::newRow("export of waypoints by site")
+            << exportKeys + QStringList{"--kind", "waypoint", "--format", "pcx5", "--sites", "1"}
+            << "--sites is for a track or a route";
+        QTest::newRow("export of sites not numbers")
+            << exportKeys + QStringList{"--kind", "track", "--format", "pcx5", "--sites", "1,x"}
+            << "--sites takes site numbers separated by commas, not 'x'";
+        QTest::newRow("export with an empty route name")
+            << exportKeys + QStringList{"--kind", "route", "--format", "pcx5", "--route-name", " "}
+            << "--route-name is empty: Can't Proceed without vital data.";
+        QTest::newRow("export of a track with a route number")
+            << exportKeys + QStringList{"--kind", "track", "--format", "pcx5", "--route-number", "3"}
+            << "--route-number and --route-name are for a route";
+        QTest::newRow("export of GPX with a PCX version")
+            << exportKeys + QStringList{"--kind", "waypoint", "--format", "gpx", "--pcx-version", "5 2.09"}
+            << "--pcx-version is for a PCX5 waypoint file";
+        QTest::newRow("import without a file") << QStringList{"import", book} << "the file to import is missing";
+        QTest::newRow("import of an unknown kind")
+            << QStringList{"import", book, book, "--kind", "chart"} << "--kind must be waypoint, track or route";
+        QTest::newRow("import of a file of neither format")
+            << QStringList{"import", book, book} << "is neither a PCX5 nor a GPX file";
     }
     void badUsage()
     {
@@ -533,6 +568,208 @@ class TestCli : public QObject {
             QCOMPARE(idsOf(r), ids);
         }
         QCOMPARE(test::FolderFingerprint(folder.path()), before);
+    }
+
+    // ---- export and import ------------------------------------------------------------
+
+    // Each kind in each format: the file named by the program's rule in the
+    // current folder, the tab's sites or the listed ones in their order; the
+    // Book is only read.
+    void exportFiles_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("latitudes");
+        const QStringList tab{"2500.66", "2501", "2502.5"};
+        QTest::newRow("PCX5 waypoints") << QStringList{"--kind", "waypoint", "--format", "pcx5"} << "Keys.WPT" << tab;
+        QTest::newRow("PCX5 track of listed sites")
+            << QStringList{"--kind", "track", "--format", "pcx5", "--sites", "4, 1"} << "Keys.TRK"
+            << QStringList{"2502.5", "2500.66"};
+        QTest::newRow("PCX5 route of the tab")
+            << QStringList{"--kind", "route", "--format", "pcx5"} << "Keys.RTE" << tab;
+        QTest::newRow("GPX waypoints") << QStringList{"--kind", "waypoint", "--format", "GPX"} << "Keys.GPX" << tab;
+        QTest::newRow("GPX track of listed sites") << QStringList{"--kind", "track", "--format", "gpx", "--sites=2,4,2"}
+                                                   << "Keys.GPX" << QStringList{"2501", "2502.5", "2501"};
+        QTest::newRow("GPX route") << QStringList{"--kind", "route", "--format", "gpx", "--route-name", "Reef Run"}
+                                   << "Keys.GPX" << tab;
+    }
+    void exportFiles()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, file);
+        QFETCH(QStringList, latitudes);
+        TempProgramFolder folder;
+        const QString path = makeFixture(folder);
+        QTemporaryDir here;
+        const QString cwd = QDir::currentPath();
+        QDir::setCurrent(here.path());
+        const QByteArray before = test::FolderFingerprint(folder.path());
+        const Run r = run(QStringList{"export", path, "--region", "Keys"} + args);
+        QDir::setCurrent(cwd);
+        QCOMPARE(r.code, int(cli::kListed));
+        const QString written = QDir(here.path()).absoluteFilePath(file);
+        QCOMPARE(r.outLines(), QStringList{written});
+        QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+        QCOMPARE(test::FolderFingerprint(folder.path()), before);
+
+        QStringList seen;
+        const QString kind = args.at(1);
+        if (file.endsWith(".GPX")) {
+            const GpxReadResult g = ReadGpxFile(written);
+            QVERIFY2(g.ok(), qPrintable(g.error));
+            for (const GpxPoint &p : g.points)
+                seen << QString::number(NumericValue(p.site.lat.toString()));
+            if (kind == "route")
+                QCOMPARE(g.routeNames, QStringList{"Reef Run"});
+        } else {
+            const PcxKind k = kind == "waypoint" ? PcxKind::Waypoint
+                              : kind == "track"  ? PcxKind::Track
+                                                 : PcxKind::Route;
+            const PcxReadResult p = ReadPcxFile(written, k);
+            QVERIFY2(p.ok(), qPrintable(p.error));
+            for (const PcxPoint &point : p.points)
+                seen << QString::number(NumericValue(point.lat));
+            if (k == PcxKind::Route)
+                QCOMPARE(p.routeNames, QStringList{"Keys"});
+        }
+        QCOMPARE(seen, latitudes);
+    }
+
+    // The prompts' answers, the output file and what cannot be exported.
+    void exportAnswersAndFailures()
+    {
+        TempProgramFolder folder;
+        const QString path = makeFixture(folder);
+        QTemporaryDir here;
+        const QString out = here.filePath("out.wpt");
+        Run r = run({"export", path, "--region", "Keys", "--kind", "waypoint", "--format", "pcx5", "--pcx-version",
+                     "6 1.00", "--output", out});
+        QCOMPARE(r.code, int(cli::kListed));
+        QVERIFY(QString::fromLatin1(test::ReadFile(out)).contains("\r\nI  PCX6 1.00\r\n"));
+
+        const QString rte = here.filePath("r.rte");
+        r = run({"export", path, "--region", "Keys", "--kind", "route", "--format", "pcx5", "--sites", "1",
+                 "--route-number", "25", "--route-name", "Thirty characters of route nam", "--output", rte});
+        QCOMPARE(r.code, int(cli::kListed));
+        QVERIFY(QString::fromLatin1(test::ReadFile(rte)).contains("\r\nR  25 Thirty character\r\n"));
+
+        // A tab without a site with a position: the header-only file, status 1.
+        const QString trk = here.filePath("g.trk");
+        r = run({"export", path, "--region", "Gulf", "--kind", "track", "--format", "pcx5", "--output", trk});
+        QCOMPARE(r.code, int(cli::kNoneFound));
+        QCOMPARE(r.outLines(), QStringList{trk});
+        QVERIFY(r.err.contains("1 site(s) without a position were left out"));
+        QCOMPARE(QString::fromLatin1(test::ReadFile(trk)).count("\r\n"), 11);
+
+        // A listed site that is not on the tab, and a folder that cannot be written.
+        r = run({"export", path, "--region", "Keys", "--kind", "track", "--format", "gpx", "--sites", "1,3", "--output",
+                 here.filePath("x.gpx")});
+        QCOMPARE(r.code, int(cli::kFailed));
+        QVERIFY2(r.err.contains("site 3 is not on the Region tab Keys"), qPrintable(r.err));
+        QVERIFY(!QFile::exists(here.filePath("x.gpx")));
+        r = run({"export", path, "--region", "Keys", "--kind", "waypoint", "--format", "gpx", "--output",
+                 here.filePath("missing/x.gpx")});
+        QCOMPARE(r.code, int(cli::kFailed));
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.contains("missing/x.gpx"), qPrintable(r.err));
+    }
+
+    // Each format and kind imported into the Import Region, told by content;
+    // files with nothing to import or a bad line leave the Book as it was.
+    void importFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("areas"); // the Areas of the added sites in order
+        QTest::addColumn<QString>("says");
+        const QByteArray w = "W  001WPT N2620.5000  W08156.5000  05-Jan-98 14:05:00 -9999 BLUE HOLE\r\n";
+        const QByteArray t = "T  N2620.5000  W08156.5000  05-Jan-98 14:05:00 -9999 \r\n";
+        const QByteArray gpx = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" "
+                               "xmlns=\"http://www.topografix.com/GPX/1/1\">\n<wpt lat=\"1\" lon=\"2\"/>\n"
+                               "<rte><name>Out</name><rtept lat=\"1\" lon=\"2\"/></rte>\n"
+                               "<trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>\n";
+        QTest::newRow("PCX5 waypoints") << w + w << "A.WPT" << QStringList{} << 0 << QStringList{"Waypoint", "Waypoint"}
+                                        << "Added 2 sites";
+        QTest::newRow("PCX5 track, kind given")
+            << t << "a.txt" << QStringList{"--kind", "track"} << 0 << QStringList{"Track"} << "Added 1 site ";
+        QTest::newRow("PCX5 route") << "R  03 Reef Run\r\n" + w << "a.rte" << QStringList{} << 0
+                                    << QStringList{"Reef Run"} << "Added 1 site ";
+        QTest::newRow("GPX of every kind")
+            << gpx << "a.gpx" << QStringList{} << 0 << QStringList{"Waypoint", "Out", "Track"} << "Added 3 sites";
+        QTest::newRow("GPX tracks only") << gpx << "a.xml" << QStringList{"--kind", "track"} << 0
+                                         << QStringList{"Track"} << "Added 1 site ";
+        QTest::newRow("only headers") << QByteArray("H  SOFTWARE NAME & VERSION\r\nI  PCX5 2.09\r\n") << "E.WPT"
+                                      << QStringList{} << 1 << QStringList{}
+                                      << "E.WPT holds no waypoint lines Kelpo can read.";
+        QTest::newRow("waypoints read as a track")
+            << w << "A.WPT" << QStringList{"--kind", "track"} << 1 << QStringList{} << "holds no track lines";
+        QTest::newRow("GPX without points")
+            << QByteArray("<gpx xmlns=\"http://www.topografix.com/GPX/1/0\"/>") << "e.gpx" << QStringList{} << 1
+            << QStringList{} << "holds no waypoints, routes or tracks Kelpo can read.";
+        QTest::newRow("GPX without route points")
+            << gpx << "a.gpx" << QStringList{"--kind", "route"} << 0 << QStringList{"Out"} << "Added 1 site ";
+        QTest::newRow("bad line") << w + "W  002WPT N9500.0000  W08156.5000\r\n"
+                                  << "B.WPT" << QStringList{} << 2 << QStringList{}
+                                  << "B.WPT, line 2: the latitude \"9500.0000\" is out of range.";
+        QTest::newRow("PCX5 under another name")
+            << w << "a.txt" << QStringList{} << 2 << QStringList{} << "give --kind waypoint, track or route";
+        QTest::newRow("neither format") << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10) << "a.WPT" << QStringList{} << 2
+                                        << QStringList{} << "is neither a PCX5 nor a GPX file";
+    }
+    void importFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, name);
+        QFETCH(QStringList, options);
+        QFETCH(int, code);
+        QFETCH(QStringList, areas);
+        QFETCH(QString, says);
+        TempProgramFolder folder;
+        const QString path = makeFixture(folder);
+        QTemporaryDir here;
+        const QString file = here.filePath(name);
+        test::WriteFile(file, bytes);
+        const QByteArray before = test::FolderFingerprint(folder.path());
+        const Run r = run(QStringList{"import", path, file} + options);
+        QCOMPARE(r.code, code);
+        QVERIFY2((code == 0 ? r.out : r.err).contains(says), qPrintable(r.out + r.err));
+        if (code != 0) {
+            QVERIFY(r.out.isEmpty());
+            QCOMPARE(test::FolderFingerprint(folder.path()), before);
+            return;
+        }
+        auto db = Database::open(path, Database::Mode::ReadOnly);
+        Statement st = db->prepare("SELECT Category FROM Records WHERE Area = 'Import' ORDER BY ID");
+        QStringList seen;
+        while (st.step())
+            seen << st.value(0).toString();
+        QCOMPARE(seen, areas);
+    }
+
+    // What export writes, import reads back: the same positions, in the Import Region.
+    void exportThenImport()
+    {
+        TempProgramFolder folder;
+        const QString path = makeFixture(folder);
+        QTemporaryDir here;
+        for (const QString format : {"pcx5", "gpx"}) {
+            const QString file = here.filePath("k." + format);
+            QCOMPARE(
+                run({"export", path, "--region", "Keys", "--kind", "waypoint", "--format", format, "--output", file})
+                    .code,
+                int(cli::kListed));
+            const Run r = run({"import", path, file, "--kind", "waypoint"});
+            QCOMPARE(r.code, int(cli::kListed));
+        }
+        auto db = Database::open(path, Database::Mode::ReadOnly);
+        Statement st = db->prepare("SELECT L1 || LAT || L2 || LON FROM Records WHERE Area = 'Import' ORDER BY ID");
+        QStringList seen;
+        while (st.step())
+            seen << st.value(0).toString();
+        QCOMPARE(seen, (QStringList{"N2500.6600 W08022.3800 ", "N2501.0000 W08023.0000 ", "N2502.5000 W08024.0000 ",
+                                    "N2500.660W08022.380", "N2501.000W08023.000", "N2502.500W08024.000"}));
     }
 
     void csvQuotesAndKeepsTexts()

@@ -1,5 +1,8 @@
 #include "book/book_file.h"
+#include "book/sites.h"
+#include "platform/error.h"
 #include "support/temp_book.h"
+#include "waypoints/gpx_import.h"
 #include "waypoints/gpx_reader.h"
 #include "waypoints/gpx_writer.h"
 
@@ -336,6 +339,18 @@ class TestGpx : public QObject {
         QVERIFY(r.error.size() < 400);
     }
 
+    // A document without points says so; one with points says nothing.
+    void nothingToImport()
+    {
+        const GpxReadResult empty = ReadGpxBytes(
+            "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"><metadata/><rte/><trk><trkseg/></trk></gpx>", "e.gpx");
+        QVERIFY2(empty.ok(), qPrintable(empty.error));
+        QCOMPARE(empty.nothingToImport, QStringLiteral("e.gpx holds no waypoints, routes or tracks Kelpo can read."));
+        QCOMPARE(GpxNothingToImport("e.gpx", PcxKind::Track),
+                 QStringLiteral("e.gpx holds no track points Kelpo can read."));
+        QVERIFY(ReadGpxBytes(GpxWaypointDocument(sampleSites(), kNow), "k.gpx").nothingToImport.isEmpty());
+    }
+
     // The store gives a Region's sites in tab order with every field the points carry.
     void sitesFromBook()
     {
@@ -361,6 +376,88 @@ class TestGpx : public QObject {
         QCOMPARE(skipped, qint64(1));
         QCOMPARE(r.points.size(), size_t(1));
         QCOMPARE(fieldTexts(r.points[0].site), fieldTexts(sites[1]));
+    }
+
+    // The import: every point of a file mixing waypoints, routes and tracks
+    // becomes a site of the Import Region, the Area by its kind, the fields
+    // the extension carried kept, all in one transaction.
+    void importIntoBook()
+    {
+        test::TempProgramFolder folder;
+        const QString path = folder.copyShipped(book::kTemplateFile, "T.MDB");
+        auto db = Database::open(path);
+        std::vector<GpxSite> sites = sampleSites();
+        QByteArray doc = GpxWaypointDocument({sites[0]}, kNow);
+        doc.chop(doc.size() - doc.lastIndexOf("</gpx>"));
+        doc += "<rte><name>Reef Run</name><rtept lat=\"0.5\" lon=\"0.5\"><name>Out</name><desc>Buoy</desc>"
+               "<sym>12</sym></rtept><rtept lat=\"-0.5\" lon=\"-0.5\"/></rte>\n"
+               "<rte><rtept lat=\"1\" lon=\"1\"/></rte>\n"
+               "<trk><trkseg><trkpt lat=\"10\" lon=\"20\"><type>Ledge</type></trkpt></trkseg></trk>\n</gpx>\n";
+        const GpxReadResult r = ReadGpxBytes(doc, "k.gpx");
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(r.points.size(), size_t(5));
+        const qint64 before = db->scalar(QStringLiteral("SELECT max(ID) FROM Records")).toLongLong();
+        const PcxImportResult added = ImportGpxPoints(*db, r.points, kNow);
+        QCOMPARE(added.added, qint64(5));
+        QVERIFY(added.groupingsAdded);
+
+        Statement st = db->prepare("SELECT Area, Category, SiteType, L1, LAT, L2, LON, Name, Sym1, Source, Notes, "
+                                   "SubCat, TD1, TD2, GRI, Depth FROM Records WHERE ID > ? ORDER BY ID");
+        st.bind(1, before);
+        QStringList rows;
+        while (st.step()) {
+            QStringList cells;
+            for (int c = 0; c < 16; ++c)
+                cells << (st.value(c).isNull() ? QStringLiteral("<null>") : st.value(c).toString());
+            rows << cells.join('|');
+        }
+        const QString on = " on 1/5/1998 2:05:37 PM";
+        QCOMPARE(rows, (QStringList{
+                           "Import|Waypoint|Import|N|3018.270|W|08629.880|Liberty Ship|9|Import|"
+                           "Hull broken in three <sections> & \"bow\"\r\nImported waypoint" +
+                               on +
+                               " from Region Gulf - Panhandle, Area Destin, Site Type Wreck|Excellent|13128.4|47012.7|"
+                               "7980-W-Y|98",
+                           "Import|Reef Run|Import|N|0030.000|E|00030.000|Out|12|Import|Buoy\r\nImported Route" + on +
+                               "|<null>|<null>|<null>|<null>|<null>",
+                           "Import|Reef Run|Import|S|0030.000|W|00030.000|<null>|<null>|Import|Imported Route" + on +
+                               "|<null>|<null>|<null>|<null>|<null>",
+                           "Import|<null>|Import|N|0100.000|E|00100.000|<null>|<null>|Import|Imported Route" + on +
+                               "|<null>|<null>|<null>|<null>|<null>",
+                           "Import|Track|Import|N|1000.000|E|02000.000|<null>|<null>|Import|Imported Track" + on +
+                               " from Site Type Ledge|<null>|<null>|<null>|<null>|<null>"}));
+        for (const char *area : {"Waypoint", "Reef Run", "Track"})
+            QCOMPARE(
+                db->scalar("SELECT count(*) FROM Categories WHERE Area = 'Import' AND Category = ?", {area}).toInt(),
+                1);
+        QVERIFY(!ImportGpxPoints(*db, r.points, kNow).groupingsAdded);
+
+        // Number fields whose text is no number stay empty.
+        sites[0].td1 = "far";
+        sites[0].depth = "deep";
+        sites[0].sym1 = "x";
+        const GpxReadResult odd = ReadGpxBytes(GpxWaypointDocument({sites[0]}, kNow), "k.gpx");
+        QVERIFY2(odd.ok(), qPrintable(odd.error));
+        ImportGpxPoints(*db, odd.points, kNow);
+        const SiteFields f = ReadSite(*db, db->scalar("SELECT max(ID) FROM Records").toLongLong());
+        QVERIFY(f.value("TD1").isNull());
+        QVERIFY(f.value("Depth").isNull());
+        QVERIFY(f.value("Sym1").isNull());
+        QCOMPARE(f.value("TD2").toDouble(), 47012.7);
+
+        // A failure part-way adds nothing: no site, no grouping.
+        const qint64 count = db->scalar("SELECT count(*) FROM Records").toLongLong();
+        db.reset();
+        test::PlainSql(path, "CREATE TRIGGER refuse BEFORE INSERT ON Records WHEN NEW.Name = 'Out' "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+        db = Database::open(path);
+        QByteArray renamed = doc;
+        renamed.replace("Reef Run", "Other Run");
+        const GpxReadResult again = ReadGpxBytes(renamed, "k.gpx");
+        QVERIFY(again.ok());
+        QVERIFY_THROWS_EXCEPTION(Error, ImportGpxPoints(*db, again.points, kNow));
+        QCOMPARE(db->scalar("SELECT count(*) FROM Records").toLongLong(), count);
+        QCOMPARE(db->scalar("SELECT count(*) FROM Categories WHERE Category = 'Other Run'").toInt(), 0);
     }
 
     // A real peer: gpsbabel reads Kelpo's GPX with the same positions, and

@@ -6,6 +6,8 @@
 #include "waypoints/pcx5_import.h"
 #include "waypoints/pcx5_reader.h"
 #include "waypoints/pcx5_writer.h"
+#include "waypoints/gpx_writer.h"
+#include "waypoints/waypoint_format.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -365,6 +367,11 @@ class TestPcx5 : public QObject {
         QVERIFY2(r.ok(), qPrintable(r.error));
         QCOMPARE(r.points[0].lon, QStringLiteral("08156.5"));
         QCOMPARE(r.points[0].name, QString());
+        // Blanks inside a piece are passed over as the Book reads a position; the piece stays as cut.
+        r = ReadPcxText("W  001WPT N26 20.500  W 8156.5    05-Jan-98", PcxKind::Waypoint, "K.WPT");
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(r.points[0].lat, QStringLiteral("26 20.500 "));
+        QCOMPARE(r.points[0].lon, QStringLiteral(" 8156.5    "));
         r = ReadPcxText("W  001WPT N2620.5000  W08156.5000 xy", PcxKind::Waypoint, "K.WPT");
         QVERIFY2(r.ok(), qPrintable(r.error));
         QCOMPARE(r.points[0].lon, QStringLiteral("08156.5000 "));
@@ -390,6 +397,87 @@ class TestPcx5 : public QObject {
         QCOMPARE(r.points[0].source, QString());
     }
 
+    // Other programs' dialects, told by the U line and the layout, read by
+    // their fields; positions become the Book's texts.
+    void readDialects_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("points"); // "L1 LAT|L2 LON|Name|Sym1|Source|Area @line"
+        QTest::addColumn<QStringList>("routeNames");
+        QTest::newRow("decimal degrees") << "deg.wpt" << int(PcxKind::Waypoint)
+                                         << QStringList{"N 4559.938|W 07307.407|Harbour Buoy 12|18|BUO|Waypoint @12",
+                                                        "S 1230.000|E 13000.000|Reef|7|REE|Waypoint @13",
+                                                        "N 0000.000|W 18000.000|NODESC|<null>|NOD|Waypoint @14"}
+                                         << QStringList{};
+        QTest::newRow("degrees minutes seconds")
+            << "dms.trk" << int(PcxKind::Track)
+            << QStringList{"N 4559.937|W 07307.407|05-JAN-98 14:05:00|<null>||Track @7",
+                           "N 2620.500|W 08156.500|05-JAN-98 14:06:00|<null>||Track @8",
+                           "S 3345.123|E 15112.900|05-JAN-98 14:07:00|<null>||Track @9"}
+            << QStringList{};
+        QTest::newRow("tab-separated route")
+            << "tabs.rte" << int(PcxKind::Route)
+            << QStringList{"N 2620.5000|W 08156.5000|Blue Hole|7||Reef Run @5",
+                           "N 2621.2500|W 08157.0000|A02|0||Reef Run @6", "S 0100.0000|E 00200.0000|B01|0||Home @8"}
+            << QStringList{"Reef Run", "Home"};
+        QTest::newRow("another program's columns")
+            << "spaced.wpt" << int(PcxKind::Waypoint)
+            << QStringList{"N 2620.50000|W 08156.50000|Liberty Ship" + QString(28, ' ') + "|9|WRE|Waypoint @5",
+                           "N 3018.270|W 08629.880|Short Ident|<null>|A|Waypoint @6"}
+            << QStringList{};
+    }
+    void readDialects()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, kind);
+        QFETCH(QStringList, points);
+        QFETCH(QStringList, routeNames);
+        const PcxReadResult r =
+            ReadPcxFile(QStringLiteral(KELPO_SOURCE_DIR "/tests/waypoints/pcx5/") + file, PcxKind(kind));
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QStringList seen;
+        for (const PcxPoint &p : r.points)
+            seen << QStringLiteral("%1 %2|%3 %4|%5|%6|%7|%8 @%9")
+                        .arg(p.l1, p.lat, p.l2, p.lon, p.name, p.sym1.isNull() ? "<null>" : p.sym1.toString(), p.source,
+                             p.category)
+                        .arg(p.line);
+        QCOMPARE(seen, points);
+        QCOMPARE(r.routeNames, routeNames);
+        QVERIFY(r.nothingToImport.isEmpty());
+    }
+
+    // A file without point lines of the kind read says so.
+    void nothingToImport_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        const QByteArray headers = PcxHeader(PcxKind::Waypoint, "PCX5 2.09").join("\r\n").toLatin1();
+        const QByteArray w = "\r\nW  001WPT N2620.5000  W08156.5000  05-Jan-98 14:05:00 -9999 A\r\n";
+        QTest::newRow("empty file") << QByteArray() << int(PcxKind::Waypoint)
+                                    << "K.WPT holds no waypoint lines Kelpo can read.";
+        QTest::newRow("only headers") << headers << int(PcxKind::Route) << "K.WPT holds no route lines Kelpo can read.";
+        QTest::newRow("waypoints read as a track")
+            << headers + w << int(PcxKind::Track)
+            << "K.WPT holds no track lines Kelpo can read; its lines are waypoints: import it as waypoints or a route.";
+        QTest::newRow("track read as waypoints")
+            << QByteArray("T  N2620.5000  W08156.5000  05-Jan-98 14:05:00 -9999 \n") << int(PcxKind::Waypoint)
+            << "K.WPT holds no waypoint lines Kelpo can read; its lines are track points: import it as a track.";
+        QTest::newRow("lower-case lines") << QByteArray("w  001WPT N2620.5000  W08156.5000\n") << int(PcxKind::Waypoint)
+                                          << "K.WPT holds no waypoint lines Kelpo can read.";
+    }
+    void nothingToImport()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        const PcxReadResult r = ReadPcxText(text, PcxKind(kind), "K.WPT");
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QVERIFY(r.points.empty());
+        QCOMPARE(r.nothingToImport, message);
+    }
+
     // Bad point lines are refused whole, naming the file and the line.
     void readErrors_data()
     {
@@ -411,6 +499,28 @@ class TestPcx5 : public QObject {
                              << "the latitude \"NaN\" is not a number";
         QTest::newRow("long line") << QByteArray("W  001WPT N2620.5000  W") + QByteArray(10 << 20, 'x')
                                    << "the longitude \"xxxxxxxxxxx\" is not a number";
+        const QByteArray deg = "U  LAT LON DEG\r\n";
+        QTest::newRow("degrees: lat 95") << deg + "W  X N95.0 W1.0"
+                                         << "K.WPT, line 2: the latitude \"N95.0\" is out of range";
+        QTest::newRow("degrees: lon 200") << deg + "W  X N1.0 E200"
+                                          << "K.WPT, line 2: the longitude \"E200\" is out";
+        QTest::newRow("degrees: NaN") << deg + "W  X NaN W1.0"
+                                      << "K.WPT, line 2: the latitude \"NaN\" is not a number";
+        QTest::newRow("degrees: only the letter") << deg + "W\r\n"
+                                                  << "K.WPT, line 2: the line holds no latitude";
+        QTest::newRow("degrees: truncated") << deg + "W  X N45.99"
+                                            << "K.WPT, line 2: the line holds no longitude";
+        QTest::newRow("degrees: long line") << deg + "W  X N" + QByteArray(10 << 20, '9') + " W1"
+                                            << "K.WPT, line 2: the latitude \"N" + QString(39, '9') + "\" is out";
+        QTest::newRow("words: long number") << "W  001WPT N" + QByteArray(10 << 20, '9') + " W1"
+                                            << "K.WPT, line 1: the latitude \"9999999999\" is out";
+        QTest::newRow("seconds of 60") << QByteArray("U  LAT LON DMS\nW  X N45 59 60 W1")
+                                       << "K.WPT, line 2: the latitude";
+        QTest::newRow("tabs: garbage") << QByteArray("W\t\x01\xff\t\x02\t\x03")
+                                       << "K.WPT, line 1: the latitude hemisphere";
+        QTest::newRow("other coordinate system")
+            << QByteArray("H  COORDINATE SYSTEM\nU  UTM UPS\nW  001WPT N2620.5000  W08156.5000")
+            << "K.WPT, line 2: the coordinate system \"UTM UPS\" is not one Kelpo reads";
     }
     void readErrors()
     {
@@ -471,6 +581,92 @@ class TestPcx5 : public QObject {
         QCOMPARE(PcxWaypointLine(PcxWaypointIdent(1), sites[1], kNow).left(33),
                  QStringLiteral("W  001WPT N2620.5000  W08156.5000"));
         QCOMPARE(sites[1].sym1.toInt(), 7);
+    }
+
+    // Sites by ID come in the list's order, with the fields both exports read;
+    // IDs the Book lacks are passed over, one listed twice comes twice.
+    void sitesByIds_data()
+    {
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::addColumn<QList<qint64>>("expected");
+        QTest::newRow("list order") << QList<qint64>{5, 3, 4} << QList<qint64>{5, 3, 4};
+        QTest::newRow("unknown passed over") << QList<qint64>{9, 3, 0, -1, 5} << QList<qint64>{3, 5};
+        QTest::newRow("listed twice") << QList<qint64>{4, 3, 4} << QList<qint64>{4, 3, 4};
+        QTest::newRow("none") << QList<qint64>{} << QList<qint64>{};
+        QList<qint64> many;
+        for (qint64 id = 40000; id > 0; --id)
+            many << id;
+        QTest::newRow("more than a statement binds") << many << QList<qint64>{5, 4, 3};
+    }
+    void sitesByIds()
+    {
+        QFETCH(QList<qint64>, ids);
+        QFETCH(QList<qint64>, expected);
+        test::TempProgramFolder folder;
+        const QString path = folder.copyShipped(book::kTemplateFile, "T.MDB");
+        test::PlainSql(path, "INSERT INTO Records (ID, Name, Area, L1, LAT, L2, LON, Sym1, Notes) VALUES "
+                             "(5, 'B', 'Keys', 'N', '2620.5', 'W', '8156.5', 7, 'n5'),"
+                             "(3, 'A', 'Keys', NULL, NULL, '', '1', NULL, NULL),"
+                             "(4, 'C', 'Other', 'S', '1', 'E', '2', 1, 'n4');");
+        auto db = Database::open(path, Database::Mode::ReadOnly);
+        const std::vector<qint64> list(ids.begin(), ids.end());
+        const std::vector<PcxSite> pcx = ReadPcxSites(*db, list);
+        const std::vector<GpxSite> gpx = ReadGpxSites(*db, list);
+        QList<qint64> pcxIds, gpxIds;
+        for (const PcxSite &s : pcx)
+            pcxIds << s.id;
+        for (const GpxSite &s : gpx)
+            gpxIds << s.id;
+        QCOMPARE(pcxIds, expected);
+        QCOMPARE(gpxIds, expected);
+        for (size_t i = 0; i < pcx.size(); ++i) {
+            const SiteFields f = ReadSite(*db, pcx[i].id);
+            QCOMPARE(pcx[i].lat, f.value("LAT"));
+            QCOMPARE(pcx[i].l2, f.value("L2"));
+            QCOMPARE(pcx[i].name, f.value("Name"));
+            QCOMPARE(pcx[i].sym1, f.value("Sym1"));
+            QCOMPARE(gpx[i].lon, f.value("LON"));
+            QCOMPARE(gpx[i].notes, f.value("Notes"));
+            QCOMPARE(gpx[i].region, f.value("Area"));
+        }
+    }
+
+    // Files told by their content.
+    void detectFormat_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<int>("format");
+        const int pcx = int(WaypointFormat::Pcx5), gpx = int(WaypointFormat::Gpx),
+                  unknown = int(WaypointFormat::Unknown);
+        const QByteArray root = "<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\">";
+        QTest::newRow("gpx") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + root +
+                                    "<wpt lat=\"1\" lon=\"2\"/></gpx>"
+                             << gpx;
+        QTest::newRow("gpx after bom and blanks") << "\xEF\xBB\xBF \r\n\t" + root << gpx;
+        QTest::newRow("gpx after comment and doctype")
+            << "<?xml version=\"1.0\"?>\n<!-- from a plotter -->\n<!DOCTYPE gpx>\n" + root << gpx;
+        QTest::newRow("gpx cut mid-document") << root + "<wpt lat=\"26.3" << gpx;
+        QString utf16Text = QString::fromLatin1("<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + root);
+        QByteArray utf16("\xFF\xFE");
+        utf16.append(reinterpret_cast<const char *>(utf16Text.utf16()), utf16Text.size() * 2);
+        QTest::newRow("gpx in UTF-16") << utf16 << gpx;
+        QTest::newRow("other xml") << QByteArray("<kml xmlns=\"http://www.opengis.net/kml/2.2\"/>") << unknown;
+        QTest::newRow("pcx5 waypoint file")
+            << PcxFileLines(PcxKind::Waypoint, {}, "PCX5 2.09", QString(), kNow).join("\r\n").toLatin1() << pcx;
+        QTest::newRow("pcx5 track line, LF") << QByteArray("T  N2620.5000  W08156.5000\n") << pcx;
+        QTest::newRow("tab-separated") << QByteArray("H\tIDNT\tLATITUDE\r\nW\tA\tN26.1\r\n") << pcx;
+        QTest::newRow("route line first, CR") << QByteArray("\r\rR  03 Reef Run\r") << pcx;
+        QTest::newRow("only a letter") << QByteArray("W") << pcx;
+        QTest::newRow("lower-case letter") << QByteArray("w  001WPT N2620.5000") << unknown;
+        QTest::newRow("word") << QByteArray("Waypoints of the Keys\n") << unknown;
+        QTest::newRow("empty") << QByteArray() << unknown;
+        QTest::newRow("binary") << QByteArray("W \x00\x01\xff\xfe", 6) << unknown;
+    }
+    void detectFormat()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(int, format);
+        QCOMPARE(int(DetectWaypointFormat(head)), format);
     }
 
     // The import: one site of the Import Region per point, groupings made sure of, one transaction.

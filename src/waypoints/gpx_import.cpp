@@ -1,0 +1,85 @@
+#include "waypoints/gpx_import.h"
+
+#include "waypoints/import_region.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace kelpo {
+
+namespace {
+
+bool isBlank(const QVariant &v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
+
+// A number field from the text a file carried; empty when it is no number.
+QVariant number(const QVariant &v, bool whole)
+{
+    if (isBlank(v))
+        return {};
+    if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double)
+        return v;
+    bool ok = false;
+    const QString text = v.toString().trimmed();
+    if (whole) {
+        const int n = QLocale::c().toInt(text, &ok);
+        return ok ? QVariant(n) : QVariant();
+    }
+    const double d = QLocale::c().toDouble(text, &ok);
+    return ok && std::isfinite(d) ? QVariant(d) : QVariant();
+}
+
+} // namespace
+
+QString GpxImportNotes(const GpxPoint &point, const QDateTime &now)
+{
+    static const char *const lines[] = {"Imported waypoint on ", "Imported Track on ", "Imported Route on "};
+    QString line = QLatin1String(lines[int(point.kind)]) + PcxImportStamp(now);
+    QStringList from;
+    if (!isBlank(point.site.region))
+        from << QStringLiteral("Region ") + point.site.region.toString();
+    if (!isBlank(point.site.area))
+        from << QStringLiteral("Area ") + point.site.area.toString();
+    if (!isBlank(point.site.siteType))
+        from << QStringLiteral("Site Type ") + point.site.siteType.toString();
+    if (!from.isEmpty())
+        line += QStringLiteral(" from ") + from.join(QStringLiteral(", "));
+    if (isBlank(point.site.notes))
+        return line;
+    return point.site.notes.toString() + QStringLiteral("\r\n") + line;
+}
+
+PcxImportResult ImportGpxPoints(Database &db, const std::vector<GpxPoint> &points, const QDateTime &now,
+                                const ImportProgress &progress)
+{
+    Transaction tx(db);
+    ImportRegion region(db);
+    region.ensureArea(QString());
+    for (const GpxPoint &p : points) {
+        region.ensureArea(p.category);
+        const GpxSite &s = p.site;
+        SiteFields f;
+        f.insert(QStringLiteral("L1"), s.l1);
+        f.insert(QStringLiteral("LAT"), s.lat);
+        f.insert(QStringLiteral("L2"), s.l2);
+        f.insert(QStringLiteral("LON"), s.lon);
+        f.insert(QStringLiteral("Name"), s.name);
+        f.insert(QStringLiteral("Sym1"), number(s.sym1, true));
+        f.insert(QStringLiteral("Source"), QStringLiteral("Import"));
+        f.insert(QStringLiteral("Notes"), GpxImportNotes(p, now));
+        f.insert(QStringLiteral("SubCat"), isBlank(s.rating) ? QVariant() : s.rating);
+        f.insert(QStringLiteral("TD1"), number(s.td1, false));
+        f.insert(QStringLiteral("TD2"), number(s.td2, false));
+        f.insert(QStringLiteral("GRI"), isBlank(s.gri) ? QVariant() : s.gri);
+        f.insert(QStringLiteral("Depth"), number(s.depth, false));
+        region.add(p.category, f);
+        if (progress && !progress(region.added())) {
+            tx.rollback();
+            return PcxImportResult{0, false, true};
+        }
+    }
+    tx.commit();
+    return PcxImportResult{region.added(), region.groupingsAdded()};
+}
+
+} // namespace kelpo

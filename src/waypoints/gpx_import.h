@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/database.h"
+#include "waypoints/gpx_reader.h"
+#include "waypoints/pcx5_import.h"
+
+#include <QDateTime>
+
+#include <vector>
+
+namespace kelpo {
+
+// The Notes of an imported GPX point: the point's own notes (its desc, or the
+// Notes Kelpo's extension carried), then on a line of its own "Imported
+// waypoint on ", "Imported Track on " or "Imported Route on " and the date,
+// followed by " from Region R, Area A, Site Type T" for those of the three the
+// point carried, so that what the Import Region replaces is kept.
+QString GpxImportNotes(const GpxPoint &point, const QDateTime &now);
+
+// Adds one site of the "Import" Region per point, in file order, as the PCX5
+// import does: Area "Waypoint", "Track" or the route's name (none for a route
+// without a name), Site Type "Import", Source "Import", the position texts,
+// Name and Sym1 as read, Notes by GpxImportNotes; the Rating, TD1, TD2, GRI
+// and Depth a point carries are kept (a number field whose text is no number
+// stays empty). A file may mix waypoints, routes and tracks. Everything runs
+// in one transaction: a failure or a stop by `progress` part-way adds nothing.
+PcxImportResult ImportGpxPoints(Database &db, const std::vector<GpxPoint> &points, const QDateTime &now,
+                                const ImportProgress &progress = {});
+
+} // namespace kelpo

@@ -1,0 +1,460 @@
+#include "waypoints/waypoint_exchange.h"
+
+#include "platform/folders.h"
+#include "platform/number_text.h"
+#include "waypoints/gpx_import.h"
+#include "waypoints/gpx_reader.h"
+#include "waypoints/pcx5_reader.h"
+#include "waypoints/waypoint_format.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kelpo {
+
+namespace {
+
+using Icon = Prompt::Icon;
+
+const QString kRecordsProcessed = QStringLiteral("Records Processed: ");
+const QString kGpxFilter = QStringLiteral("GPX File (*.gpx)|*.gpx|All Files (*.*)|*.*");
+
+const char *const kKindWord[] = {"Waypoint", "Track", "Route"};
+
+} // namespace
+
+WaypointExchange::WaypointExchange(const Context &context, Database &book, ExchangeMemory &memory)
+    : ctx_(context), book_(book), memory_(memory)
+{
+}
+
+QString WaypointExchange::exportFolder()
+{
+    const QString program = programFolder();
+    if (folderIsWritable(program))
+        return program;
+    const QString fallback = fallbackFolder();
+    QDir().mkpath(fallback); // a failure shows when the file is written
+    return fallback;
+}
+
+QString WaypointExchange::gpxFileName(const QString &caption)
+{
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    QString name = caption.trimmed();
+    for (QChar &c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || refused.contains(c))
+            c = QLatin1Char('_');
+    }
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
+        name.prepend(QLatin1Char('_'));
+    return name + QStringLiteral(".gpx");
+}
+
+bool WaypointExchange::checkSitePage(const NotebookTab &tab, bool route)
+{
+    if (tab.onSitePage)
+        return true;
+    ctx_.prompt.beep();
+    ctx_.prompt.message(lines({QStringLiteral("You must be on a Site Page before"),
+                               route ? QStringLiteral("attempting to export route.")
+                                     : QStringLiteral("attempting to export waypoints.")}),
+                        QStringLiteral("Not on A Site Page"), Icon::Information);
+    return false;
+}
+
+void WaypointExchange::cannotProceed()
+{
+    ctx_.prompt.beep();
+    ctx_.prompt.message(QStringLiteral("Can't Proceed without vital data."), QString(), Icon::None);
+}
+
+// The stored version, asked for (and stored) when there is none.
+bool WaypointExchange::askVersion(QString &version)
+{
+    version = LoadPcxVersion();
+    if (!version.isEmpty())
+        return true;
+    version =
+        PcxVersionFromAnswer(ctx_.prompt.input(QStringLiteral("Enter the PCX Software version number"),
+                                               QStringLiteral("Verion Number Required"), QStringLiteral("5 2.09")));
+    if (version.isEmpty()) {
+        cannotProceed();
+        return false;
+    }
+    try {
+        SavePcxVersion(version);
+    } catch (const Error &e) {
+        // The export goes on with the answer; the next one asks again.
+        reportError(ctx_.prompt, e, book_.path());
+    }
+    return true;
+}
+
+bool WaypointExchange::askRoute(const QString &caption, QString &routeLine)
+{
+    const QString number = ctx_.prompt.input(QStringLiteral("Enter route number (0-19):"),
+                                             QStringLiteral("Route Number"), QStringLiteral("0"));
+    if (number.isEmpty()) {
+        cannotProceed();
+        return false;
+    }
+    const QString name = ctx_.prompt.input(QStringLiteral("Enter route Name (Up to 19 Character):"),
+                                           QStringLiteral("Route Name"), caption.left(16));
+    if (name.isEmpty()) {
+        cannotProceed();
+        return false;
+    }
+    routeLine = PcxRouteLine(number, name);
+    return true;
+}
+
+void WaypointExchange::writeFailed(const QString &what)
+{
+    ctx_.prompt.beep();
+    ctx_.prompt.message(lines({QStringLiteral("The export file could not be written:"), what}),
+                        QStringLiteral("Export Failed"), Icon::Critical);
+}
+
+void WaypointExchange::exported(const QString &what, const QString &path, qint64 skipped)
+{
+    QString text = lines({what, QDir::toNativeSeparators(path)});
+    if (skipped > 0)
+        text += kLineBreak +
+                (skipped == 1 ? QStringLiteral("1 site without a position was left out.")
+                              : QString::number(skipped) + QStringLiteral(" sites without a position were left out."));
+    ctx_.prompt.beep();
+    ctx_.prompt.message(text, QString(), Icon::Information);
+}
+
+QString WaypointExchange::ExportPcxWaypoints(const NotebookTab &tab)
+{
+    if (!checkSitePage(tab, false))
+        return QString();
+    return exportPcx(PcxKind::Waypoint, tab.caption, tab.ids);
+}
+
+QString WaypointExchange::ExportPcxTrack(const QString &caption, const std::vector<qint64> &ids)
+{
+    return exportPcx(PcxKind::Track, caption, ids);
+}
+
+QString WaypointExchange::ExportPcxRoute(const QString &caption, const std::vector<qint64> &ids)
+{
+    return exportPcx(PcxKind::Route, caption, ids);
+}
+
+QString WaypointExchange::exportPcx(PcxKind kind, const QString &caption, const std::vector<qint64> &ids)
+{
+    QString version;
+    if (!askVersion(version))
+        return QString();
+    QString routeLine;
+    if (kind == PcxKind::Route && !askRoute(caption, routeLine))
+        return QString();
+
+    static const char *const headlines[] = {"Exporting waypoints data.  Please Wait, This may take a while.",
+                                            "Exporting track data.  Please Wait, This may take a while.",
+                                            "Exporting route data.  Please Wait, This may take a while."};
+    const QString path = inFolder(exportFolder(), PcxFileName(caption, kind));
+    QString failure;
+    qint64 skipped = 0;
+    {
+        BusyPointer busy(ctx_.prompt);
+        ctx_.wait.showText(QLatin1String(headlines[int(kind)]));
+        ctx_.wait.setCancel(false);
+        try {
+            const std::vector<PcxSite> sites = ReadPcxSites(book_, ids);
+            const QDateTime now = QDateTime::currentDateTime();
+            QStringList out = PcxHeader(kind, version, routeLine);
+            out.reserve(out.size() + qsizetype(sites.size()));
+            EventPump pump;
+            qint64 counter = 0;
+            for (size_t i = 0; i < sites.size(); ++i) {
+                const PcxSite &site = sites[i];
+                if (pump.step() || i + 1 == sites.size())
+                    ctx_.wait.setLine(kRecordsProcessed + QString::number(i + 1));
+                if (!PcxHasPosition(site)) {
+                    ++skipped;
+                    continue;
+                }
+                switch (kind) {
+                case PcxKind::Waypoint:
+                    out << PcxWaypointLine(PcxWaypointIdent(++counter), site, now);
+                    break;
+                case PcxKind::Track:
+                    out << PcxTrackLine(site, now);
+                    break;
+                case PcxKind::Route:
+                    out << PcxWaypointLine(PcxRouteIdent(site.id), site, now);
+                    break;
+                }
+            }
+            failure = WritePcxFile(path, out);
+        } catch (const Error &e) {
+            failure = e.text();
+        }
+        ctx_.wait.close();
+    }
+    if (!failure.isEmpty()) {
+        writeFailed(failure);
+        return QString();
+    }
+    exported(QStringLiteral("Export ") + QLatin1String(kKindWord[int(kind)]) + QStringLiteral(" file created at"), path,
+             skipped);
+    return path;
+}
+
+std::vector<PcxSite> WaypointExchange::listSites(const NotebookTab &tab)
+{
+    BusyPointer busy(ctx_.prompt);
+    try {
+        return ReadPcxSites(book_, tab.ids);
+    } catch (const Error &e) {
+        reportError(ctx_.prompt, e, book_.path());
+        return {};
+    }
+}
+
+QString WaypointExchange::performList(ListExportKind kind, const QString &caption, const std::vector<qint64> &ids)
+{
+    switch (kind) {
+    case ListExportKind::PcxTrack:
+        return ExportPcxTrack(caption, ids);
+    case ListExportKind::PcxRoute:
+        return ExportPcxRoute(caption, ids);
+    case ListExportKind::GpxTrack:
+        return ExportGpxList(GpxList::Track, caption, ids);
+    case ListExportKind::GpxRoute:
+        return ExportGpxList(GpxList::Route, caption, ids);
+    }
+    return QString();
+}
+
+// The save dialog for a GPX file, starting in the folder used last (else the
+// home folder) with the caption's name; ".gpx" is added to a name without an
+// extension.
+QString WaypointExchange::askGpxPath(const QString &title, const QString &caption)
+{
+    QString folder = memory_.gpxFolder;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    QString path = ctx_.prompt.saveFile(title, kGpxFilter, inFolder(folder, gpxFileName(caption)));
+    if (path.isEmpty())
+        return path;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".gpx");
+    memory_.gpxFolder = QFileInfo(path).absolutePath();
+    return path;
+}
+
+QString WaypointExchange::ExportGpxWaypoints(const NotebookTab &tab)
+{
+    if (!checkSitePage(tab, false))
+        return QString();
+    const QString path = askGpxPath(QStringLiteral("Export Waypoints as GPX"), tab.caption);
+    if (path.isEmpty())
+        return path;
+    QString failure;
+    qint64 skipped = 0;
+    {
+        BusyPointer busy(ctx_.prompt);
+        ctx_.wait.showText(QStringLiteral("Exporting waypoints data.  Please Wait, This may take a while."));
+        ctx_.wait.setCancel(false);
+        try {
+            const std::vector<GpxSite> sites = ReadGpxSites(book_, tab.ids);
+            ctx_.wait.setLine(kRecordsProcessed + QString::number(sites.size()));
+            failure = WriteGpxFile(path, GpxWaypointDocument(sites, QDateTime::currentDateTime(), &skipped));
+        } catch (const Error &e) {
+            failure = e.text();
+        }
+        ctx_.wait.close();
+    }
+    if (!failure.isEmpty()) {
+        writeFailed(failure);
+        return QString();
+    }
+    exported(QStringLiteral("Export GPX Waypoint file created at"), path, skipped);
+    return path;
+}
+
+QString WaypointExchange::ExportGpxList(GpxList list, const QString &caption, const std::vector<qint64> &ids)
+{
+    const bool route = list == GpxList::Route;
+    QString name = caption.trimmed();
+    if (route) {
+        name = ctx_.prompt.input(QStringLiteral("Enter the route name:"), QStringLiteral("Route Name"), name);
+        if (name.trimmed().isEmpty()) {
+            cannotProceed();
+            return QString();
+        }
+    }
+    const QString path =
+        askGpxPath(route ? QStringLiteral("Export Route as GPX") : QStringLiteral("Export Track as GPX"), caption);
+    if (path.isEmpty())
+        return path;
+    QString failure;
+    qint64 skipped = 0;
+    {
+        BusyPointer busy(ctx_.prompt);
+        ctx_.wait.showText(route ? QStringLiteral("Exporting route data.  Please Wait, This may take a while.")
+                                 : QStringLiteral("Exporting track data.  Please Wait, This may take a while."));
+        ctx_.wait.setCancel(false);
+        try {
+            const std::vector<GpxSite> sites = ReadGpxSites(book_, ids);
+            ctx_.wait.setLine(kRecordsProcessed + QString::number(sites.size()));
+            failure = WriteGpxFile(path, GpxListDocument(list, name, sites, QDateTime::currentDateTime(), &skipped));
+        } catch (const Error &e) {
+            failure = e.text();
+        }
+        ctx_.wait.close();
+    }
+    if (!failure.isEmpty()) {
+        writeFailed(failure);
+        return QString();
+    }
+    exported(route ? QStringLiteral("Export GPX Route file created at")
+                   : QStringLiteral("Export GPX Track file created at"),
+             path, skipped);
+    return path;
+}
+
+void WaypointExchange::importFailed(const QString &text)
+{
+    ctx_.wait.close();
+    ctx_.prompt.beep();
+    ctx_.prompt.message(text, QStringLiteral("Exiting Procedure"), Icon::Critical);
+}
+
+ImportOutcome WaypointExchange::imported(const QString &message, qint64 added, bool groupingsAdded)
+{
+    ImportOutcome outcome;
+    outcome.ran = true;
+    outcome.added = added;
+    outcome.groupingsAdded = groupingsAdded;
+    ctx_.wait.setLine(QStringLiteral("Cleaning up..."));
+    if (onImported)
+        onImported(outcome);
+    ctx_.wait.close();
+    ctx_.prompt.beep();
+    ctx_.prompt.message(message, QString(), Icon::Information);
+    return outcome;
+}
+
+ImportOutcome WaypointExchange::importCancelled()
+{
+    ctx_.wait.cancelToken().reset();
+    ctx_.wait.close();
+    ctx_.prompt.beep();
+    ctx_.prompt.message(QStringLiteral("Import cancelled: nothing was added to the Book."), QString(),
+                        Icon::Information);
+    ImportOutcome outcome;
+    outcome.cancelled = true;
+    return outcome;
+}
+
+ImportOutcome WaypointExchange::importPcx(PcxKind kind)
+{
+    static const char *const titles[] = {"Select a Waypoint file to Import", "Select a Track file to Import",
+                                         "Select a Route file to Import"};
+    static const char *const filters[] = {"Waypoint File|*.wpt|All Files (*.*)|*.*",
+                                          "Track File (*.trk)|*.trk|All Files (*.*)|*.*",
+                                          "Route File (*.rte)|*.rte|All Files (*.*)|*.*"};
+    static const char *const extensions[] = {"WPT", "TRK", "RTE"};
+    static const char *const headlines[] = {"Importing waypoint data.  Please wait, this may take a while.",
+                                            "Importing track data.  Please Wait, This may take a while.",
+                                            "Importing route data.  Please Wait, This may take a while."};
+    static const char *const loaded[] = {" waypoints into Import tab!", " waypoints in track to Import tab!",
+                                         " waypoints in route to Import tab!"};
+    const int k = int(kind);
+    const QString path = ctx_.prompt.openFile(QLatin1String(titles[k]), QLatin1String(filters[k]), exportFolder());
+    if (path.isEmpty())
+        return {};
+    if (path.right(3).toUpper() != QLatin1String(extensions[k])) {
+        ctx_.prompt.beep();
+        ctx_.prompt.message(QStringLiteral("Required File not provided."), QStringLiteral("Exiting Procedure"),
+                            Icon::Critical);
+        return {};
+    }
+
+    BusyPointer busy(ctx_.prompt);
+    ctx_.wait.showText(QLatin1String(headlines[k]));
+    ctx_.wait.setCancel(true);
+    CancelToken &cancel = ctx_.wait.cancelToken();
+    cancel.reset();
+    const PcxReadResult read = ReadPcxFile(path, kind);
+    if (!read.ok()) {
+        importFailed(read.error);
+        return {};
+    }
+    PcxImportResult result;
+    try {
+        EventPump pump;
+        result = ImportPcxPoints(book_, kind, read.points, QDateTime::currentDateTime(), [&](qint64 added) {
+            if (pump.step())
+                ctx_.wait.setLine(kRecordsProcessed + QString::number(added));
+            return !cancel.requested();
+        });
+    } catch (const Error &e) {
+        importFailed(lines({QStringLiteral("Nothing was imported:"), e.text()}));
+        return {};
+    }
+    if (result.cancelled)
+        return importCancelled();
+    ctx_.wait.setLine(kRecordsProcessed + QString::number(result.added));
+    return imported(QStringLiteral("Loaded ") + SignedNumberText(double(result.added)) + QLatin1String(loaded[k]),
+                    result.added, result.groupingsAdded);
+}
+
+ImportOutcome WaypointExchange::ImportGpx()
+{
+    QString folder = memory_.gpxFolder;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    const QString path = ctx_.prompt.openFile(QStringLiteral("Select a GPX file to Import"), kGpxFilter, folder);
+    if (path.isEmpty())
+        return {};
+    memory_.gpxFolder = QFileInfo(path).absolutePath();
+    // The file is told by its content: any name is taken, a file that is not GPX is not.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || DetectWaypointFormat(file.read(4096)) != WaypointFormat::Gpx) {
+        ctx_.prompt.beep();
+        ctx_.prompt.message(QStringLiteral("Required File not provided."), QStringLiteral("Exiting Procedure"),
+                            Icon::Critical);
+        return {};
+    }
+    file.close();
+
+    BusyPointer busy(ctx_.prompt);
+    ctx_.wait.showText(QStringLiteral("Importing GPX data.  Please Wait, This may take a while."));
+    ctx_.wait.setCancel(true);
+    CancelToken &cancel = ctx_.wait.cancelToken();
+    cancel.reset();
+    const GpxReadResult read = ReadGpxFile(path);
+    if (!read.ok()) {
+        importFailed(read.error);
+        return {};
+    }
+    PcxImportResult result;
+    try {
+        EventPump pump;
+        result = ImportGpxPoints(book_, read.points, QDateTime::currentDateTime(), [&](qint64 added) {
+            if (pump.step())
+                ctx_.wait.setLine(kRecordsProcessed + QString::number(added));
+            return !cancel.requested();
+        });
+    } catch (const Error &e) {
+        importFailed(lines({QStringLiteral("Nothing was imported:"), e.text()}));
+        return {};
+    }
+    if (result.cancelled)
+        return importCancelled();
+    ctx_.wait.setLine(kRecordsProcessed + QString::number(result.added));
+    return imported(QStringLiteral("Loaded ") + SignedNumberText(double(result.added)) +
+                        QStringLiteral(" waypoints into Import tab!"),
+                    result.added, result.groupingsAdded);
+}
+
+} // namespace kelpo

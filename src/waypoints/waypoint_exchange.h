@@ -1,0 +1,103 @@
+#pragma once
+
+#include "platform/context.h"
+#include "waypoints/export_list.h"
+#include "waypoints/gpx_writer.h"
+#include "waypoints/pcx5_import.h"
+#include "waypoints/pcx5_writer.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace kelpo {
+
+// What the notebook shows, as the waypoint commands need it: whether a site
+// page is shown (a tab is chosen), the tab's caption and the IDs of its sites
+// in the order of its record set.
+struct NotebookTab {
+    bool onSitePage = false;
+    QString caption;
+    std::vector<qint64> ids;
+};
+
+// What the waypoint commands remember while the program runs: the folder of
+// the last GPX file written or read.
+struct ExchangeMemory {
+    QString gpxFolder;
+};
+
+// What an import did.
+struct ImportOutcome {
+    bool ran = false;            // a file was read into the Book (also when it held no point)
+    qint64 added = 0;            // new sites
+    bool groupingsAdded = false; // a Region, Area or Site Type row was new
+    bool cancelled = false;      // the user pressed Cancel: nothing was added
+};
+
+// The waypoint commands of the Tools menu without their windows: the PCX5 and
+// GPX exports of a tab's sites or of the export list, and the imports into the
+// "Import" Region, with their prompts, wait window lines and messages. The
+// export list window itself is opened by the caller between listSites and
+// performList.
+class WaypointExchange {
+  public:
+    WaypointExchange(const Context &context, Database &book, ExchangeMemory &memory);
+
+    // Runs after an import's sites are stored and before its message, so that
+    // the notebook shows them when the user reads it.
+    std::function<void(const ImportOutcome &)> onImported;
+
+    // The site-page check of the export commands: false, after the "Not on A
+    // Site Page" message, when the notebook shows its contents. `route` picks
+    // the route command's wording.
+    bool checkSitePage(const NotebookTab &tab, bool route);
+
+    // The export commands; each returns the path written, or "" when nothing
+    // was (a prompt answered empty, a failure, which the user has been told).
+    // Waypoints: every site of the tab in its order.
+    QString ExportPcxWaypoints(const NotebookTab &tab);
+    QString ExportGpxWaypoints(const NotebookTab &tab);
+    // The export list's sites, in the list's order.
+    QString ExportPcxTrack(const QString &caption, const std::vector<qint64> &ids);
+    QString ExportPcxRoute(const QString &caption, const std::vector<qint64> &ids);
+    QString ExportGpxList(GpxList list, const QString &caption, const std::vector<qint64> &ids);
+    // Perform Export of the export list: the writer of its kind.
+    QString performList(ListExportKind kind, const QString &caption, const std::vector<qint64> &ids);
+    // The sites the export list starts with: those of the tab, in its order.
+    std::vector<PcxSite> listSites(const NotebookTab &tab);
+
+    // The import commands: a file chosen by the user is read into "Import".
+    ImportOutcome ImportPcxWaypoints() { return importPcx(PcxKind::Waypoint); }
+    ImportOutcome ImportPcxTrack() { return importPcx(PcxKind::Track); }
+    ImportOutcome ImportPcxRoute() { return importPcx(PcxKind::Route); }
+    // A GPX file: its waypoints, routes and tracks.
+    ImportOutcome ImportGpx();
+
+    // The folder export files go to: the program folder, or the per-user
+    // folder when the program folder cannot be written (made when missing).
+    static QString exportFolder();
+    // The file name a GPX export suggests: the whole caption with the
+    // characters a file name cannot hold replaced, and ".gpx".
+    static QString gpxFileName(const QString &caption);
+
+  private:
+    QString exportPcx(PcxKind kind, const QString &caption, const std::vector<qint64> &ids);
+    bool askVersion(QString &version);
+    bool askRoute(const QString &caption, QString &routeLine);
+    QString askGpxPath(const QString &title, const QString &caption);
+    void cannotProceed();
+    void writeFailed(const QString &what);
+    void exported(const QString &what, const QString &path, qint64 skipped);
+    ImportOutcome importPcx(PcxKind kind);
+    void importFailed(const QString &text);
+    ImportOutcome importCancelled();
+    ImportOutcome imported(const QString &message, qint64 added, bool groupingsAdded);
+
+    Context ctx_;
+    Database &book_;
+    ExchangeMemory &memory_;
+};
+
+} // namespace kelpo

@@ -1,0 +1,57 @@
+#include "waypoints/waypoint_format.h"
+
+#include <QXmlStreamReader>
+
+namespace kelpo {
+
+namespace {
+
+bool isGpx(const QByteArray &head)
+{
+    // The reader stops at the first element; a head cut mid-document is fine.
+    QXmlStreamReader xml(head);
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            return xml.name() == QLatin1String("gpx");
+        case QXmlStreamReader::Invalid:
+            return false;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+bool isPcx5(const QByteArray &head)
+{
+    if (head.contains('\0'))
+        return false;
+    qsizetype pos = 0;
+    while (pos < head.size() && (head.at(pos) == '\r' || head.at(pos) == '\n'))
+        ++pos;
+    if (pos >= head.size() || !QByteArrayView("HIMUWTR").contains(head.at(pos)))
+        return false;
+    if (pos + 1 == head.size())
+        return true;
+    const char next = head.at(pos + 1);
+    return next == ' ' || next == '\t' || next == '\r' || next == '\n';
+}
+
+} // namespace
+
+WaypointFormat DetectWaypointFormat(const QByteArray &head)
+{
+    QByteArray text = head;
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text.remove(0, 3);
+    if (isPcx5(text))
+        return WaypointFormat::Pcx5;
+    const QByteArray trimmed = text.trimmed();
+    const bool utf16 = head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF");
+    if ((utf16 || trimmed.startsWith('<')) && isGpx(utf16 ? head : trimmed))
+        return WaypointFormat::Gpx;
+    return WaypointFormat::Unknown;
+}
+
+} // namespace kelpo
