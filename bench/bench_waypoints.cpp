@@ -15,6 +15,7 @@
 #include "book/position_index.h"
 #include "book/selection.h"
 #include "platform/folders.h"
+#include "waypoints/gpx_import.h"
 #include "waypoints/gpx_reader.h"
 #include "waypoints/gpx_writer.h"
 #include "waypoints/pcx5_import.h"
@@ -154,7 +155,9 @@ int main(int argc, char **argv)
     auto db = Database::open(path);
     PreparePositionIndex(*db);
     const Selection tab = Selection::Region(kRegion);
-    const qint64 tabSites = CountSites(*db, tab);
+    // The notebook holds the IDs of the tab shown; the export reads its sites by them.
+    const std::vector<qint64> ids = SelectedSiteIds(*db, tab);
+    const qint64 tabSites = qint64(ids.size());
 
     // The sqlite3 shell's dump of the same columns, as a whole process.
     auto dump = [&](const QString &columns, const QString &out) {
@@ -181,7 +184,7 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         {
-            const std::vector<PcxSite> read = ReadPcxSites(*db, tab);
+            const std::vector<PcxSite> read = ReadPcxSites(*db, ids);
             pcxSplit[0] += double(t.nsecsElapsed()) / 1e6;
             const QStringList lines =
                 PcxFileLines(PcxKind::Waypoint, read, QStringLiteral("PCX5 2.09"), QString(), kNow);
@@ -196,7 +199,7 @@ int main(int argc, char **argv)
         gpxDumpedRows = lineCount(csv);
         t.restart();
         {
-            const std::vector<GpxSite> read = ReadGpxSites(*db, tab);
+            const std::vector<GpxSite> read = ReadGpxSites(*db, ids);
             gpxSplit[0] += double(t.nsecsElapsed()) / 1e6;
             const QByteArray document = GpxWaypointDocument(read, kNow, &gpxSkipped);
             gpxSplit[1] += double(t.nsecsElapsed()) / 1e6;
@@ -287,10 +290,7 @@ int main(int argc, char **argv)
             std::printf("%s\n", qPrintable(r.error));
             return -1;
         }
-        std::vector<PcxPoint> converted;
-        for (const GpxPoint &p : r.points)
-            converted.push_back(p.pcxPoint());
-        return ImportPcxPoints(book, PcxKind::Waypoint, converted, kNow).added;
+        return ImportGpxPoints(book, r.points, kNow).added;
     });
     std::printf("GPX import of a %d-point file: %.0f ms (the read %.0f ms) %s\n", importPoints, gpxImport, readMs,
                 gpxImport <= 2000 ? "(goal 2 s met)" : "(goal 2 s MISSED)");

@@ -94,6 +94,75 @@ qint64 InsertSite(Database &db, const SiteFields &fields)
     return db.lastInsertId();
 }
 
+namespace {
+// Rows to a statement: enough that the statement's own work (its journal of
+// the pages it changes, the triggers' set-up) no longer counts, few enough
+// to stay far below SQLite's limit of bound values.
+constexpr qsizetype kRowsPerStatement = 256;
+} // namespace
+
+void SiteInserter::add(const SiteFields &fields)
+{
+    // A row with the same field names as the last has the same columns: only
+    // a new set of names is looked up among the Book's columns.
+    bool same = fields.size() == keys_.size();
+    qsizetype i = 0;
+    for (auto it = fields.cbegin(); same && it != fields.cend(); ++it, ++i)
+        same = it.key() == keys_.at(i);
+    if (!same) {
+        flush();
+        keys_ = fields.keys();
+        columns_ = knownColumns(fields);
+        slots_.clear();
+        for (const QString &c : std::as_const(columns_)) {
+            qsizetype k = 0;
+            while (keys_.at(k).compare(c, Qt::CaseInsensitive) != 0)
+                ++k;
+            slots_.push_back(k);
+        }
+    }
+    std::vector<const QVariant *> row;
+    row.reserve(size_t(fields.size()));
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        row.push_back(&it.value());
+    for (qsizetype k : slots_)
+        values_ << *row[size_t(k)];
+    if (++rows_ == kRowsPerStatement)
+        flush();
+}
+
+void SiteInserter::flush()
+{
+    if (rows_ == 0)
+        return;
+    const QString key = columns_.join(QLatin1Char(',')) + QLatin1Char('/') + QString::number(rows_);
+    auto it = statements_.find(key);
+    if (it == statements_.end()) {
+        QStringList names, marks;
+        for (const QString &c : columns_) {
+            names << quoted(c);
+            marks << QStringLiteral("?");
+        }
+        const QString row = QLatin1Char('(') + marks.join(", ") + QLatin1Char(')');
+        QStringList rows;
+        for (qsizetype i = 0; i < rows_; ++i)
+            rows << row;
+        it = statements_
+                 .emplace(
+                     key,
+                     db_.prepare(
+                         QStringLiteral("INSERT INTO Records (%1) VALUES %2").arg(names.join(", "), rows.join(", "))))
+                 .first;
+    }
+    Statement &st = it->second;
+    st.reset();
+    QVariantList values;
+    values.swap(values_);
+    rows_ = 0;
+    st.bindAll(values);
+    st.run();
+}
+
 void DeleteSite(Database &db, qint64 id)
 {
     Transaction tx(db);

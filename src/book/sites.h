@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -42,6 +43,27 @@ class SiteRemover {
     Statement log_;
     Statement details_;
     Statement site_;
+};
+
+// Adds sites as InsertSite does, many to a statement (an import of many
+// sites): each statement's work is done once for a run of rows instead of
+// once per site. The sites go in in the order given, at the latest when
+// flush() is called; the caller holds the transaction and flushes before its
+// commit. A failure is thrown by the add or flush that writes the rows.
+class SiteInserter {
+  public:
+    explicit SiteInserter(Database &db) : db_(db) {}
+    void add(const SiteFields &fields);
+    void flush();
+
+  private:
+    Database &db_;
+    QStringList keys_;             // the field names of the last row
+    QStringList columns_;          // their columns, as the rows gathered have them
+    std::vector<qsizetype> slots_; // each column's place among the field names
+    QVariantList values_;          // their values, row after row
+    qsizetype rows_ = 0;
+    std::map<QString, Statement> statements_; // by the column list and row count
 };
 
 // True when a site has the ID.

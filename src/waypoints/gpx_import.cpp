@@ -78,6 +78,7 @@ PcxImportResult ImportGpxPoints(Database &db, const std::vector<GpxPoint> &point
             return PcxImportResult{0, false, true};
         }
     }
+    region.flush();
     tx.commit();
     return PcxImportResult{region.added(), region.groupingsAdded()};
 }

@@ -23,7 +23,7 @@ void ImportRegion::add(const QString &area, SiteFields fields)
     fields.insert(QStringLiteral("Area"), kImport);
     fields.insert(QStringLiteral("Category"), area.isEmpty() ? QVariant() : QVariant(area));
     fields.insert(QStringLiteral("SiteType"), kImport);
-    InsertSite(db_, fields);
+    inserter_.add(fields);
     ++added_;
 }
 

@@ -13,7 +13,7 @@ namespace kelpo {
 // the same grouping rows and the same sites.
 class ImportRegion {
   public:
-    explicit ImportRegion(Database &db) : db_(db) {}
+    explicit ImportRegion(Database &db) : db_(db), inserter_(db) {}
 
     // Makes sure of the Region and the Site Type "Import" and, when `area`
     // is not blank, of that Area under the Region.
@@ -22,12 +22,16 @@ class ImportRegion {
     // empty), the other fields as given.
     void add(const QString &area, SiteFields fields);
 
+    // Writes the sites still gathered; call it before the commit.
+    void flush() { inserter_.flush(); }
+
     qint64 added() const { return added_; }
     // A Region, Area or Site Type row was new.
     bool groupingsAdded() const { return groupingsAdded_; }
 
   private:
     Database &db_;
+    SiteInserter inserter_;
     QSet<QString> ensured_;
     qint64 added_ = 0;
     bool groupingsAdded_ = false;

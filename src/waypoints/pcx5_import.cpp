@@ -45,6 +45,7 @@ PcxImportResult ImportPcxPoints(Database &db, PcxKind kind, const std::vector<Pc
             return PcxImportResult{0, false, true};
         }
     }
+    region.flush();
     tx.commit();
     return PcxImportResult{region.added(), region.groupingsAdded()};
 }

@@ -148,6 +148,39 @@ class TestStore : public QObject {
         QCOMPARE(names, QStringList{"100% [a-z]_"});
     }
 
+    // Many sites added as one import adds them: every site arrives once, in
+    // the order given, with its own values, across full and part-filled runs
+    // of rows and when the fields given change between sites.
+    void siteInserterKeepsEverySiteInOrder()
+    {
+        const qint64 before = db->scalar("SELECT max(ID) FROM Records").toLongLong();
+        {
+            Transaction tx(*db);
+            SiteInserter inserter(*db);
+            for (int i = 0; i < 600; ++i) {
+                SiteFields f{{"Area", "Import"}, {"Name", QStringLiteral("S%1").arg(i)}};
+                if (i == 300)
+                    f.insert("LAT", "2620.5");
+                if (i > 300)
+                    f = {{"area", "Import"}, {"name", QStringLiteral("S%1").arg(i)}, {"Sym1", i % 7}};
+                inserter.add(f);
+            }
+            inserter.flush();
+            tx.commit();
+        }
+        Statement st = db->prepare("SELECT Name, LAT, Sym1, Area FROM Records WHERE ID > ? ORDER BY ID");
+        st.bind(1, before);
+        int i = 0;
+        while (st.step()) {
+            QCOMPARE(st.value(0).toString(), QStringLiteral("S%1").arg(i));
+            QCOMPARE(st.value(1).toString(), i == 300 ? QStringLiteral("2620.5") : QString());
+            QCOMPARE(st.value(2), i > 300 ? QVariant(qint64(i % 7)) : QVariant());
+            QCOMPARE(st.value(3).toString(), QStringLiteral("Import"));
+            ++i;
+        }
+        QCOMPARE(i, 600);
+    }
+
     // Statements live in the store (src/book) and the engine wrapper
     // (src/platform); the rest of the program calls the store's functions.
     void statementsLiveInTheStore()
