@@ -82,6 +82,7 @@ void MainWindow::wireWaypointCommands()
     on("mnu_Tools_IGarWay", [](WaypointExchange &e) { e.ImportPcxWaypoints(); });
     on("mnu_Tools_IGarTrack", [](WaypointExchange &e) { e.ImportPcxTrack(); });
     on("mnu_Tools_IGarRoute", [](WaypointExchange &e) { e.ImportPcxRoute(); });
+    on("mnu_Tools_IGpx", [](WaypointExchange &e) { e.ImportGpx(); });
 }
 
 } // namespace kelpo

@@ -2,14 +2,15 @@
 
 #include "platform/folders.h"
 #include "platform/number_text.h"
+#include "waypoints/gpx_import.h"
 #include "waypoints/gpx_reader.h"
 #include "waypoints/pcx5_reader.h"
+#include "waypoints/waypoint_format.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-
-#include <unordered_map>
 
 namespace kelpo {
 
@@ -19,35 +20,6 @@ using Icon = Prompt::Icon;
 
 const QString kRecordsProcessed = QStringLiteral("Records Processed: ");
 const QString kGpxFilter = QStringLiteral("GPX File (*.gpx)|*.gpx|All Files (*.*)|*.*");
-
-// The sites of `ids` in that order, read with `read` (sites no longer in the
-// Book are left out).
-template <class Site, class Read> std::vector<Site> inOrder(Database &db, const std::vector<qint64> &ids, Read read)
-{
-    std::vector<Site> found = read(db, Selection::Sites(ids));
-    std::unordered_map<qint64, size_t> at;
-    at.reserve(found.size());
-    for (size_t i = 0; i < found.size(); ++i)
-        at.emplace(found[i].id, i);
-    std::vector<Site> out;
-    out.reserve(found.size());
-    for (qint64 id : ids) {
-        const auto it = at.find(id);
-        if (it != at.end())
-            out.push_back(std::move(found[it->second]));
-    }
-    return out;
-}
-
-std::vector<PcxSite> pcxSites(Database &db, const std::vector<qint64> &ids)
-{
-    return inOrder<PcxSite>(db, ids, [](Database &d, const Selection &s) { return ReadPcxSites(d, s); });
-}
-
-std::vector<GpxSite> gpxSites(Database &db, const std::vector<qint64> &ids)
-{
-    return inOrder<GpxSite>(db, ids, [](Database &d, const Selection &s) { return ReadGpxSites(d, s); });
-}
 
 const char *const kKindWord[] = {"Waypoint", "Track", "Route"};
 
@@ -194,7 +166,7 @@ QString WaypointExchange::exportPcx(PcxKind kind, const QString &caption, const 
         ctx_.wait.showText(QLatin1String(headlines[int(kind)]));
         ctx_.wait.setCancel(false);
         try {
-            const std::vector<PcxSite> sites = pcxSites(book_, ids);
+            const std::vector<PcxSite> sites = ReadPcxSites(book_, ids);
             const QDateTime now = QDateTime::currentDateTime();
             QStringList out = PcxHeader(kind, version, routeLine);
             out.reserve(out.size() + qsizetype(sites.size()));
@@ -239,7 +211,7 @@ std::vector<PcxSite> WaypointExchange::listSites(const NotebookTab &tab)
 {
     BusyPointer busy(ctx_.prompt);
     try {
-        return pcxSites(book_, tab.ids);
+        return ReadPcxSites(book_, tab.ids);
     } catch (const Error &e) {
         reportError(ctx_.prompt, e, book_.path());
         return {};
@@ -292,7 +264,7 @@ QString WaypointExchange::ExportGpxWaypoints(const NotebookTab &tab)
         ctx_.wait.showText(QStringLiteral("Exporting waypoints data.  Please Wait, This may take a while."));
         ctx_.wait.setCancel(false);
         try {
-            const std::vector<GpxSite> sites = gpxSites(book_, tab.ids);
+            const std::vector<GpxSite> sites = ReadGpxSites(book_, tab.ids);
             ctx_.wait.setLine(kRecordsProcessed + QString::number(sites.size()));
             failure = WriteGpxFile(path, GpxWaypointDocument(sites, QDateTime::currentDateTime(), &skipped));
         } catch (const Error &e) {
@@ -331,7 +303,7 @@ QString WaypointExchange::ExportGpxList(GpxList list, const QString &caption, co
                                  : QStringLiteral("Exporting track data.  Please Wait, This may take a while."));
         ctx_.wait.setCancel(false);
         try {
-            const std::vector<GpxSite> sites = gpxSites(book_, ids);
+            const std::vector<GpxSite> sites = ReadGpxSites(book_, ids);
             ctx_.wait.setLine(kRecordsProcessed + QString::number(sites.size()));
             failure = WriteGpxFile(path, GpxListDocument(list, name, sites, QDateTime::currentDateTime(), &skipped));
         } catch (const Error &e) {
@@ -368,6 +340,18 @@ ImportOutcome WaypointExchange::imported(const QString &message, qint64 added, b
     ctx_.wait.close();
     ctx_.prompt.beep();
     ctx_.prompt.message(message, QString(), Icon::Information);
+    return outcome;
+}
+
+ImportOutcome WaypointExchange::importCancelled()
+{
+    ctx_.wait.cancelToken().reset();
+    ctx_.wait.close();
+    ctx_.prompt.beep();
+    ctx_.prompt.message(QStringLiteral("Import cancelled: nothing was added to the Book."), QString(),
+                        Icon::Information);
+    ImportOutcome outcome;
+    outcome.cancelled = true;
     return outcome;
 }
 
@@ -417,18 +401,59 @@ ImportOutcome WaypointExchange::importPcx(PcxKind kind)
         importFailed(lines({QStringLiteral("Nothing was imported:"), e.text()}));
         return {};
     }
-    if (result.cancelled) {
-        cancel.reset();
-        ctx_.wait.close();
-        ctx_.prompt.beep();
-        ctx_.prompt.message(QStringLiteral("Import cancelled: nothing was added to the Book."), QString(),
-                            Icon::Information);
-        ImportOutcome outcome;
-        outcome.cancelled = true;
-        return outcome;
-    }
+    if (result.cancelled)
+        return importCancelled();
     ctx_.wait.setLine(kRecordsProcessed + QString::number(result.added));
     return imported(QStringLiteral("Loaded ") + SignedNumberText(double(result.added)) + QLatin1String(loaded[k]),
+                    result.added, result.groupingsAdded);
+}
+
+ImportOutcome WaypointExchange::ImportGpx()
+{
+    QString folder = memory_.gpxFolder;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    const QString path = ctx_.prompt.openFile(QStringLiteral("Select a GPX file to Import"), kGpxFilter, folder);
+    if (path.isEmpty())
+        return {};
+    memory_.gpxFolder = QFileInfo(path).absolutePath();
+    // The file is told by its content: any name is taken, a file that is not GPX is not.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || DetectWaypointFormat(file.read(4096)) != WaypointFormat::Gpx) {
+        ctx_.prompt.beep();
+        ctx_.prompt.message(QStringLiteral("Required File not provided."), QStringLiteral("Exiting Procedure"),
+                            Icon::Critical);
+        return {};
+    }
+    file.close();
+
+    BusyPointer busy(ctx_.prompt);
+    ctx_.wait.showText(QStringLiteral("Importing GPX data.  Please Wait, This may take a while."));
+    ctx_.wait.setCancel(true);
+    CancelToken &cancel = ctx_.wait.cancelToken();
+    cancel.reset();
+    const GpxReadResult read = ReadGpxFile(path);
+    if (!read.ok()) {
+        importFailed(read.error);
+        return {};
+    }
+    PcxImportResult result;
+    try {
+        EventPump pump;
+        result = ImportGpxPoints(book_, read.points, QDateTime::currentDateTime(), [&](qint64 added) {
+            if (pump.step())
+                ctx_.wait.setLine(kRecordsProcessed + QString::number(added));
+            return !cancel.requested();
+        });
+    } catch (const Error &e) {
+        importFailed(lines({QStringLiteral("Nothing was imported:"), e.text()}));
+        return {};
+    }
+    if (result.cancelled)
+        return importCancelled();
+    ctx_.wait.setLine(kRecordsProcessed + QString::number(result.added));
+    return imported(QStringLiteral("Loaded ") + SignedNumberText(double(result.added)) +
+                        QStringLiteral(" waypoints into Import tab!"),
                     result.added, result.groupingsAdded);
 }
 

@@ -72,6 +72,8 @@ class WaypointExchange {
     ImportOutcome ImportPcxWaypoints() { return importPcx(PcxKind::Waypoint); }
     ImportOutcome ImportPcxTrack() { return importPcx(PcxKind::Track); }
     ImportOutcome ImportPcxRoute() { return importPcx(PcxKind::Route); }
+    // A GPX file: its waypoints, routes and tracks.
+    ImportOutcome ImportGpx();
 
     // The folder export files go to: the program folder, or the per-user
     // folder when the program folder cannot be written (made when missing).
@@ -90,6 +92,7 @@ class WaypointExchange {
     void exported(const QString &what, const QString &path, qint64 skipped);
     ImportOutcome importPcx(PcxKind kind);
     void importFailed(const QString &text);
+    ImportOutcome importCancelled();
     ImportOutcome imported(const QString &message, qint64 added, bool groupingsAdded);
 
     Context ctx_;

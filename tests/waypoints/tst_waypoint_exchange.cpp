@@ -419,6 +419,55 @@ class TestWaypointExchange : public QObject {
         QVERIFY(x.fx.prompt.shown.isEmpty());
     }
 
+    // A GPX file of waypoints and a route comes back into "Import"; a file
+    // that is not GPX is refused; Cancel adds nothing.
+    void gpxImport()
+    {
+        Exchange x;
+        QTemporaryDir out;
+        x.fx.prompt.files << out.filePath("wpts.gpx");
+        QVERIFY(!x->ExportGpxWaypoints(carolinas()).isEmpty());
+        x.fx.prompt.inputs << "Hatteras run";
+        x.fx.prompt.files << out.filePath("run.gpx");
+        QVERIFY(!x->ExportGpxList(GpxList::Route, "Carolinas", {19, 17}).isEmpty());
+        x.fx.prompt.clear();
+        x.fx.prompt.dialogFolders.clear();
+
+        x.fx.prompt.files << out.filePath("wpts.gpx");
+        ImportOutcome outcome = x->ImportGpx();
+        QCOMPARE(x.fx.prompt.dialogFolders, QStringList{out.path()}); // the folder used last
+        QVERIFY(outcome.ran);
+        QCOMPARE(outcome.added, 3);
+        QVERIFY(outcome.groupingsAdded);
+        QCOMPARE(x.fx.prompt.last().text, QString("Loaded  3 waypoints into Import tab!"));
+        x.fx.prompt.files << out.filePath("run.gpx");
+        outcome = x->ImportGpx();
+        QCOMPARE(outcome.added, 2);
+        QCOMPARE(x.fx.book()
+                     .scalar("SELECT count(*) FROM Records WHERE Area = 'Import' AND Category = 'Hatteras run'")
+                     .toInt(),
+                 2);
+        QCOMPARE(importSites(x.fx.book()), 5);
+
+        // Cancel part-way.
+        x.fx.wait.cancelAfterLines = x.fx.wait.progress.size() + 1;
+        x.fx.prompt.files << out.filePath("wpts.gpx");
+        outcome = x->ImportGpx();
+        QVERIFY(outcome.cancelled);
+        QCOMPARE(importSites(x.fx.book()), 5);
+        QCOMPARE(x.fx.prompt.last().text, QString("Import cancelled: nothing was added to the Book."));
+        x.fx.wait.cancelAfterLines = -1;
+
+        // A PCX5 file chosen through "All Files".
+        SavePCX("PCX5 2.09");
+        x.fx.prompt.files << x->ExportPcxWaypoints(carolinas());
+        outcome = x->ImportGpx();
+        QVERIFY(!outcome.ran);
+        QCOMPARE(x.fx.prompt.last().text, QString("Required File not provided."));
+        QCOMPARE(x.fx.prompt.last().title, QString("Exiting Procedure"));
+        QCOMPARE(importSites(x.fx.book()), 5);
+    }
+
     // The names of the files: the caption made safe, inside the folder.
     void gpxFileNames_data()
     {
