@@ -833,9 +833,10 @@ int commandExport(const QStringList &words, QTextStream &out, QTextStream &err)
     const Selection tab = tabSelection(region, false);
     if (listed) {
         // The export list holds sites of the tab only.
-        const std::vector<qint64> onTab = SelectedSiteIds(*db, tab.narrowedBy(Selection::Sites(ids)));
+        std::vector<qint64> onTab = SelectedSiteIds(*db, tab.narrowedBy(Selection::Sites(ids)));
+        std::sort(onTab.begin(), onTab.end());
         for (qint64 id : ids)
-            if (std::find(onTab.begin(), onTab.end(), id) == onTab.end()) {
+            if (!std::binary_search(onTab.begin(), onTab.end(), id)) {
                 say(err, QStringLiteral("export: site %1 is not on the Region tab %2").arg(id).arg(region));
                 return kFailed;
             }

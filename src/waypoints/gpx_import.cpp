@@ -29,6 +29,15 @@ QVariant number(const QVariant &v, bool whole)
     return ok && std::isfinite(d) ? QVariant(d) : QVariant();
 }
 
+// A point's name; one from another program without a name but with a time
+// is named by its date and time, as a PCX5 track point is.
+QVariant gpxName(const GpxPoint &p)
+{
+    if (!isBlank(p.site.name) || p.restored || !p.time.isValid())
+        return p.site.name;
+    return QLocale::c().toString(p.time.toLocalTime(), QStringLiteral("dd-MMM-yy HH:mm:ss"));
+}
+
 } // namespace
 
 QString GpxImportNotes(const GpxPoint &point, const QDateTime &now)
@@ -63,7 +72,7 @@ PcxImportResult ImportGpxPoints(Database &db, const std::vector<GpxPoint> &point
         f.insert(QStringLiteral("LAT"), s.lat);
         f.insert(QStringLiteral("L2"), s.l2);
         f.insert(QStringLiteral("LON"), s.lon);
-        f.insert(QStringLiteral("Name"), s.name);
+        f.insert(QStringLiteral("Name"), gpxName(p));
         f.insert(QStringLiteral("Sym1"), number(s.sym1, true));
         f.insert(QStringLiteral("Source"), QStringLiteral("Import"));
         f.insert(QStringLiteral("Notes"), GpxImportNotes(p, now));

@@ -20,7 +20,9 @@ QString GpxImportNotes(const GpxPoint &point, const QDateTime &now);
 // Adds one site of the "Import" Region per point, in file order, as the PCX5
 // import does: Area "Waypoint", "Track" or the route's name (none for a route
 // without a name), Site Type "Import", Source "Import", the position texts,
-// Name and Sym1 as read, Notes by GpxImportNotes; the Rating, TD1, TD2, GRI
+// Name and Sym1 as read (a point of another program without a name but with a
+// time is named by them, "05-Jan-98 14:05:00" in local time, as a PCX5 track
+// point is), Notes by GpxImportNotes; the Rating, TD1, TD2, GRI
 // and Depth a point carries are kept (a number field whose text is no number
 // stays empty). A file may mix waypoints, routes and tracks. Everything runs
 // in one transaction: a failure or a stop by `progress` part-way adds nothing.

@@ -343,6 +343,16 @@ ImportOutcome WaypointExchange::imported(const QString &message, qint64 added, b
     return outcome;
 }
 
+// A file without a point of the kind read: the user is told so, and the Book
+// is left as it was (not even the Import Region is added).
+ImportOutcome WaypointExchange::nothingToImport(const QString &message)
+{
+    ctx_.wait.close();
+    ctx_.prompt.beep();
+    ctx_.prompt.message(message, QString(), Icon::Information);
+    return {};
+}
+
 ImportOutcome WaypointExchange::importCancelled()
 {
     ctx_.wait.cancelToken().reset();
@@ -389,6 +399,8 @@ ImportOutcome WaypointExchange::importPcx(PcxKind kind)
         importFailed(read.error);
         return {};
     }
+    if (!read.nothingToImport.isEmpty())
+        return nothingToImport(read.nothingToImport);
     PcxImportResult result;
     try {
         EventPump pump;
@@ -437,6 +449,8 @@ ImportOutcome WaypointExchange::ImportGpx()
         importFailed(read.error);
         return {};
     }
+    if (!read.nothingToImport.isEmpty())
+        return nothingToImport(read.nothingToImport);
     PcxImportResult result;
     try {
         EventPump pump;

@@ -93,6 +93,7 @@ class WaypointExchange {
     ImportOutcome importPcx(PcxKind kind);
     void importFailed(const QString &text);
     ImportOutcome importCancelled();
+    ImportOutcome nothingToImport(const QString &message);
     ImportOutcome imported(const QString &message, qint64 added, bool groupingsAdded);
 
     Context ctx_;

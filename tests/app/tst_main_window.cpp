@@ -418,12 +418,13 @@ class TestMainWindow : public QObject {
         QCOMPARE(captions(window.findChild<QMenu *>("mnu_Edit")),
                  QStringList({"&Undo", "-", "Cu&t", "&Copy", "&Paste", "De&lete", "-", "&Add Tab Labels",
                               "&Delete Tab Label", "&Refresh  Notebook"}));
-        QCOMPARE(captions(window.findChild<QMenu *>("mnu_Tools_Export")), QStringList({"Garmin", "GPX"}));
+        QCOMPARE(captions(window.findChild<QMenu *>("mnu_Tools_Export")), QStringList({"Garmin", "&GPX"}));
         QCOMPARE(captions(window.findChild<QMenu *>("mnu_Tools_EGarmin")), QStringList({"PCX5"}));
         QCOMPARE(captions(window.findChild<QMenu *>("mnu_Tools_EGarPCX5")),
                  QStringList({"Waypoint", "Track", "Route"}));
-        QCOMPARE(captions(window.findChild<QMenu *>("mnu_Tools_EGpx")), QStringList({"Waypoints", "Track", "Route"}));
-        QCOMPARE(captions(window.findChild<QMenu *>("mnu_Tools_Import")), QStringList({"Garmin", "GPX"}));
+        QCOMPARE(captions(window.findChild<QMenu *>("mnu_Tools_EGpx")),
+                 QStringList({"&Waypoints", "&Track", "&Route"}));
+        QCOMPARE(captions(window.findChild<QMenu *>("mnu_Tools_Import")), QStringList({"Garmin", "&GPX"}));
         QCOMPARE(captions(window.findChild<QMenu *>("mnu_Tools_IGarPCX5")),
                  QStringList({"Waypoint", "Track", "Route"}));
         QCOMPARE(captions(window.findChild<QMenu *>("mnu_View_Flip")), QStringList({"&Fast", "&Medium", "&Slow"}));

@@ -6,6 +6,7 @@
 #include "waypoints/gpx_reader.h"
 #include "waypoints/gpx_writer.h"
 
+#include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -392,7 +393,8 @@ class TestGpx : public QObject {
         doc += "<rte><name>Reef Run</name><rtept lat=\"0.5\" lon=\"0.5\"><name>Out</name><desc>Buoy</desc>"
                "<sym>12</sym></rtept><rtept lat=\"-0.5\" lon=\"-0.5\"/></rte>\n"
                "<rte><rtept lat=\"1\" lon=\"1\"/></rte>\n"
-               "<trk><trkseg><trkpt lat=\"10\" lon=\"20\"><type>Ledge</type></trkpt></trkseg></trk>\n</gpx>\n";
+               "<trk><trkseg><trkpt lat=\"10\" lon=\"20\"><time>1998-01-05T14:05:00Z</time><type>Ledge</type></trkpt>"
+               "</trkseg></trk>\n</gpx>\n";
         const GpxReadResult r = ReadGpxBytes(doc, "k.gpx");
         QVERIFY2(r.ok(), qPrintable(r.error));
         QCOMPARE(r.points.size(), size_t(5));
@@ -412,6 +414,8 @@ class TestGpx : public QObject {
             rows << cells.join('|');
         }
         const QString on = " on 1/5/1998 2:05:37 PM";
+        const QString trackName = QLocale::c().toString(
+            QDateTime(QDate(1998, 1, 5), QTime(14, 5), Qt::UTC).toLocalTime(), "dd-MMM-yy HH:mm:ss");
         QCOMPARE(rows, (QStringList{
                            "Import|Waypoint|Import|N|3018.270|W|08629.880|Liberty Ship|9|Import|"
                            "Hull broken in three <sections> & \"bow\"\r\nImported waypoint" +
@@ -424,8 +428,8 @@ class TestGpx : public QObject {
                                "|<null>|<null>|<null>|<null>|<null>",
                            "Import|<null>|Import|N|0100.000|E|00100.000|<null>|<null>|Import|Imported Route" + on +
                                "|<null>|<null>|<null>|<null>|<null>",
-                           "Import|Track|Import|N|1000.000|E|02000.000|<null>|<null>|Import|Imported Track" + on +
-                               " from Site Type Ledge|<null>|<null>|<null>|<null>|<null>"}));
+                           "Import|Track|Import|N|1000.000|E|02000.000|" + trackName + "|<null>|Import|Imported Track" +
+                               on + " from Site Type Ledge|<null>|<null>|<null>|<null>|<null>"}));
         for (const char *area : {"Waypoint", "Reef Run", "Track"})
             QCOMPARE(
                 db->scalar("SELECT count(*) FROM Categories WHERE Area = 'Import' AND Category = ?", {area}).toInt(),

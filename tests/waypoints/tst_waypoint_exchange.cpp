@@ -333,6 +333,10 @@ class TestWaypointExchange : public QObject {
         QTest::newRow("another extension")
             << "sites.txt" << QByteArray("W  001WPT N2620.5000\r\n") << "Exiting Procedure";
         QTest::newRow("all files, GPX") << "sites.gpx" << QByteArray("<gpx/>") << "Exiting Procedure";
+        QTest::newRow("header only") << "empty.WPT" << QByteArray("\r\nH  SOFTWARE NAME & VERSION\r\nI  PCX5 2.09\r\n")
+                                     << "";
+        QTest::newRow("a track file read as waypoints")
+            << "track.WPT" << QByteArray("T  N2620.5000  W08156.5000  05-Jan-98 14:05:00 -9999 \r\n") << "";
         QTest::newRow("bad position") << "bad.WPT"
                                       << QByteArray("W  001WPT X2620.5000  W08156.5000  05-Jan-98 14:05:00 -9999 "
                                                     "A\r\n")
@@ -353,8 +357,14 @@ class TestWaypointExchange : public QObject {
         QCOMPARE(importSites(x.fx.book()), 0);
         QCOMPARE(x.fx.book().scalar("SELECT count(*) FROM Area WHERE Area = 'Import'").toInt(), 0);
         QVERIFY(!x.fx.wait.visible);
-        if (title.isEmpty()) {
+        if (title.isEmpty() && name.isEmpty()) {
             QVERIFY(x.fx.prompt.shown.isEmpty());
+            return;
+        }
+        if (title.isEmpty()) { // a file without waypoint lines says so
+            QCOMPARE(x.fx.prompt.shown.size(), 1);
+            QVERIFY2(x.fx.prompt.last().text.contains("holds no waypoint lines"), qPrintable(x.fx.prompt.last().text));
+            QCOMPARE(x.fx.prompt.last().icon, Prompt::Icon::Information);
             return;
         }
         QCOMPARE(x.fx.prompt.last().title, title);
@@ -457,6 +467,14 @@ class TestWaypointExchange : public QObject {
         QCOMPARE(importSites(x.fx.book()), 5);
         QCOMPARE(x.fx.prompt.last().text, QString("Import cancelled: nothing was added to the Book."));
         x.fx.wait.cancelAfterLines = -1;
+
+        // A GPX file without points says so and adds nothing.
+        test::WriteFile(out.filePath("none.gpx"), "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"x\" "
+                                                  "xmlns=\"http://www.topografix.com/GPX/1/1\"></gpx>\n");
+        x.fx.prompt.files << out.filePath("none.gpx");
+        QVERIFY(!x->ImportGpx().ran);
+        QVERIFY2(x.fx.prompt.last().text.contains("holds no waypoints"), qPrintable(x.fx.prompt.last().text));
+        QCOMPARE(importSites(x.fx.book()), 5);
 
         // A PCX5 file chosen through "All Files".
         SavePCX("PCX5 2.09");
