@@ -59,40 +59,89 @@ QString waypointHeading()
 
 QString trackHeading() { return QStringLiteral("H  LATITUDE    LONGITUDE    DATE      TIME     ALT    ;track"); }
 
+// Appends `units` (at least 0) as ten-thousandths: the whole part with at
+// least `digits` digits, a period and four decimals.
+void appendUnits(QString &text, unsigned long long units, int digits)
+{
+    char buffer[32];
+    int n = 0;
+    for (int i = 0; i < 4; ++i, units /= 10)
+        buffer[n++] = char('0' + units % 10);
+    buffer[n++] = '.';
+    int whole = 0;
+    do {
+        buffer[n++] = char('0' + units % 10);
+        units /= 10;
+        ++whole;
+    } while (units > 0);
+    for (; whole < digits; ++whole)
+        buffer[n++] = '0';
+    while (n > 0)
+        text += QLatin1Char(buffer[--n]);
+}
+
 // |value| rounded half away from zero to four decimals, as units of 1/10000;
 // taken from the value's shortest decimal text so that 0.00005 steps round as
 // written, not as their binary neighbours.
-QString fixedFour(double value, int digits)
+void appendFixedFour(QString &out, double value, int digits)
 {
     const bool negative = value < 0;
-    QString text;
     const auto dec = detail::ToDecimal(std::fabs(value));
+    long long units = -1;
     if (dec && dec->decimals <= 4) {
-        long long units = dec->units;
+        units = dec->units;
         for (int i = dec->decimals; i < 4; ++i)
             units *= 10;
-        text = QString::number(units / 10000) + QLatin1Char('.') +
-               QStringLiteral("%1").arg(units % 10000, 4, 10, QLatin1Char('0'));
     } else if (dec && dec->decimals - 4 < 19) {
         long long drop = 1;
         for (int i = 4; i < dec->decimals; ++i)
             drop *= 10;
-        const long long units = dec->units / drop + ((dec->units % drop) * 2 >= drop ? 1 : 0);
-        text = QString::number(units / 10000) + QLatin1Char('.') +
-               QStringLiteral("%1").arg(units % 10000, 4, 10, QLatin1Char('0'));
-    } else {
-        text = QString::number(std::fabs(value), 'f', 4);
+        units = dec->units / drop + ((dec->units % drop) * 2 >= drop ? 1 : 0);
     }
+    if (units >= 0) {
+        if (negative && units != 0)
+            out += QLatin1Char('-');
+        appendUnits(out, static_cast<unsigned long long>(units), digits);
+        return;
+    }
+    QString text = QString::number(std::fabs(value), 'f', 4);
     const qsizetype intDigits = text.indexOf(QLatin1Char('.'));
     if (intDigits < digits)
         text.prepend(QString(digits - intDigits, QLatin1Char('0')));
     if (negative && text != QString(digits, QLatin1Char('0')) + QStringLiteral(".0000"))
         text.prepend(QLatin1Char('-'));
-    return text;
+    out += text;
 }
 
-QString dateText(const QDateTime &now) { return QLocale::c().toString(now.date(), QStringLiteral("dd-MMM-yy")); }
-QString timeText(const QDateTime &now) { return now.time().toString(QStringLiteral("HH:mm")) + QStringLiteral(":00"); }
+// The date and time columns of a line ("05-JAN-98 14:05:00"). An export
+// dates every line alike, so the text is made once per minute of `now`.
+QString stampText(const QDateTime &now)
+{
+    thread_local QDate lastDate;
+    thread_local int lastMinute = -1;
+    thread_local QString last;
+    const QDate date = now.date();
+    const QTime time = now.time();
+    const int minute = time.hour() * 60 + time.minute();
+    if (date != lastDate || minute != lastMinute || last.isEmpty()) {
+        last = QLocale::c().toString(date, QStringLiteral("dd-MMM-yy")) + QLatin1Char(' ') +
+               time.toString(QStringLiteral("HH:mm")) + QStringLiteral(":00");
+        lastDate = date;
+        lastMinute = minute;
+    }
+    return last;
+}
+
+// Appends a coordinate as PcxCoordinate writes it.
+void appendCoordinate(QString &out, const QVariant &hemisphere, const QVariant &value, QChar fallback, int digits)
+{
+    const QString letter = hemisphere.isNull() ? QString() : hemisphere.toString().trimmed();
+    if (letter.isEmpty())
+        out += fallback;
+    else
+        out += letter;
+    appendFixedFour(out, value.isNull() ? 0.0 : NumericValue(value.toString().trimmed()), digits);
+}
 
 } // namespace
 
@@ -195,11 +244,9 @@ QStringList PcxHeader(PcxKind kind, const QString &pcxVersion, const QString &ro
 
 QString PcxCoordinate(const QVariant &hemisphere, const QVariant &value, QChar fallback, int digits)
 {
-    QString letter = hemisphere.isNull() ? QString() : hemisphere.toString().trimmed();
-    if (letter.isEmpty())
-        letter = fallback;
-    const double v = value.isNull() ? 0.0 : NumericValue(value.toString().trimmed());
-    return letter + fixedFour(v, digits);
+    QString out;
+    appendCoordinate(out, hemisphere, value, fallback, digits);
+    return out;
 }
 
 QString PcxWaypointIdent(qint64 counter) { return QStringLiteral("%1WPT").arg(counter, 3, 10, QLatin1Char('0')); }
@@ -214,18 +261,38 @@ QString PcxWaypointLine(const QString &ident, const PcxSite &site, const QDateTi
     QString sym = site.sym1.isNull() ? QString() : site.sym1.toString().trimmed();
     if (sym.isEmpty())
         sym = QStringLiteral("1");
-    return QStringLiteral("W  ") + ident + QLatin1Char(' ') + PcxCoordinate(site.l1, site.lat, QLatin1Char('N'), 4) +
-           QStringLiteral("  ") + PcxCoordinate(site.l2, site.lon, QLatin1Char('W'), 5) + QStringLiteral("  ") +
-           dateText(now) + QLatin1Char(' ') + timeText(now) + QStringLiteral(" -9999 ") +
-           name.leftJustified(16, QLatin1Char(' ')) + QString(24, QLatin1Char(' ')) + QStringLiteral(" 0.0000e+00") +
-           QString(7, QLatin1Char(' ')) + sym.rightJustified(2, QLatin1Char(' '));
+    QString line;
+    line.reserve(128);
+    line += QLatin1String("W  ");
+    line += ident;
+    line += QLatin1Char(' ');
+    appendCoordinate(line, site.l1, site.lat, QLatin1Char('N'), 4);
+    line += QLatin1String("  ");
+    appendCoordinate(line, site.l2, site.lon, QLatin1Char('W'), 5);
+    line += QLatin1String("  ");
+    line += stampText(now);
+    line += QLatin1String(" -9999 ");
+    line += name;
+    line += QString(16 - name.size() + 24, QLatin1Char(' '));
+    line += QLatin1String(" 0.0000e+00       ");
+    if (sym.size() < 2)
+        line += QLatin1Char(' ');
+    line += sym;
+    return line;
 }
 
 QString PcxTrackLine(const PcxSite &site, const QDateTime &now)
 {
-    return QStringLiteral("T  ") + PcxCoordinate(site.l1, site.lat, QLatin1Char('N'), 4) + QStringLiteral("  ") +
-           PcxCoordinate(site.l2, site.lon, QLatin1Char('W'), 5) + QStringLiteral("  ") + dateText(now) +
-           QLatin1Char(' ') + timeText(now) + QStringLiteral(" -9999 ");
+    QString line;
+    line.reserve(64);
+    line += QLatin1String("T  ");
+    appendCoordinate(line, site.l1, site.lat, QLatin1Char('N'), 4);
+    line += QLatin1String("  ");
+    appendCoordinate(line, site.l2, site.lon, QLatin1Char('W'), 5);
+    line += QLatin1String("  ");
+    line += stampText(now);
+    line += QLatin1String(" -9999 ");
+    return line;
 }
 
 QStringList PcxFileLines(PcxKind kind, const std::vector<PcxSite> &sites, const QString &pcxVersion,
@@ -275,11 +342,18 @@ QString WritePcxFile(const QString &path, const QStringList &lines)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("Cannot create %1: %2").arg(path, file.errorString());
-    QByteArray bytes;
+    // Latin-1 by hand, one byte per UTF-16 unit and "?" for a unit Latin-1
+    // lacks, as QString::toLatin1 writes it, into one buffer of the file's size.
+    qsizetype size = 0;
+    for (const QString &line : lines)
+        size += line.size() + 2;
+    QByteArray bytes(size, Qt::Uninitialized);
+    char *out = bytes.data();
     for (const QString &line : lines) {
-        QByteArray encoded = line.toLatin1(); // Qt writes "?" for a character Latin-1 lacks
-        bytes += encoded;
-        bytes += "\r\n";
+        for (const QChar c : line)
+            *out++ = c.unicode() < 0x100 ? char(c.unicode()) : '?';
+        *out++ = '\r';
+        *out++ = '\n';
     }
     if (file.write(bytes) != bytes.size() || !file.commit())
         return QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());

@@ -173,6 +173,25 @@ class TestPcx5 : public QObject {
         QCOMPARE(t.mid(15, 11), longitude);
     }
 
+    // Values a column cannot hold keep their sign and digits rather than being cut.
+    void coordinateText_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("digits");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("negative") << "-2620.5" << 4 << "N-2620.5000";
+        QTest::newRow("negative, rounded to zero") << "-0.00004" << 5 << "N00000.0000";
+        QTest::newRow("wider than the column") << "123456.00005" << 4 << "N123456.0001";
+        QTest::newRow("many decimals") << "8156.123456789012345678" << 5 << "N08156.1235";
+    }
+    void coordinateText()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, digits);
+        QFETCH(QString, text);
+        QCOMPARE(PcxCoordinate(QVariant(), value, 'N', digits), text);
+    }
+
     // Every column of the W and T lines.
     void lineColumns()
     {
