@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <functional>
 
 namespace kelpo {
 namespace {
@@ -307,7 +308,11 @@ qint64 ForEachListedSite(Database &db, const std::vector<qint64> &ids, const QSt
                          const std::function<void(const QVariantList &)> &f)
 {
     // The list goes in as one bound JSON array; each entry finds its row by
-    // the primary key, and the array's index keeps the list's order.
+    // the primary key. A list in ascending ID order without repeats (a Region
+    // tab's) is read in ID order, which the primary key gives without sorting;
+    // any other list is kept in its order by the array's index, which sorts
+    // the rows read.
+    const bool ascending = std::adjacent_find(ids.begin(), ids.end(), std::greater_equal<qint64>()) == ids.end();
     QByteArray list;
     list.reserve(qsizetype(ids.size()) * 8 + 2);
     list += '[';
@@ -317,9 +322,14 @@ qint64 ForEachListedSite(Database &db, const std::vector<qint64> &ids, const QSt
         list += QByteArray::number(ids[i]);
     }
     list += ']';
-    Statement st = db.prepare(QStringLiteral("SELECT ") + recordColumnList(fields) +
-                              QStringLiteral(" FROM json_each(?) AS Listed CROSS JOIN Records ON Records.ID = "
-                                             "Listed.value ORDER BY Listed.key"));
+    const QString columns = recordColumnList(fields);
+    Statement st = db.prepare(
+        ascending ? QStringLiteral("SELECT ") + columns +
+                        QStringLiteral(" FROM Records WHERE Records.ID IN (SELECT value FROM json_each(?)) ORDER BY "
+                                       "Records.ID")
+                  : QStringLiteral("SELECT ") + columns +
+                        QStringLiteral(" FROM json_each(?) AS Listed CROSS JOIN Records ON Records.ID = "
+                                       "Listed.value ORDER BY Listed.key"));
     st.bind(1, QString::fromLatin1(list));
     return forEachRow(st, int(fields.size()), f);
 }

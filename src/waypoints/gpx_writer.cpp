@@ -5,16 +5,16 @@
 
 #include <QLocale>
 #include <QSaveFile>
-#include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
 
 namespace kelpo {
 
 namespace {
-
-const QString kGpx = QLatin1String(kGpx11Namespace);
-const QString kKelpo = QLatin1String(kKelpoGpxNamespace);
 
 bool isBlank(const QVariant &v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
 
@@ -23,74 +23,202 @@ QString timeText(const QDateTime &now)
     return QLocale::c().toString(now.toUTC(), QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
 }
 
-void textElement(QXmlStreamWriter &xml, const QString &ns, const QString &name, const QVariant &value)
+// The document is written straight into UTF-8 bytes, indented by two blanks
+// per level, one element per line.
+class GpxOut {
+  public:
+    explicit GpxOut(qsizetype expected) : bytes_(expected, Qt::Uninitialized) {}
+
+    QByteArray take()
+    {
+        bytes_.truncate(size_);
+        size_ = 0;
+        return std::move(bytes_);
+    }
+    qsizetype size() const { return size_; }
+
+    template <qsizetype N> void raw(const char (&text)[N]) { raw(text, N - 1); }
+    void raw(const char *text, qsizetype n) { std::memcpy(room(n), text, size_t(n)), size_ += n; }
+    void indent(int level)
+    {
+        static constexpr char blanks[] = "                        ";
+        raw(blanks, qsizetype(level) * 2);
+    }
+
+    // Character data: <, >, & and " as entities; the control characters and
+    // the noncharacters U+FFFE and U+FFFF, which XML 1.0 cannot hold, are left
+    // out; an unpaired surrogate becomes U+FFFD.
+    void escaped(const QString &text)
+    {
+        const char16_t *p = reinterpret_cast<const char16_t *>(text.utf16());
+        const char16_t *const end = p + text.size();
+        // At most six bytes per unit (&quot;; three for any character).
+        char *const start = room(text.size() * 6);
+        char *o = start;
+        for (; p < end; ++p) {
+            const char16_t c = *p;
+            if (c < 0x80) {
+                switch (c) {
+                case '<':
+                    std::memcpy(o, "&lt;", 4), o += 4;
+                    break;
+                case '>':
+                    std::memcpy(o, "&gt;", 4), o += 4;
+                    break;
+                case '&':
+                    std::memcpy(o, "&amp;", 5), o += 5;
+                    break;
+                case '"':
+                    std::memcpy(o, "&quot;", 6), o += 6;
+                    break;
+                default:
+                    if (c >= 0x20 || c == '\t' || c == '\n' || c == '\r')
+                        *o++ = char(c);
+                    break;
+                }
+            } else if (c < 0x800) {
+                *o++ = char(0xC0 | (c >> 6));
+                *o++ = char(0x80 | (c & 0x3F));
+            } else if (QChar::isHighSurrogate(c) && p + 1 < end && QChar::isLowSurrogate(p[1])) {
+                const char32_t u = QChar::surrogateToUcs4(c, p[1]);
+                ++p;
+                *o++ = char(0xF0 | (u >> 18));
+                *o++ = char(0x80 | ((u >> 12) & 0x3F));
+                *o++ = char(0x80 | ((u >> 6) & 0x3F));
+                *o++ = char(0x80 | (u & 0x3F));
+            } else if (QChar::isSurrogate(c)) {
+                std::memcpy(o, "\xEF\xBF\xBD", 3), o += 3;
+            } else if (c < 0xFFFE) {
+                *o++ = char(0xE0 | (c >> 12));
+                *o++ = char(0x80 | ((c >> 6) & 0x3F));
+                *o++ = char(0x80 | (c & 0x3F));
+            }
+        }
+        size_ += o - start;
+    }
+
+    // <name>text</name> on its own line at `level`.
+    void textElement(int level, std::string_view name, const QString &text)
+    {
+        indent(level);
+        raw("<");
+        raw(name.data(), qsizetype(name.size()));
+        raw(">");
+        escaped(text);
+        raw("</");
+        raw(name.data(), qsizetype(name.size()));
+        raw(">\n");
+    }
+
+    void degrees(double value)
+    {
+        char buffer[48];
+        const int n = std::snprintf(buffer, sizeof buffer, "%.9f", value);
+        // A value that rounds to zero is written unsigned, as GpxDegreesText does.
+        const bool zero = std::all_of(buffer, buffer + n, [](char c) { return c == '-' || c == '0' || c == '.'; });
+        const int from = zero && buffer[0] == '-' ? 1 : 0;
+        raw(buffer + from, n - from);
+    }
+
+  private:
+    // Room for n more bytes at the end of what is written.
+    char *room(qsizetype n)
+    {
+        if (size_ + n > bytes_.size())
+            bytes_.resize(std::max(size_ + n, bytes_.size() * 2));
+        return bytes_.data() + size_;
+    }
+
+    QByteArray bytes_;
+    qsizetype size_ = 0;
+};
+
+void textElement(GpxOut &out, int level, std::string_view name, const QVariant &value)
 {
     if (!value.isNull())
-        xml.writeTextElement(ns, name, value.toString());
+        out.textElement(level, name, value.toString());
 }
 
-// One point: the position as attributes, then the children in the order the
-// schema asks (time, name, desc, sym, type, extensions).
-bool writePoint(QXmlStreamWriter &xml, const QString &element, const GpxSite &site, const QString &time)
+void shownElement(GpxOut &out, int level, std::string_view name, const QVariant &value)
+{
+    if (value.isNull())
+        return;
+    const QString text = value.toString();
+    if (!text.trimmed().isEmpty())
+        out.textElement(level, name, text);
+}
+
+// One point at `level`: the position as attributes, then the children in the
+// order the schema asks (time, name, desc, sym, type, extensions).
+bool writePoint(GpxOut &out, int level, std::string_view element, const GpxSite &site, const QString &time)
 {
     const auto lat = GpxDegrees(site.l1, site.lat, true);
     const auto lon = GpxDegrees(site.l2, site.lon, false);
     if (!lat || !lon)
         return false;
-    xml.writeStartElement(kGpx, element);
-    xml.writeAttribute(QStringLiteral("lat"), GpxDegreesText(*lat));
-    xml.writeAttribute(QStringLiteral("lon"), GpxDegreesText(*lon));
-    xml.writeTextElement(kGpx, QStringLiteral("time"), time);
-    if (!isBlank(site.name))
-        xml.writeTextElement(kGpx, QStringLiteral("name"), site.name.toString());
-    if (!isBlank(site.notes))
-        xml.writeTextElement(kGpx, QStringLiteral("desc"), site.notes.toString());
-    if (!isBlank(site.sym1))
-        xml.writeTextElement(kGpx, QStringLiteral("sym"), site.sym1.toString());
-    if (!isBlank(site.siteType))
-        xml.writeTextElement(kGpx, QStringLiteral("type"), site.siteType.toString());
-    xml.writeStartElement(kGpx, QStringLiteral("extensions"));
-    xml.writeStartElement(kKelpo, QStringLiteral("site"));
+    out.indent(level);
+    out.raw("<");
+    out.raw(element.data(), qsizetype(element.size()));
+    out.raw(" lat=\"");
+    out.degrees(*lat);
+    out.raw("\" lon=\"");
+    out.degrees(*lon);
+    out.raw("\">\n");
+    out.textElement(level + 1, "time", time);
+    shownElement(out, level + 1, "name", site.name);
+    shownElement(out, level + 1, "desc", site.notes);
+    shownElement(out, level + 1, "sym", site.sym1);
+    shownElement(out, level + 1, "type", site.siteType);
+    out.indent(level + 1);
+    out.raw("<extensions>\n");
+    out.indent(level + 2);
+    out.raw("<kelpo:site>\n");
     // The Book's own texts: an element left out is a null field, an empty one
     // an empty text; the position texts come back exactly as stored.
-    textElement(xml, kKelpo, QStringLiteral("region"), site.region);
-    textElement(xml, kKelpo, QStringLiteral("area"), site.area);
-    textElement(xml, kKelpo, QStringLiteral("rating"), site.rating);
-    textElement(xml, kKelpo, QStringLiteral("siteType"), site.siteType);
-    textElement(xml, kKelpo, QStringLiteral("name"), site.name);
-    textElement(xml, kKelpo, QStringLiteral("notes"), site.notes);
-    textElement(xml, kKelpo, QStringLiteral("sym1"), site.sym1);
-    textElement(xml, kKelpo, QStringLiteral("td1"), site.td1);
-    textElement(xml, kKelpo, QStringLiteral("td2"), site.td2);
-    textElement(xml, kKelpo, QStringLiteral("gri"), site.gri);
-    textElement(xml, kKelpo, QStringLiteral("depth"), site.depth);
-    textElement(xml, kKelpo, QStringLiteral("l1"), site.l1);
-    textElement(xml, kKelpo, QStringLiteral("lat"), site.lat);
-    textElement(xml, kKelpo, QStringLiteral("l2"), site.l2);
-    textElement(xml, kKelpo, QStringLiteral("lon"), site.lon);
-    xml.writeEndElement();
-    xml.writeEndElement();
-    xml.writeEndElement();
+    const int field = level + 3;
+    textElement(out, field, "kelpo:region", site.region);
+    textElement(out, field, "kelpo:area", site.area);
+    textElement(out, field, "kelpo:rating", site.rating);
+    textElement(out, field, "kelpo:siteType", site.siteType);
+    textElement(out, field, "kelpo:name", site.name);
+    textElement(out, field, "kelpo:notes", site.notes);
+    textElement(out, field, "kelpo:sym1", site.sym1);
+    textElement(out, field, "kelpo:td1", site.td1);
+    textElement(out, field, "kelpo:td2", site.td2);
+    textElement(out, field, "kelpo:gri", site.gri);
+    textElement(out, field, "kelpo:depth", site.depth);
+    textElement(out, field, "kelpo:l1", site.l1);
+    textElement(out, field, "kelpo:lat", site.lat);
+    textElement(out, field, "kelpo:l2", site.l2);
+    textElement(out, field, "kelpo:lon", site.lon);
+    out.indent(level + 2);
+    out.raw("</kelpo:site>\n");
+    out.indent(level + 1);
+    out.raw("</extensions>\n");
+    out.indent(level);
+    out.raw("</");
+    out.raw(element.data(), qsizetype(element.size()));
+    out.raw(">\n");
     return true;
 }
 
-void startDocument(QXmlStreamWriter &xml, const QString &time)
+void startDocument(GpxOut &out, const QString &time)
 {
-    xml.setAutoFormatting(true);
-    xml.setAutoFormattingIndent(2);
-    xml.writeStartDocument();
-    xml.writeDefaultNamespace(kGpx);
-    xml.writeNamespace(QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"), QStringLiteral("xsi"));
-    xml.writeNamespace(kKelpo, QStringLiteral("kelpo"));
-    xml.writeStartElement(kGpx, QStringLiteral("gpx"));
-    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.1"));
-    xml.writeAttribute(QStringLiteral("creator"), QStringLiteral("Kelpo"));
-    xml.writeAttribute(QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"), QStringLiteral("schemaLocation"),
-                       kGpx + QStringLiteral(" http://www.topografix.com/GPX/1/1/gpx.xsd"));
-    xml.writeStartElement(kGpx, QStringLiteral("metadata"));
-    xml.writeTextElement(kGpx, QStringLiteral("time"), time);
-    xml.writeEndElement();
+    out.raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<gpx xmlns=\"");
+    out.raw(kGpx11Namespace, qsizetype(std::strlen(kGpx11Namespace)));
+    out.raw("\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:kelpo=\"");
+    out.raw(kKelpoGpxNamespace, qsizetype(std::strlen(kKelpoGpxNamespace)));
+    out.raw("\" version=\"1.1\" creator=\"Kelpo\" xsi:schemaLocation=\"");
+    out.raw(kGpx11Namespace, qsizetype(std::strlen(kGpx11Namespace)));
+    out.raw(" http://www.topografix.com/GPX/1/1/gpx.xsd\">\n"
+            "  <metadata>\n");
+    out.textElement(2, "time", time);
+    out.raw("  </metadata>\n");
 }
+
+// About what a point takes, so that the document grows in few steps.
+qsizetype expectedSize(size_t sites) { return qsizetype(sites) * 900 + 1024; }
 
 } // namespace
 
@@ -185,38 +313,61 @@ QString GpxDegreesText(double degrees) { return QString::number(degrees, 'f', 9)
 
 QByteArray GpxWaypointDocument(const std::vector<GpxSite> &sites, const QDateTime &now, qint64 *skipped)
 {
-    QByteArray bytes;
-    QXmlStreamWriter xml(&bytes);
+    GpxOut out(expectedSize(sites.size()));
     const QString time = timeText(now);
-    startDocument(xml, time);
+    startDocument(out, time);
     qint64 left = 0;
     for (const GpxSite &site : sites)
-        if (!writePoint(xml, QStringLiteral("wpt"), site, time))
+        if (!writePoint(out, 1, "wpt", site, time))
             ++left;
-    xml.writeEndDocument();
+    out.raw("</gpx>\n");
     if (skipped)
         *skipped = left;
-    return bytes;
+    return out.take();
 }
 
 QByteArray GpxListDocument(GpxList list, const QString &name, const std::vector<GpxSite> &sites, const QDateTime &now,
                            qint64 *skipped)
 {
-    QByteArray bytes;
-    QXmlStreamWriter xml(&bytes);
+    GpxOut out(expectedSize(sites.size()));
     const QString time = timeText(now);
-    startDocument(xml, time);
+    startDocument(out, time);
     const bool track = list == GpxList::Track;
-    xml.writeStartElement(kGpx, track ? QStringLiteral("trk") : QStringLiteral("rte"));
-    if (!name.trimmed().isEmpty())
-        xml.writeTextElement(kGpx, QStringLiteral("name"), name);
-    if (track)
-        xml.writeStartElement(kGpx, QStringLiteral("trkseg"));
+    const bool named = !name.trimmed().isEmpty();
+    const char *const element = track ? "trkpt" : "rtept";
+    const int pointLevel = track ? 3 : 2;
     qint64 left = 0;
+    if (track)
+        out.raw("  <trk");
+    else
+        out.raw("  <rte");
+    // An element without children closes itself: <rte/>, <trkseg/>.
+    qsizetype open = out.size();
+    out.raw(">\n");
+    if (named)
+        out.textElement(2, "name", name);
+    if (track) {
+        out.raw("    <trkseg");
+        open = out.size();
+        out.raw(">\n");
+    }
+    const qsizetype empty = out.size();
     for (const GpxSite &site : sites)
-        if (!writePoint(xml, track ? QStringLiteral("trkpt") : QStringLiteral("rtept"), site, time))
+        if (!writePoint(out, pointLevel, element, site, time))
             ++left;
-    xml.writeEndDocument();
+    QByteArray bytes = out.take();
+    const bool points = bytes.size() != empty;
+    if (!points && (track || !named)) {
+        bytes.truncate(open);
+        bytes.append("/>\n");
+    } else if (track) {
+        bytes.append("    </trkseg>\n");
+    }
+    if (track)
+        bytes.append("  </trk>\n");
+    else if (points || named)
+        bytes.append("  </rte>\n");
+    bytes.append("</gpx>\n");
     if (skipped)
         *skipped = left;
     return bytes;

@@ -191,6 +191,34 @@ class TestGpx : public QObject {
         run("xmllint", {"--noout", "--schema", QStringLiteral(KELPO_SOURCE_DIR "/tests/waypoints/gpx/gpx.xsd"), path});
     }
 
+    // Texts holding markup characters, characters XML 1.0 cannot hold and an
+    // unpaired surrogate still make a well-formed document: the markup as
+    // entities, the characters left out, the surrogate as U+FFFD.
+    void unusualCharacters()
+    {
+        GpxSite site = reef(1, "Reef", "3018.270", "08629.880");
+        QString notes = QStringLiteral("a\x01b\x1f<&>\"'\tc");
+        notes += QChar(0xFFFE);
+        notes += QChar(0xD800);
+        notes += QStringLiteral("d");
+        site.notes = notes;
+        site.name = QString::fromUtf8("Wrack \xF0\x9F\x90\x9F \xC3\xA9");
+        const QByteArray doc = GpxWaypointDocument({site}, kNow);
+        QVERIFY(doc.contains("<desc>ab&lt;&amp;&gt;&quot;'\tc\xEF\xBF\xBD" "d</desc>"));
+        const GpxReadResult r = ReadGpxBytes(doc, "k.gpx");
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(r.points.size(), size_t(1));
+        QCOMPARE(r.points[0].site.name.toString(), site.name.toString());
+        QCOMPARE(r.points[0].site.notes.toString(), QString::fromUtf8("ab<&>\"'\tc\xEF\xBF\xBD" "d"));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("k.gpx");
+        QCOMPARE(WriteGpxFile(path, doc), QString());
+        if (QStandardPaths::findExecutable("xmllint").isEmpty())
+            QSKIP("xmllint is not installed");
+        run("xmllint", {"--noout", "--schema", QStringLiteral(KELPO_SOURCE_DIR "/tests/waypoints/gpx/gpx.xsd"), path});
+    }
+
     // A file that cannot be written is a failure naming the path.
     void writeFailure()
     {

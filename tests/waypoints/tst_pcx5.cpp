@@ -616,6 +616,14 @@ class TestPcx5 : public QObject {
         for (qint64 id = 40000; id > 0; --id)
             many << id;
         QTest::newRow("more than a statement binds") << many << QList<qint64>{5, 4, 3};
+        // A list in ID order (a Region tab's) is read by another statement.
+        QTest::newRow("ascending") << QList<qint64>{3, 4, 5} << QList<qint64>{3, 4, 5};
+        QTest::newRow("ascending, unknown passed over") << QList<qint64>{-1, 0, 3, 5, 9} << QList<qint64>{3, 5};
+        QTest::newRow("ascending then repeated") << QList<qint64>{3, 4, 4, 5} << QList<qint64>{3, 4, 4, 5};
+        QList<qint64> rising;
+        for (qint64 id = 1; id <= 40000; ++id)
+            rising << id;
+        QTest::newRow("ascending, more than a statement binds") << rising << QList<qint64>{3, 4, 5};
     }
     void sitesByIds()
     {
