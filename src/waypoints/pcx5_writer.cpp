@@ -135,12 +135,14 @@ QString stampText(const QDateTime &now)
 // Appends a coordinate as PcxCoordinate writes it.
 void appendCoordinate(QString &out, const QVariant &hemisphere, const QVariant &value, QChar fallback, int digits)
 {
-    const QString letter = hemisphere.isNull() ? QString() : hemisphere.toString().trimmed();
+    const QString letterText = hemisphere.isNull() ? QString() : hemisphere.toString();
+    const QStringView letter = QStringView(letterText).trimmed();
     if (letter.isEmpty())
         out += fallback;
     else
         out += letter;
-    appendFixedFour(out, value.isNull() ? 0.0 : NumericValue(value.toString().trimmed()), digits);
+    const QString valueText = value.isNull() ? QString() : value.toString();
+    appendFixedFour(out, value.isNull() ? 0.0 : NumericValue(QStringView(valueText).trimmed()), digits);
 }
 
 } // namespace
@@ -249,7 +251,16 @@ QString PcxCoordinate(const QVariant &hemisphere, const QVariant &value, QChar f
     return out;
 }
 
-QString PcxWaypointIdent(qint64 counter) { return QStringLiteral("%1WPT").arg(counter, 3, 10, QLatin1Char('0')); }
+QString PcxWaypointIdent(qint64 counter)
+{
+    if (counter < 0)
+        return QStringLiteral("%1WPT").arg(counter, 3, 10, QLatin1Char('0'));
+    QString ident = QString::number(counter);
+    if (ident.size() < 3)
+        ident.prepend(QString(3 - ident.size(), QLatin1Char('0')));
+    ident += QLatin1String("WPT");
+    return ident;
+}
 
 QString PcxRouteIdent(qint64 id) { return QString::number(id).leftJustified(6, QLatin1Char(' ')); }
 
@@ -258,9 +269,10 @@ bool PcxHasPosition(const PcxSite &site) { return !site.lat.isNull() && !site.lo
 QString PcxWaypointLine(const QString &ident, const PcxSite &site, const QDateTime &now)
 {
     const QString name = site.name.isNull() ? QString() : site.name.toString().toUpper().left(16);
-    QString sym = site.sym1.isNull() ? QString() : site.sym1.toString().trimmed();
+    const QString symText = site.sym1.isNull() ? QString() : site.sym1.toString();
+    QStringView sym = QStringView(symText).trimmed();
     if (sym.isEmpty())
-        sym = QStringLiteral("1");
+        sym = u"1";
     QString line;
     line.reserve(128);
     line += QLatin1String("W  ");
@@ -273,7 +285,7 @@ QString PcxWaypointLine(const QString &ident, const PcxSite &site, const QDateTi
     line += stampText(now);
     line += QLatin1String(" -9999 ");
     line += name;
-    line += QString(16 - name.size() + 24, QLatin1Char(' '));
+    line.resize(line.size() + 16 - name.size() + 24, QLatin1Char(' '));
     line += QLatin1String(" 0.0000e+00       ");
     if (sym.size() < 2)
         line += QLatin1Char(' ');
