@@ -276,7 +276,7 @@ QString recordColumnList(const QStringList &fields)
     return columns.join(QStringLiteral(", "));
 }
 
-qint64 forEachRow(Statement &st, int n, const std::function<void(const QVariantList &)> &f)
+template <typename F> qint64 forEachRow(Statement &st, int n, const F &f)
 {
     QVariantList row;
     qint64 count = 0;
@@ -305,7 +305,7 @@ qint64 ForEachSelectedSite(Database &db, const Selection &selection, const QStri
 }
 
 qint64 ForEachListedSite(Database &db, const std::vector<qint64> &ids, const QStringList &fields,
-                         const std::function<void(const QVariantList &)> &f)
+                         const std::function<void(QVariantList &)> &f)
 {
     // The list goes in as one bound JSON array; each entry finds its row by
     // the primary key. A list in ascending ID order without repeats (a Region

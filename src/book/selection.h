@@ -128,8 +128,9 @@ qint64 ForEachSelectedSite(Database &db, const Selection &selection, const QStri
                            const std::function<void(const QVariantList &)> &f);
 // The same for a list of sites in the list's own order (a tab's record set, the
 // export list): one statement however long the list; an ID the Book does not
-// hold is passed over, an ID listed twice is read twice.
+// hold is passed over, an ID listed twice is read twice. f may move the
+// values out of the row it is handed; the row is filled afresh for the next.
 qint64 ForEachListedSite(Database &db, const std::vector<qint64> &ids, const QStringList &fields,
-                         const std::function<void(const QVariantList &)> &f);
+                         const std::function<void(QVariantList &)> &f);
 
 } // namespace kelpo

@@ -234,24 +234,12 @@ const QStringList &gpxFields()
     return fields;
 }
 
-GpxSite gpxSite(const QVariantList &v)
+GpxSite gpxSite(QVariantList &&v)
 {
-    return GpxSite{v[0].toLongLong(),
-                   v[1],
-                   v[2],
-                   v[3],
-                   v[4],
-                   v[5],
-                   v[6],
-                   v[7],
-                   v[8],
-                   v[9],
-                   v[10],
-                   v[11],
-                   v[12],
-                   v[13],
-                   v[14],
-                   v[15]};
+    return GpxSite{v[0].toLongLong(), std::move(v[1]),  std::move(v[2]),  std::move(v[3]),
+                   std::move(v[4]),   std::move(v[5]),  std::move(v[6]),  std::move(v[7]),
+                   std::move(v[8]),   std::move(v[9]),  std::move(v[10]), std::move(v[11]),
+                   std::move(v[12]),  std::move(v[13]), std::move(v[14]), std::move(v[15])};
 }
 
 } // namespace
@@ -259,7 +247,8 @@ GpxSite gpxSite(const QVariantList &v)
 std::vector<GpxSite> ReadGpxSites(Database &db, const Selection &selection)
 {
     std::vector<GpxSite> sites;
-    ForEachSelectedSite(db, selection, gpxFields(), [&](const QVariantList &v) { sites.push_back(gpxSite(v)); });
+    ForEachSelectedSite(db, selection, gpxFields(),
+                        [&](const QVariantList &v) { sites.push_back(gpxSite(QVariantList(v))); });
     return sites;
 }
 
@@ -267,7 +256,7 @@ std::vector<GpxSite> ReadGpxSites(Database &db, const std::vector<qint64> &ids)
 {
     std::vector<GpxSite> sites;
     sites.reserve(ids.size());
-    ForEachListedSite(db, ids, gpxFields(), [&](const QVariantList &v) { sites.push_back(gpxSite(v)); });
+    ForEachListedSite(db, ids, gpxFields(), [&](QVariantList &v) { sites.push_back(gpxSite(std::move(v))); });
     return sites;
 }
 

@@ -159,6 +159,13 @@ const QStringList &pcxFields()
 
 PcxSite pcxSite(const QVariantList &v) { return PcxSite{v[0].toLongLong(), v[1], v[2], v[3], v[4], v[5], v[6]}; }
 
+// The same taking the row's values.
+PcxSite takePcxSite(QVariantList &v)
+{
+    return PcxSite{v[0].toLongLong(),   std::move(v[1]), std::move(v[2]), std::move(v[3]),
+                   std::move(v[4]),     std::move(v[5]), std::move(v[6])};
+}
+
 } // namespace
 
 std::vector<PcxSite> ReadPcxSites(Database &db, const Selection &selection)
@@ -172,7 +179,7 @@ std::vector<PcxSite> ReadPcxSites(Database &db, const std::vector<qint64> &ids)
 {
     std::vector<PcxSite> sites;
     sites.reserve(ids.size());
-    ForEachListedSite(db, ids, pcxFields(), [&](const QVariantList &v) { sites.push_back(pcxSite(v)); });
+    ForEachListedSite(db, ids, pcxFields(), [&](QVariantList &v) { sites.push_back(takePcxSite(v)); });
     return sites;
 }
 
