@@ -162,8 +162,8 @@ PcxSite pcxSite(const QVariantList &v) { return PcxSite{v[0].toLongLong(), v[1],
 // The same taking the row's values.
 PcxSite takePcxSite(QVariantList &v)
 {
-    return PcxSite{v[0].toLongLong(),   std::move(v[1]), std::move(v[2]), std::move(v[3]),
-                   std::move(v[4]),     std::move(v[5]), std::move(v[6])};
+    return PcxSite{v[0].toLongLong(), std::move(v[1]), std::move(v[2]), std::move(v[3]),
+                   std::move(v[4]),   std::move(v[5]), std::move(v[6])};
 }
 
 } // namespace

@@ -204,12 +204,13 @@ class TestGpx : public QObject {
         site.notes = notes;
         site.name = QString::fromUtf8("Wrack \xF0\x9F\x90\x9F \xC3\xA9");
         const QByteArray doc = GpxWaypointDocument({site}, kNow);
-        QVERIFY(doc.contains("<desc>ab&lt;&amp;&gt;&quot;'\tc\xEF\xBF\xBD" "d</desc>"));
+        const QString replaced = QString(QChar(0xFFFD));
+        QVERIFY(doc.contains("<desc>ab&lt;&amp;&gt;&quot;'\tc" + replaced.toUtf8() + "d</desc>"));
         const GpxReadResult r = ReadGpxBytes(doc, "k.gpx");
         QVERIFY2(r.ok(), qPrintable(r.error));
         QCOMPARE(r.points.size(), size_t(1));
         QCOMPARE(r.points[0].site.name.toString(), site.name.toString());
-        QCOMPARE(r.points[0].site.notes.toString(), QString::fromUtf8("ab<&>\"'\tc\xEF\xBF\xBD" "d"));
+        QCOMPARE(r.points[0].site.notes.toString(), "ab<&>\"'\tc" + replaced + "d");
 
         QTemporaryDir dir;
         const QString path = dir.filePath("k.gpx");
