@@ -197,7 +197,7 @@ class TestGpx : public QObject {
     void unusualCharacters()
     {
         GpxSite site = reef(1, "Reef", "3018.270", "08629.880");
-        QString notes = QStringLiteral("a\x01b\x1f<&>\"'\tc");
+        QString notes = QStringLiteral("a") + QChar(0x01) + "b" + QChar(0x1f) + "<&>\"'\tc";
         notes += QChar(0xFFFE);
         notes += QChar(0xD800);
         notes += QStringLiteral("d");
