@@ -140,11 +140,11 @@ class Reader {
                 // The name is looked at before the text is read: reading moves
                 // the reader on.
                 static constexpr QLatin1StringView fields[] = {
-                    QLatin1StringView("region"), QLatin1StringView("area"),  QLatin1StringView("rating"),
-                    QLatin1StringView("siteType"), QLatin1StringView("name"), QLatin1StringView("notes"),
-                    QLatin1StringView("sym1"),   QLatin1StringView("td1"),   QLatin1StringView("td2"),
-                    QLatin1StringView("gri"),    QLatin1StringView("depth"), QLatin1StringView("l1"),
-                    QLatin1StringView("lat"),    QLatin1StringView("l2"),    QLatin1StringView("lon")};
+                    QLatin1StringView("region"),   QLatin1StringView("area"),  QLatin1StringView("rating"),
+                    QLatin1StringView("siteType"), QLatin1StringView("name"),  QLatin1StringView("notes"),
+                    QLatin1StringView("sym1"),     QLatin1StringView("td1"),   QLatin1StringView("td2"),
+                    QLatin1StringView("gri"),      QLatin1StringView("depth"), QLatin1StringView("l1"),
+                    QLatin1StringView("lat"),      QLatin1StringView("l2"),    QLatin1StringView("lon")};
                 const QStringView field = xml_.name();
                 qsizetype i = 0;
                 while (i < qsizetype(std::size(fields)) && field != fields[i])
