@@ -26,8 +26,8 @@ NotebookTab MainWindow::notebookTab() const
     return tab;
 }
 
-// After an import: new groupings make the notebook read its tabs again (it
-// returns to the contents); sites added to the "Import" tab shown now appear
+// After an import: groupings added by it or an earlier import make the
+// notebook read its tabs again (it returns to the contents); sites added to the "Import" tab shown now appear
 // on it at once, the site shown staying in view. A changed site page is
 // asked about first either way.
 void MainWindow::showImported(const ImportOutcome &outcome)
@@ -36,7 +36,7 @@ void MainWindow::showImported(const ImportOutcome &outcome)
     if (!book)
         return;
     NotebookController &nb = book->controller();
-    if (outcome.groupingsAdded) {
+    if (outcome.refreshNotebook) {
         nb.refreshNotebook();
         return;
     }

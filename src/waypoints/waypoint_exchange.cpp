@@ -334,6 +334,11 @@ ImportOutcome WaypointExchange::imported(const QString &message, qint64 added, b
     outcome.ran = true;
     outcome.added = added;
     outcome.groupingsAdded = groupingsAdded;
+    memory_.groupingsAdded = memory_.groupingsAdded || groupingsAdded;
+    outcome.refreshNotebook = memory_.groupingsAdded;
+    // The sites are stored: Cancel can no longer take them back, and the
+    // notebook's refresh may ask about a changed site page meanwhile.
+    ctx_.wait.setCancel(false);
     ctx_.wait.setLine(QStringLiteral("Cleaning up..."));
     if (onImported)
         onImported(outcome);

@@ -23,9 +23,11 @@ struct NotebookTab {
 };
 
 // What the waypoint commands remember while the program runs: the folder of
-// the last GPX file written or read.
+// the last GPX file written or read, and whether an import has added a
+// Region, Area or Site Type row since the program started.
 struct ExchangeMemory {
     QString gpxFolder;
+    bool groupingsAdded = false;
 };
 
 // What an import did.
@@ -34,6 +36,9 @@ struct ImportOutcome {
     qint64 added = 0;            // new sites
     bool groupingsAdded = false; // a Region, Area or Site Type row was new
     bool cancelled = false;      // the user pressed Cancel: nothing was added
+    // The notebook reads its tabs again: this import or an earlier one since
+    // the program started added groupings, which its lists may not show yet.
+    bool refreshNotebook = false;
 };
 
 // The waypoint commands of the Tools menu without their windows: the PCX5 and

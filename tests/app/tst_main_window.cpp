@@ -15,6 +15,7 @@
 #include "platform/settings.h"
 #include "platform/wait.h"
 #include "waypoints/export_window.h"
+#include "waypoints/pcx5_import.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -287,22 +288,36 @@ class TestMainWindow : public QObject {
         QVERIFY(test::ReadFile(trk).contains("T  N3505.4000  W07520.1000  "));
         QVERIFY(test::ReadFile(trk).indexOf("N3505.4000") < test::ReadFile(trk).indexOf("N3408.3000"));
 
-        // The first import adds the Import Region: the notebook reads its tabs again.
-        shell.prompt.files << wpt;
-        shell.window->item("mnu_Tools_IGarWay")->trigger();
-        QCOMPARE(shell.prompt.last().text, QString("Loaded  3 waypoints into Import tab!"));
-        QVERIFY(!nb.onSitePage());
+        // A Book that has the Import Region, Area and Site Type already (put
+        // there by another program): an import adds no groupings, and its
+        // sites appear at once on the Import tab shown, the page kept.
+        const PcxReadResult read = ReadPcxFile(wpt, PcxKind::Waypoint);
+        QVERIFY(ImportPcxPoints(*shell.session.book(), PcxKind::Waypoint, read.points, QDateTime::currentDateTime())
+                    .groupingsAdded);
+        nb.refreshNotebook();
         QVERIFY(nb.turnToRegion("Import"));
         QCOMPARE(nb.pages().records().count(), 3);
         nb.NextSite();
         const qint64 shown = nb.pages().currentId();
-
-        // Again while the Import tab is shown: its new sites are there at once, the page kept.
         shell.prompt.files << wpt;
         shell.window->item("mnu_Tools_IGarWay")->trigger();
+        QCOMPARE(shell.prompt.last().text, QString("Loaded  3 waypoints into Import tab!"));
         QVERIFY(nb.onSitePage());
         QCOMPARE(nb.pages().records().count(), 6);
         QCOMPARE(nb.pages().currentId(), shown);
+
+        // A track adds the Area "Track": the notebook reads its tabs again,
+        // and after every later import of this run too, although that adds
+        // no groupings itself.
+        shell.prompt.files << trk;
+        shell.window->item("mnu_Tools_IGarTrack")->trigger();
+        QVERIFY(!nb.onSitePage());
+        QVERIFY(nb.turnToSite(shown));
+        shell.prompt.files << wpt;
+        shell.window->item("mnu_Tools_IGarWay")->trigger();
+        QVERIFY(!nb.onSitePage());
+        QVERIFY(nb.turnToSite(shown));
+        QCOMPARE(nb.pages().records().count(), 12);
 
         // With a changed name on the page, the user is asked; Cancel keeps what was typed.
         shell.field(SiteEditor::Name)->setFocus();

@@ -320,6 +320,18 @@ class TestWaypointExchange : public QObject {
         QCOMPARE(again.added, 3);
         QVERIFY(!again.groupingsAdded);
         QCOMPARE(importSites(x.fx.book()), 6);
+        // The notebook is still refreshed: the groupings added earlier in this
+        // run may not be in its lists yet. A run that added none refreshes nothing.
+        QVERIFY(outcome.refreshNotebook);
+        QVERIFY(again.refreshNotebook);
+        ExchangeMemory fresh;
+        WaypointExchange later(x.fx.context(), x.fx.book(), fresh);
+        x.fx.prompt.files << path;
+        const ImportOutcome third = kind == int(PcxKind::Waypoint) ? later.ImportPcxWaypoints()
+                                    : kind == int(PcxKind::Track)  ? later.ImportPcxTrack()
+                                                                   : later.ImportPcxRoute();
+        QCOMPARE(third.added, 3);
+        QVERIFY(!third.refreshNotebook);
     }
 
     // Files the import refuses add nothing: another extension, a file that is
