@@ -38,12 +38,22 @@ QVariant gpxName(const GpxPoint &p)
     return QLocale::c().toString(p.time.toLocalTime(), QStringLiteral("dd-MMM-yy HH:mm:ss"));
 }
 
-} // namespace
+// The first line of an imported point's Notes for each kind of point, the
+// stamp made once for a whole import instead of once per point.
+struct ImportLines {
+    explicit ImportLines(const QDateTime &now)
+    {
+        static const char *const lines[] = {"Imported waypoint on ", "Imported Track on ", "Imported Route on "};
+        const QString stamp = PcxImportStamp(now);
+        for (int i = 0; i < 3; ++i)
+            byKind[i] = QLatin1String(lines[i]) + stamp;
+    }
+    QString byKind[3];
+};
 
-QString GpxImportNotes(const GpxPoint &point, const QDateTime &now)
+QString importNotes(const GpxPoint &point, const ImportLines &lines)
 {
-    static const char *const lines[] = {"Imported waypoint on ", "Imported Track on ", "Imported Route on "};
-    QString line = QLatin1String(lines[int(point.kind)]) + PcxImportStamp(now);
+    QString line = lines.byKind[int(point.kind)];
     QStringList from;
     if (!isBlank(point.site.region))
         from << QStringLiteral("Region ") + point.site.region.toString();
@@ -58,9 +68,14 @@ QString GpxImportNotes(const GpxPoint &point, const QDateTime &now)
     return point.site.notes.toString() + QStringLiteral("\r\n") + line;
 }
 
+} // namespace
+
+QString GpxImportNotes(const GpxPoint &point, const QDateTime &now) { return importNotes(point, ImportLines(now)); }
+
 PcxImportResult ImportGpxPoints(Database &db, const std::vector<GpxPoint> &points, const QDateTime &now,
                                 const ImportProgress &progress)
 {
+    const ImportLines lines(now);
     Transaction tx(db);
     ImportRegion region(db);
     region.ensureArea(QString());
@@ -75,13 +90,13 @@ PcxImportResult ImportGpxPoints(Database &db, const std::vector<GpxPoint> &point
         f.insert(QStringLiteral("Name"), gpxName(p));
         f.insert(QStringLiteral("Sym1"), number(s.sym1, true));
         f.insert(QStringLiteral("Source"), QStringLiteral("Import"));
-        f.insert(QStringLiteral("Notes"), GpxImportNotes(p, now));
+        f.insert(QStringLiteral("Notes"), importNotes(p, lines));
         f.insert(QStringLiteral("SubCat"), isBlank(s.rating) ? QVariant() : s.rating);
         f.insert(QStringLiteral("TD1"), number(s.td1, false));
         f.insert(QStringLiteral("TD2"), number(s.td2, false));
         f.insert(QStringLiteral("GRI"), isBlank(s.gri) ? QVariant() : s.gri);
         f.insert(QStringLiteral("Depth"), number(s.depth, false));
-        region.add(p.category, f);
+        region.add(p.category, std::move(f));
         if (progress && !progress(region.added())) {
             tx.rollback();
             return PcxImportResult{0, false, true};

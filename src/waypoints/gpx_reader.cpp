@@ -1,10 +1,12 @@
 #include "waypoints/gpx_reader.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QLocale>
 #include <QXmlStreamReader>
 
 #include <cmath>
+#include <iterator>
 
 namespace kelpo {
 
@@ -21,7 +23,10 @@ struct ReadFault {
 
 class Reader {
   public:
-    Reader(const QByteArray &bytes) : xml_(bytes) {}
+    // The bytes are read through a buffer device, so that the reader decodes
+    // them a piece at a time as it goes: handed the whole array it decodes a
+    // large file at once, which takes twice as long.
+    explicit Reader(QIODevice *device) : xml_(device) {}
 
     std::vector<GpxPoint> read(QStringList &routeNames)
     {
@@ -132,25 +137,30 @@ class Reader {
                     xml_.skipCurrentElement();
                     continue;
                 }
-                const QString field = xml_.name().toString();
+                // The name is looked at before the text is read: reading moves
+                // the reader on.
+                static constexpr QLatin1StringView fields[] = {
+                    QLatin1StringView("region"),   QLatin1StringView("area"),  QLatin1StringView("rating"),
+                    QLatin1StringView("siteType"), QLatin1StringView("name"),  QLatin1StringView("notes"),
+                    QLatin1StringView("sym1"),     QLatin1StringView("td1"),   QLatin1StringView("td2"),
+                    QLatin1StringView("gri"),      QLatin1StringView("depth"), QLatin1StringView("l1"),
+                    QLatin1StringView("lat"),      QLatin1StringView("l2"),    QLatin1StringView("lon")};
+                const QStringView field = xml_.name();
+                qsizetype i = 0;
+                while (i < qsizetype(std::size(fields)) && field != fields[i])
+                    ++i;
                 const QString value = text();
-                static const QStringList fields{
-                    QStringLiteral("region"),   QStringLiteral("area"), QStringLiteral("rating"),
-                    QStringLiteral("siteType"), QStringLiteral("name"), QStringLiteral("notes"),
-                    QStringLiteral("sym1"),     QStringLiteral("td1"),  QStringLiteral("td2"),
-                    QStringLiteral("gri"),      QStringLiteral("depth")};
                 QVariant *targets[] = {&s.region, &s.area, &s.rating, &s.siteType, &s.name, &s.notes,
                                        &s.sym1,   &s.td1,  &s.td2,    &s.gri,      &s.depth};
-                const qsizetype i = fields.indexOf(field);
-                if (i >= 0)
+                if (i < 11)
                     *targets[i] = value;
-                else if (field == QLatin1String("l1"))
+                else if (i == 11)
                     l1 = value;
-                else if (field == QLatin1String("lat"))
+                else if (i == 12)
                     latText = value, hasLat = true;
-                else if (field == QLatin1String("l2"))
+                else if (i == 13)
                     l2 = value;
-                else if (field == QLatin1String("lon"))
+                else if (i == 14)
                     lonText = value, hasLon = true;
             }
         }
@@ -245,7 +255,10 @@ GpxReadResult ReadGpxBytes(const QByteArray &bytes, const QString &fileName)
 {
     GpxReadResult result;
     try {
-        Reader reader(bytes);
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        Reader reader(&buffer);
         result.points = reader.read(result.routeNames);
         if (result.points.empty())
             result.nothingToImport = GpxNothingToImport(fileName);

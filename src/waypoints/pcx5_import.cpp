@@ -39,7 +39,7 @@ PcxImportResult ImportPcxPoints(Database &db, PcxKind kind, const std::vector<Pc
         f.insert(QStringLiteral("Sym1"), p.sym1);
         f.insert(QStringLiteral("Source"), kind == PcxKind::Waypoint ? p.source : kImport);
         f.insert(QStringLiteral("Notes"), note);
-        region.add(p.category, f);
+        region.add(p.category, std::move(f));
         if (progress && !progress(region.added())) {
             tx.rollback();
             return PcxImportResult{0, false, true};
