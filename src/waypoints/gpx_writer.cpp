@@ -7,8 +7,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -112,8 +112,11 @@ class GpxOut {
 
     void degrees(double value)
     {
+        // to_chars, not printf: the program runs under the user's locale,
+        // whose decimal comma would make the file unreadable.
         char buffer[48];
-        const int n = std::snprintf(buffer, sizeof buffer, "%.9f", value);
+        const int n =
+            int(std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 9).ptr - buffer);
         // A value that rounds to zero is written unsigned, as GpxDegreesText does.
         const bool zero = std::all_of(buffer, buffer + n, [](char c) { return c == '-' || c == '0' || c == '.'; });
         const int from = zero && buffer[0] == '-' ? 1 : 0;

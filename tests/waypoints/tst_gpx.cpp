@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <clocale>
 #include <cmath>
 
 using namespace kelpo;
@@ -218,6 +219,33 @@ class TestGpx : public QObject {
         if (QStandardPaths::findExecutable("xmllint").isEmpty())
             QSKIP("xmllint is not installed");
         run("xmllint", {"--noout", "--schema", QStringLiteral(KELPO_SOURCE_DIR "/tests/waypoints/gpx/gpx.xsd"), path});
+    }
+
+    // The program runs under the user's locale; a decimal comma must never
+    // reach the degrees of a file.
+    void degreesIgnoreLocale()
+    {
+        const QByteArray before = std::setlocale(LC_NUMERIC, nullptr);
+        auto useComma = [] {
+            for (const char *name : {"de_DE.UTF-8", "de_DE.utf8"})
+                if (std::setlocale(LC_NUMERIC, name) && *std::localeconv()->decimal_point == ',')
+                    return true;
+            return false;
+        };
+        // Machines without a German locale get one made for this test.
+        QTemporaryDir locales;
+        bool comma = useComma();
+        if (!comma &&
+            QProcess::execute("localedef", {"-i", "de_DE", "-f", "UTF-8", locales.filePath("de_DE.UTF-8")}) == 0) {
+            qputenv("LOCPATH", QFile::encodeName(locales.path()));
+            comma = useComma();
+        }
+        const QByteArray doc = GpxWaypointDocument(sampleSites(), kNow);
+        std::setlocale(LC_NUMERIC, before.constData());
+        qunsetenv("LOCPATH");
+        if (!comma)
+            QSKIP("no locale with a decimal comma is installed");
+        QVERIFY(doc.contains("lat=\"30.304500000\" lon=\"-86.498000000\""));
     }
 
     // A file that cannot be written is a failure naming the path.
