@@ -395,10 +395,7 @@ ImportOutcome WaypointExchange::importPcx(PcxKind kind)
     }
 
     BusyPointer busy(ctx_.prompt);
-    ctx_.wait.showText(QLatin1String(headlines[k]));
-    ctx_.wait.setCancel(true);
-    CancelToken &cancel = ctx_.wait.cancelToken();
-    cancel.reset();
+    showImportWait(QLatin1String(headlines[k]));
     const PcxReadResult read = ReadPcxFile(path, kind);
     if (!read.ok()) {
         importFailed(read.error);
@@ -406,23 +403,11 @@ ImportOutcome WaypointExchange::importPcx(PcxKind kind)
     }
     if (!read.nothingToImport.isEmpty())
         return nothingToImport(read.nothingToImport);
-    PcxImportResult result;
-    try {
-        EventPump pump;
-        result = ImportPcxPoints(book_, kind, read.points, QDateTime::currentDateTime(), [&](qint64 added) {
-            if (pump.step())
-                ctx_.wait.setLine(kRecordsProcessed + QString::number(added));
-            return !cancel.requested();
-        });
-    } catch (const Error &e) {
-        importFailed(lines({QStringLiteral("Nothing was imported:"), e.text()}));
-        return {};
-    }
-    if (result.cancelled)
-        return importCancelled();
-    ctx_.wait.setLine(kRecordsProcessed + QString::number(result.added));
-    return imported(QStringLiteral("Loaded ") + SignedNumberText(double(result.added)) + QLatin1String(loaded[k]),
-                    result.added, result.groupingsAdded);
+    return addPoints(
+        [&](const ImportProgress &progress) {
+            return ImportPcxPoints(book_, kind, read.points, QDateTime::currentDateTime(), progress);
+        },
+        QLatin1String(loaded[k]));
 }
 
 ImportOutcome WaypointExchange::ImportGpx()
@@ -445,10 +430,7 @@ ImportOutcome WaypointExchange::ImportGpx()
     file.close();
 
     BusyPointer busy(ctx_.prompt);
-    ctx_.wait.showText(QStringLiteral("Importing GPX data.  Please Wait, This may take a while."));
-    ctx_.wait.setCancel(true);
-    CancelToken &cancel = ctx_.wait.cancelToken();
-    cancel.reset();
+    showImportWait(QStringLiteral("Importing GPX data.  Please Wait, This may take a while."));
     const GpxReadResult read = ReadGpxFile(path);
     if (!read.ok()) {
         importFailed(read.error);
@@ -456,10 +438,30 @@ ImportOutcome WaypointExchange::ImportGpx()
     }
     if (!read.nothingToImport.isEmpty())
         return nothingToImport(read.nothingToImport);
+    return addPoints(
+        [&](const ImportProgress &progress) {
+            return ImportGpxPoints(book_, read.points, QDateTime::currentDateTime(), progress);
+        },
+        QStringLiteral(" waypoints into Import tab!"));
+}
+
+void WaypointExchange::showImportWait(const QString &headline)
+{
+    ctx_.wait.showText(headline);
+    ctx_.wait.setCancel(true);
+    ctx_.wait.cancelToken().reset();
+}
+
+// Adds the points read, counting them in the wait window and stopping at its
+// Cancel, then says how many were loaded ("Loaded " + count + loadedSuffix).
+ImportOutcome WaypointExchange::addPoints(const std::function<PcxImportResult(const ImportProgress &)> &add,
+                                          const QString &loadedSuffix)
+{
+    CancelToken &cancel = ctx_.wait.cancelToken();
     PcxImportResult result;
     try {
         EventPump pump;
-        result = ImportGpxPoints(book_, read.points, QDateTime::currentDateTime(), [&](qint64 added) {
+        result = add([&](qint64 added) {
             if (pump.step())
                 ctx_.wait.setLine(kRecordsProcessed + QString::number(added));
             return !cancel.requested();
@@ -471,9 +473,8 @@ ImportOutcome WaypointExchange::ImportGpx()
     if (result.cancelled)
         return importCancelled();
     ctx_.wait.setLine(kRecordsProcessed + QString::number(result.added));
-    return imported(QStringLiteral("Loaded ") + SignedNumberText(double(result.added)) +
-                        QStringLiteral(" waypoints into Import tab!"),
-                    result.added, result.groupingsAdded);
+    return imported(QStringLiteral("Loaded ") + SignedNumberText(double(result.added)) + loadedSuffix, result.added,
+                    result.groupingsAdded);
 }
 
 } // namespace kelpo

@@ -98,6 +98,9 @@ class WaypointExchange {
     ImportOutcome importPcx(PcxKind kind);
     void importFailed(const QString &text);
     ImportOutcome importCancelled();
+    void showImportWait(const QString &headline);
+    ImportOutcome addPoints(const std::function<PcxImportResult(const ImportProgress &)> &add,
+                            const QString &loadedSuffix);
     ImportOutcome nothingToImport(const QString &message);
     ImportOutcome imported(const QString &message, qint64 added, bool groupingsAdded);
 
