@@ -574,6 +574,12 @@ bool LogWindow::eventFilter(QObject *watched, QEvent *event)
             moveFocusOn(combo && combo->lineEdit() == w ? combo : w);
             return true;
         }
+        // A digit typed into a full date or time box replaces what it holds
+        // instead of being refused.
+        if (auto *le = qobject_cast<QLineEdit *>(w); le && le->property(kBoxProperty).isValid() &&
+                                                     !key->text().isEmpty() && key->text().at(0).isDigit() &&
+                                                     le->text().size() >= le->maxLength() && !le->hasSelectedText())
+            le->selectAll();
         const QVariant spin = w->property(kSpinProperty);
         if (spin.isValid() && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
             key->modifiers() == Qt::NoModifier) {
