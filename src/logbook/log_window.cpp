@@ -600,11 +600,18 @@ bool LogWindow::eventFilter(QObject *watched, QEvent *event)
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return false;
-        // Entering a box selects its whole text.
+        // Entering a box selects its whole text (once the click that entered
+        // it is done, and only while the box still has the focus).
         if (auto *le = qobject_cast<QLineEdit *>(w))
-            QTimer::singleShot(0, le, &QLineEdit::selectAll);
+            QTimer::singleShot(0, le, [le] {
+                if (le->hasFocus())
+                    le->selectAll();
+            });
         else if (auto *pe = qobject_cast<QPlainTextEdit *>(w))
-            QTimer::singleShot(0, pe, &QPlainTextEdit::selectAll);
+            QTimer::singleShot(0, pe, [pe] {
+                if (pe->hasFocus())
+                    pe->selectAll();
+            });
         return false;
     }
     case QEvent::FocusOut: {
