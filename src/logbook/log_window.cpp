@@ -574,6 +574,12 @@ bool LogWindow::eventFilter(QObject *watched, QEvent *event)
             moveFocusOn(combo && combo->lineEdit() == w ? combo : w);
             return true;
         }
+        // A digit typed into a full date or time box replaces what it holds
+        // instead of being refused.
+        if (auto *le = qobject_cast<QLineEdit *>(w); le && le->property(kBoxProperty).isValid() &&
+                                                     !key->text().isEmpty() && key->text().at(0).isDigit() &&
+                                                     le->text().size() >= le->maxLength() && !le->hasSelectedText())
+            le->selectAll();
         const QVariant spin = w->property(kSpinProperty);
         if (spin.isValid() && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
             key->modifiers() == Qt::NoModifier) {
@@ -594,11 +600,18 @@ bool LogWindow::eventFilter(QObject *watched, QEvent *event)
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return false;
-        // Entering a box selects its whole text.
+        // Entering a box selects its whole text (once the click that entered
+        // it is done, and only while the box still has the focus).
         if (auto *le = qobject_cast<QLineEdit *>(w))
-            QTimer::singleShot(0, le, &QLineEdit::selectAll);
+            QTimer::singleShot(0, le, [le] {
+                if (le->hasFocus())
+                    le->selectAll();
+            });
         else if (auto *pe = qobject_cast<QPlainTextEdit *>(w))
-            QTimer::singleShot(0, pe, &QPlainTextEdit::selectAll);
+            QTimer::singleShot(0, pe, [pe] {
+                if (pe->hasFocus())
+                    pe->selectAll();
+            });
         return false;
     }
     case QEvent::FocusOut: {

@@ -135,6 +135,13 @@ class TestLogbookWindow : public QObject {
                           auto *day = child<QLineEdit>(w, "txtDay");
                           QTest::keyClick(day, Qt::Key_Up);
                           QCOMPARE(day->text(), QStringLiteral("15"));
+                          // A digit typed into a full time box starts it afresh.
+                          auto *endHour = child<QLineEdit>(w, "txtETimeh");
+                          endHour->setFocus();
+                          QApplication::processEvents();
+                          QTest::keyClick(endHour, Qt::Key_End);
+                          QTest::keyClicks(endHour, "10");
+                          QCOMPARE(endHour->text(), QStringLiteral("10"));
                           w.notes()->setFocus();
                           QTest::keyClick(w.notes(), Qt::Key_End, Qt::ControlModifier);
                           QTest::keyClick(w.notes(), Qt::Key_Return);
@@ -147,6 +154,7 @@ class TestLogbookWindow : public QObject {
         QCOMPARE(shell.prompt.last().title, QStringLiteral("Save Record?"));
         QCOMPARE(shell.stored("SELECT Buddy FROM Log WHERE ID = 1").toString(), QStringLiteral("Mike R. and Jo"));
         QCOMPARE(shell.stored("SELECT Date FROM Log WHERE ID = 1").toString(), QStringLiteral("1997-06-15"));
+        QCOMPARE(shell.stored("SELECT EndTime FROM Log WHERE ID = 1").toString(), QStringLiteral("10:05"));
         QCOMPARE(shell.stored("SELECT Comment FROM Log WHERE ID = 1").toString(),
                  QStringLiteral("Big jacks on the bow section.\nSecond line."));
         QVERIFY(!shell.notebook()->context().addMode);
