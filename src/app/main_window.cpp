@@ -325,6 +325,7 @@ void MainWindow::wireCommands()
     on("mnu_Tools_Symbols", [this] { showSymbolToolbox(); });
     wireWaypointCommands();
     wireLogCommands();
+    wireConvertCommands();
     on("mnu_Utilities_Statistics", [this] {
         if (!session_.book())
             return;
@@ -490,6 +491,7 @@ void MainWindow::loadNotebook()
     connect(book, &NotebookWindow::exitRequested, this, &QWidget::close, Qt::QueuedConnection);
     connect(book, &NotebookWindow::openSymbolToolbox, this, &MainWindow::showSymbolToolbox);
     connect(book, &NotebookWindow::openLog, this, &MainWindow::showLog);
+    connect(book, &NotebookWindow::calculateRequested, this, &MainWindow::calculateSite);
     connect(&book->controller(), &NotebookController::closeSymbolToolbox, this, [] { SymbolToolbox::closeToolbox(); });
     book->controller().setFlipSpeed(flipSpeedValue());
     notebook_ = mdi_->addSubWindow(book, Qt::FramelessWindowHint);

@@ -51,6 +51,9 @@ class MainWindow final : public QMainWindow {
     void wireCommands();
     void wireWaypointCommands();
     void wireLogCommands();
+    void wireConvertCommands();
+    // The site page's Calculate action on the values the page shows.
+    void calculateSite();
     // The log window of a stored site, modal over the notebook.
     void showLog(qint64 siteId);
     // The tab the notebook shows, for the waypoint commands.

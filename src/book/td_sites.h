@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 namespace kelpo {
@@ -17,10 +18,23 @@ struct SiteFix {
     QString name;
     QVariant td1, td2, gri;
     QVariant lat, l1, lon, l2;
+    QString region;      // Records.Area: the Region (tab) of the site
+    bool calc = false;   // Calc: the position was calculated
+    bool tdCalc = false; // TDCalc: the TDs were calculated
 };
 
 // The fixes of the selected sites in the selection's order.
 std::vector<SiteFix> ReadSiteFixes(Database &db, const Selection &selection);
+
+// The fix of one site; nothing when the Book has no such site.
+std::optional<SiteFix> ReadSiteFix(Database &db, qint64 id);
+
+// Stores a calculated position in a site, replacing what it held, with Calc
+// set. False when the Book has no such site.
+bool WriteSitePosition(Database &db, qint64 id, const QString &lat, const QString &l1, const QString &lon,
+                       const QString &l2);
+// Stores calculated TDs and the GRI they are for in a site, with TDCalc set.
+bool WriteSiteTds(Database &db, qint64 id, double td1, double td2, const QString &gri);
 
 // Stores a calculated position in a site that still has neither latitude nor
 // longitude: the texts and the hemisphere letters, with Calc ("Calculated

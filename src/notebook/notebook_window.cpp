@@ -17,6 +17,7 @@
 #include "platform/prompt.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -199,17 +200,22 @@ QWidget *NotebookWindow::buildButtonBar()
     h->addStretch();
 
     // The add-on buttons are lit only when their programs are present.
-    auto addOn = [&](const char *name, const QString &tip, const QString &exe) {
+    // The converter is "kconvert" on this system, "KCONVERT.EXE" where the add-ons came from.
+    auto addOn = [&](const char *name, const QString &tip, const QStringList &programs) {
         auto *b = new QToolButton(bar);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(tip);
         b->setToolTip(tip);
         b->setAutoRaise(true);
-        b->setEnabled(QFile::exists(inFolder(programFolder(), exe)));
+        b->setEnabled(std::any_of(programs.begin(), programs.end(),
+                                  [](const QString &exe) { return QFile::exists(inFolder(programFolder(), exe)); }));
         h->addWidget(b);
+        return b;
     };
-    addOn("btnConvert", QStringLiteral("Open Converter"), QStringLiteral("KCONVERT.EXE"));
-    addOn("btnPhoto", QStringLiteral("Open Photo Album"), QStringLiteral("KPHOTO.EXE"));
+    QToolButton *convert = addOn("btnConvert", QStringLiteral("Open Converter"),
+                                 {QStringLiteral("kconvert"), QStringLiteral("KCONVERT.EXE")});
+    connect(convert, &QToolButton::clicked, this, &NotebookWindow::requestConverter);
+    addOn("btnPhoto", QStringLiteral("Open Photo Album"), {QStringLiteral("KPHOTO.EXE")});
     return bar;
 }
 
@@ -348,6 +354,20 @@ void NotebookWindow::requestLog()
         emit openLog(id);
 }
 
+void NotebookWindow::requestConverter()
+{
+    if (!controller_.onSitePage() || (editor_->pending() && !editor_->save()))
+        return;
+    if (const qint64 id = controller_.pages().currentId(); id > 0)
+        emit openConverter(id);
+}
+
+void NotebookWindow::reloadSite()
+{
+    if (controller_.onSitePage() && !editor_->pending())
+        editor_->loadCurrent();
+}
+
 QWidget *NotebookWindow::buildSiteSpread()
 {
     auto *w = new QWidget(this);
@@ -367,6 +387,7 @@ QWidget *NotebookWindow::buildSiteSpread()
     connect(sitePage_, &SitePage::siteDetailsRequested, this, notYet(QStringLiteral("Site Details")));
     connect(sitePage_, &SitePage::sourceDetailsRequested, this, notYet(QStringLiteral("Source Details")));
     connect(sitePage_, &SitePage::logRequested, this, &NotebookWindow::requestLog);
+    connect(sitePage_, &SitePage::calculateRequested, this, &NotebookWindow::calculateRequested);
     connect(sitePage_, &SitePage::sketchRequested, this, notYet(QStringLiteral("The Sketch Pad")));
     connect(sitePage_, &SitePage::plotRequested, this, notYet(QStringLiteral("The Plotting Tool")));
     v->addWidget(sitePage_, 1);

@@ -52,6 +52,11 @@ class NotebookWindow final : public QWidget {
     // btnLog and Tools > Fish/Dive Log: a pending site change is saved first,
     // then the log of the site shown is asked for.
     void requestLog();
+    // btnConvert and Tools > Convertion: a pending site change is saved first,
+    // then the converter is asked for with the site shown.
+    void requestConverter();
+    // Shows the stored site again after another window changed it in the Book.
+    void reloadSite();
 
   signals:
     void mainCaptionChanged(const QString &caption);
@@ -62,6 +67,10 @@ class NotebookWindow final : public QWidget {
     void openSymbolToolbox();
     // The log window of the stored site is to open.
     void openLog(qint64 siteId);
+    // The converter window is to open for the stored site.
+    void openConverter(qint64 siteId);
+    // The site page's Calculate action.
+    void calculateRequested();
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -328,6 +328,14 @@ void SiteEditor::setChecked(int check, bool on)
     checks_[size_t(check)] = on;
 }
 
+void SiteEditor::setCalculated(const QList<QPair<int, QString>> &values, int check)
+{
+    for (const auto &[field, text] : values)
+        setText(field, text);
+    setChecked(check, true);
+    emit fieldsChanged();
+}
+
 void SiteEditor::setPickerText(int picker, const QString &text) { pickers_[size_t(picker)] = text; }
 
 void SiteEditor::choosePickerItem(int picker, const QString &text)

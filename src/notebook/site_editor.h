@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
+#include <QPair>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -163,6 +165,9 @@ class SiteEditor : public QObject {
     void enterField(int field);
     // A symbol from the symbol toolbox was dropped on Lead1(box).
     void dropSymbol(int box, int number, const QImage &picture);
+    // Values the Calculate action worked out: the fields take them as if typed
+    // and the check (Calc or TDCalc) is ticked; the site is saved as usual.
+    void setCalculated(const QList<QPair<int, QString>> &values, int check);
 
     // --- Commands ---
     // btnAdd(0): Add when nothing is pending, else Save.

@@ -268,6 +268,12 @@ void SitePage::buildForm()
         checks->addWidget(cb);
         order << cb;
     }
+    auto *calculate = new QPushButton(QStringLiteral("Calc&ulate"), this);
+    calculate->setObjectName(QStringLiteral("btnCalculate"));
+    calculate->setToolTip(QStringLiteral("Calculate the Lat/Lon from the TDs, or the TDs from the Lat/Lon"));
+    connect(calculate, &QPushButton::clicked, this, &SitePage::calculateRequested);
+    checks->addWidget(calculate);
+    order << calculate;
     checks->addStretch(1);
     grid->addLayout(checks, 8, 0, 1, 8);
     for (int c : {1, 4, 7})

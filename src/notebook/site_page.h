@@ -42,6 +42,8 @@ class SitePage : public QWidget {
     void siteDetailsRequested();
     void sourceDetailsRequested();
     void logRequested();
+    // Calculate: the Lat/Lon from the TDs or the TDs from the Lat/Lon.
+    void calculateRequested();
     void sketchRequested();
     void plotRequested();
 
