@@ -1,20 +1,96 @@
-// The Loran-C converter in the notebook: the site page's Calculate action.
+// The Loran-C converter in the notebook: the site page's Calculate action, the
+// converter window for the site shown (btnConvert, Tools > Convertion) and
+// Utilities > Convert TDs of this Tab. The window works on the notebook's own
+// connection, so the page shows what it stored as soon as it closes; kconvert
+// is the same window on its own.
 #include "app/main_window.h"
 
 #include "book/selection.h"
 #include "book/td_sites.h"
 #include "convert/asf_settings.h"
+#include "convert/converter_window.h"
+#include "convert/tab_conversion_window.h"
+#include "convert/td_conversion.h"
 #include "convert/position_text.h"
 #include "convert/site_calculation.h"
 #include "notebook/notebook_window.h"
 #include "notebook/site_editor.h"
 #include "platform/error.h"
 
+#include <QAction>
+
 namespace kelpo {
 
 using namespace kelpo::convert;
 
-void MainWindow::wireConvertCommands() {}
+void MainWindow::wireConvertCommands()
+{
+    connect(item(QStringLiteral("mnu_Utilities_ConvertTDs")), &QAction::triggered, this, &MainWindow::convertTab);
+}
+
+void MainWindow::showConverter(qint64 siteId)
+{
+    NotebookWindow *book = notebook();
+    if (!book)
+        return;
+    const ChainTable::Read chains = ChainTable::loadShipped();
+    if (!chains.table) {
+        ctx_.prompt.message(chains.message, kConverterTitle, Prompt::Icon::Critical);
+        return;
+    }
+    try {
+        ConverterController converter(ctx_.prompt, *chains.table, &book->context().book, siteId);
+        ConverterWindow window(converter, this);
+        window.exec();
+        if (converter.siteChanged())
+            book->reloadSite();
+    } catch (const Error &e) {
+        if (reportError(book->context(), e) == ErrorResponse::End)
+            endProgram();
+    }
+}
+
+void MainWindow::convertTab()
+{
+    NotebookWindow *book = notebook();
+    const NotebookTab tab = notebookTab();
+    if (!book || !tab.onSitePage) {
+        notOnSitePage(QStringLiteral("the TDs of its tab can be converted."));
+        return;
+    }
+    // The conversion writes stored sites: what the page holds is saved first.
+    if (book->editor()->pending() && !book->editor()->save())
+        return;
+    const QString title = QStringLiteral("Convert TDs");
+    const ChainTable::Read chains = ChainTable::loadShipped();
+    if (!chains.table) {
+        ctx_.prompt.message(chains.message, title, Prompt::Icon::Critical);
+        return;
+    }
+    try {
+        std::vector<SiteConversion> plan;
+        {
+            BusyPointer busy(ctx_.prompt);
+            plan = PlanTdConversion(book->context().book, Selection::Sites(tab.ids), *chains.table,
+                                    [&](const Pair &pair) { return ReadAsf(tab.caption, pair); });
+        }
+        if (plan.empty()) {
+            ctx_.prompt.message(QStringLiteral("No site of %1 has TDs without a Lat/Lon.").arg(tab.caption), title,
+                                Prompt::Icon::Information);
+            return;
+        }
+        TabConversionWindow preview(tab.caption, plan, this);
+        if (preview.exec() != QDialog::Accepted)
+            return; // nothing was written
+        const int written = ApplyTdConversion(book->context().book, plan);
+        ctx_.prompt.message(QStringLiteral("%1 sites were given a calculated Lat/Lon.").arg(written), title,
+                            Prompt::Icon::Information);
+        book->reloadSite();
+    } catch (const Error &e) {
+        if (reportError(book->context(), e) == ErrorResponse::End)
+            endProgram();
+    }
+}
 
 void MainWindow::calculateSite()
 {

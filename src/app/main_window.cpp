@@ -75,6 +75,7 @@ const MenuEntry kMenus[] = {
     {"mnu_Utilities_Repair", "&Repair Book", 0, false},
     {"mnu_Utilities_Compress", "&Compress Book", 0, false},
     {"mnu_Utilities_Statistics", "&Notebook Statistics", 0, false},
+    {"mnu_Utilities_ConvertTDs", "Convert T&Ds of this Tab", 0, false},
     {"mnu_Utilities_System", "&System Resources", 0, false},
     {"mnu_Utilities_Import", "&Import Sites", 0, false},
     {"", "-", 0, false},
@@ -341,6 +342,8 @@ void MainWindow::wireCommands()
         NotebookWindow *book = notebook();
         if (!book || !book->controller().onSitePage())
             notOnSitePage(QStringLiteral("the Conversion can be loaded."));
+        else
+            book->requestConverter(); // as btnConvert does
     });
     on("mnu_Tools_Photo", [this] {
         NotebookWindow *book = notebook();
@@ -492,6 +495,7 @@ void MainWindow::loadNotebook()
     connect(book, &NotebookWindow::openSymbolToolbox, this, &MainWindow::showSymbolToolbox);
     connect(book, &NotebookWindow::openLog, this, &MainWindow::showLog);
     connect(book, &NotebookWindow::calculateRequested, this, &MainWindow::calculateSite);
+    connect(book, &NotebookWindow::openConverter, this, &MainWindow::showConverter);
     connect(&book->controller(), &NotebookController::closeSymbolToolbox, this, [] { SymbolToolbox::closeToolbox(); });
     book->controller().setFlipSpeed(flipSpeedValue());
     notebook_ = mdi_->addSubWindow(book, Qt::FramelessWindowHint);

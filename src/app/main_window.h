@@ -54,6 +54,10 @@ class MainWindow final : public QMainWindow {
     void wireConvertCommands();
     // The site page's Calculate action on the values the page shows.
     void calculateSite();
+    // The converter window for a stored site, modal over the notebook.
+    void showConverter(qint64 siteId);
+    // Utilities > Convert TDs of this Tab: preview, then one transaction.
+    void convertTab();
     // The log window of a stored site, modal over the notebook.
     void showLog(qint64 siteId);
     // The tab the notebook shows, for the waypoint commands.

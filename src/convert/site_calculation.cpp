@@ -17,6 +17,9 @@ bool blank(const QString &text) { return text.trimmed().isEmpty(); }
 std::optional<double> tdValue(const QString &text)
 {
     const QString t = text.trimmed();
+    bool ok = false;
+    if (const double v = t.toDouble(&ok); ok) // also a TD with more decimals than one types
+        return v > 0 ? std::optional(v) : std::nullopt;
     if (t.isEmpty() || CheckNumberEntry(t, false) != NumberEntry::Ok)
         return std::nullopt;
     const double value = NumericValue(t);

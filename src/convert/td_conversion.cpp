@@ -29,6 +29,12 @@ std::optional<double> storedTd(const QVariant &v)
 std::vector<SiteConversion> PlanTdConversion(Database &db, const Selection &selection, const ChainTable &table,
                                              const Asf &asf)
 {
+    return PlanTdConversion(db, selection, table, [&asf](const Pair &) { return asf; });
+}
+
+std::vector<SiteConversion> PlanTdConversion(Database &db, const Selection &selection, const ChainTable &table,
+                                             const std::function<Asf(const Pair &)> &asfFor)
+{
     const std::vector<SiteFix> sites = ReadSiteFixes(db, selection);
     std::vector<GeoPoint> placed;
     for (const SiteFix &s : sites)
@@ -55,7 +61,8 @@ std::vector<SiteConversion> PlanTdConversion(Database &db, const Selection &sele
         }
         auto made = converters.find(GriText(*pair.pair));
         if (made == converters.end())
-            made = converters.emplace(GriText(*pair.pair), Converter::make(table, *pair.pair, asf)).first;
+            made =
+                converters.emplace(GriText(*pair.pair), Converter::make(table, *pair.pair, asfFor(*pair.pair))).first;
         if (!made->second.converter) {
             c.message = made->second.message;
             plan.push_back(c);

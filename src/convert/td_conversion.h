@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,9 @@ struct SiteConversion {
 // sites as the hint that chooses between two solutions. Nothing is written.
 std::vector<SiteConversion> PlanTdConversion(Database &db, const Selection &selection, const ChainTable &table,
                                              const Asf &asf = {});
+// The same with the ASF of each pair (the user's factors for the tab's Region).
+std::vector<SiteConversion> PlanTdConversion(Database &db, const Selection &selection, const ChainTable &table,
+                                             const std::function<Asf(const Pair &)> &asfFor);
 
 // Writes the converted sites' positions with Calc set, in one transaction:
 // all or, on a failure, none. A site given a position since the plan was made

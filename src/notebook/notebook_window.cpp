@@ -212,9 +212,9 @@ QWidget *NotebookWindow::buildButtonBar()
         h->addWidget(b);
         return b;
     };
-    QToolButton *convert = addOn("btnConvert", QStringLiteral("Open Converter"),
-                                 {QStringLiteral("kconvert"), QStringLiteral("KCONVERT.EXE")});
-    connect(convert, &QToolButton::clicked, this, &NotebookWindow::requestConverter);
+    convert_ = addOn("btnConvert", QStringLiteral("Open Converter"),
+                     {QStringLiteral("kconvert"), QStringLiteral("KCONVERT.EXE")});
+    connect(convert_, &QToolButton::clicked, this, &NotebookWindow::requestConverter);
     addOn("btnPhoto", QStringLiteral("Open Photo Album"), {QStringLiteral("KPHOTO.EXE")});
     return bar;
 }
@@ -356,7 +356,7 @@ void NotebookWindow::requestLog()
 
 void NotebookWindow::requestConverter()
 {
-    if (!controller_.onSitePage() || (editor_->pending() && !editor_->save()))
+    if (!convert_->isEnabled() || !controller_.onSitePage() || (editor_->pending() && !editor_->save()))
         return;
     if (const qint64 id = controller_.pages().currentId(); id > 0)
         emit openConverter(id);

@@ -106,6 +106,7 @@ class NotebookWindow final : public QWidget {
     std::array<QWidget *, 10> tocPages_{}; // the paper of TOC pages 1 to 9
     std::array<TocPage *, 10> contents_{}; // their controls
     QToolButton *bolt_ = nullptr;
+    QToolButton *convert_ = nullptr; // btnConvert, lit when the converter is present
     QLabel *lblBar_ = nullptr;
     QLabel *lblFirstPg_ = nullptr;
     QLabel *lblLastPg_ = nullptr;
