@@ -324,6 +324,7 @@ void MainWindow::wireCommands()
     });
     on("mnu_Tools_Symbols", [this] { showSymbolToolbox(); });
     wireWaypointCommands();
+    wireDetailsCommands();
     on("mnu_Utilities_Statistics", [this] {
         if (!session_.book())
             return;
@@ -394,7 +395,6 @@ void MainWindow::wireCommands()
         {"mnu_Utilities_System", "System Resources"},
         {"mnu_Utilities_Import", "Import Sites"},
         {"mnu_Tools_Sketch", "The Sketch Pad"},
-        {"mnu_Tools_Sites", "Site Details"},
         {"mnu_Tools_Log", "The Fish/Dive Log"},
         {"mnu_Tools_Plot", "The Plotting Tool"},
         {"mnu_options_coast", "Coastline Files"},
@@ -489,6 +489,7 @@ void MainWindow::loadNotebook()
     connect(book, &NotebookWindow::endProgram, this, &MainWindow::endProgram, Qt::QueuedConnection);
     connect(book, &NotebookWindow::exitRequested, this, &QWidget::close, Qt::QueuedConnection);
     connect(book, &NotebookWindow::openSymbolToolbox, this, &MainWindow::showSymbolToolbox);
+    wireDetailsButtons(book);
     connect(&book->controller(), &NotebookController::closeSymbolToolbox, this, [] { SymbolToolbox::closeToolbox(); });
     book->controller().setFlipSpeed(flipSpeedValue());
     notebook_ = mdi_->addSubWindow(book, Qt::FramelessWindowHint);

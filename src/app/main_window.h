@@ -50,6 +50,11 @@ class MainWindow final : public QMainWindow {
     QAction *addItem(QMenu *menu, const QString &name, const QString &caption);
     void wireCommands();
     void wireWaypointCommands();
+    void wireDetailsCommands();
+    void wireDetailsButtons(NotebookWindow *book);
+    NotebookWindow *siteForDetails();
+    void openStructureDetails();
+    void openSourceDetails();
     // The tab the notebook shows, for the waypoint commands.
     NotebookTab notebookTab() const;
     void showImported(const ImportOutcome &outcome);
