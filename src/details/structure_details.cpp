@@ -71,9 +71,7 @@ std::optional<QDate> StructureDetails::readDateBox(const QString &text)
         const int n = t.toInt();
         date = t.size() <= 2 ? ReadBookDate(QStringLiteral("1/1/%1").arg(n, 2, 10, QLatin1Char('0'))) : QDate(n, 1, 1);
     } else {
-        date = QDate::fromString(t, dateFormat()); // the boxes' own form
-        if (!date.isValid())
-            date = ReadBookDate(t);
+        date = ReadBookDate(t); // the boxes' own form MM/DD/YYYY among the others
     }
     if (!date.isValid())
         return std::nullopt;
