@@ -18,6 +18,7 @@ namespace {
 const QColor kPaper(0xFB, 0xF6, 0xE2);
 const QColor kRule(0xC8, 0xDA, 0xEC);
 const QColor kMargin(0xE5, 0x9C, 0x9C);
+const QColor kEdge(0xA8, 0x9C, 0x80);
 
 } // namespace
 
@@ -69,6 +70,9 @@ void PaperDialog::paintEvent(QPaintEvent *)
         p.drawLine(0, y, width(), y);
     p.setPen(QPen(kMargin, 2));
     p.drawLine(marginWidth(), 0, marginWidth(), height());
+    // The sheet's edge, so that it stands out from the page below it.
+    p.setPen(QPen(kEdge, 1));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void PaperDialog::watchBox(QLineEdit *box) { box->installEventFilter(this); }

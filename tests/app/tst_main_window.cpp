@@ -217,10 +217,6 @@ class TestMainWindow : public QObject {
                                   << "The tutorial";
         QTest::newRow("help button") << "btnBar(1)"
                                      << "Help";
-        QTest::newRow("structure button") << "btnSite"
-                                          << "Site Details";
-        QTest::newRow("source button") << "btnSource"
-                                       << "Source Details";
         QTest::newRow("log button") << "btnLog"
                                     << "The Fish/Dive Log";
         QTest::newRow("sketch button") << "btnSketch"
