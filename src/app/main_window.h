@@ -50,6 +50,9 @@ class MainWindow final : public QMainWindow {
     QAction *addItem(QMenu *menu, const QString &name, const QString &caption);
     void wireCommands();
     void wireWaypointCommands();
+    void wireLogCommands();
+    // The log window of a stored site, modal over the notebook.
+    void showLog(qint64 siteId);
     void wireDetailsCommands();
     void wireDetailsButtons(NotebookWindow *book);
     NotebookWindow *siteForDetails();

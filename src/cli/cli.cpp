@@ -3,6 +3,8 @@
 #include "book/book_file.h"
 #include "book/book_session.h"
 #include "cli/cli_prompt.h"
+#include "cli/log_output.h"
+#include "book/sites.h"
 #include "cli/site_output.h"
 #include "notebook/notebook_controller.h"
 #include "notebook/record_set.h"
@@ -182,6 +184,7 @@ const char *const kMainHelp = "Usage: kelpo-cli COMMAND ... [--help]\n"
                               "                                write a Region tab's sites as a PCX5 or GPX file\n"
                               "  import BOOK FILE [--kind K]   add the points of a PCX5 or GPX file to the\n"
                               "                                Import Region\n"
+                              "  log BOOK --site ID            list the fish and dive log entries of a site\n"
                               "\n"
                               "Listings take --format table|csv|json (default table); the columns are\n"
                               "ID, Region, Area, Rating, SiteType, Name, LAT, L1, LON, L2, TD1, TD2, Depth.\n"
@@ -199,6 +202,14 @@ const char *const kNewHelp = "Usage: kelpo-cli new BOOK\n"
                              "\".MDB\" is added to a name that does not end with it (any case); a name\n"
                              "ending in \".\" gets \"MDB\". An existing file is never replaced.\n"
                              "Prints the path of the new Book.\n";
+
+const char *const kLogHelp = "Usage: kelpo-cli log BOOK --site ID [--format table|csv|json]\n"
+                             "\n"
+                             "Lists the fish and dive log entries of the site with the number ID, in the\n"
+                             "Log Book window's order, with every column of the Book's Log table. Dates\n"
+                             "and times are written as 1997-06-14 and 08:30.\n"
+                             "Exit status 0 when entries were listed, 1 when the site has none or there\n"
+                             "is no such site.\n";
 
 const char *const kInfoHelp = "Usage: kelpo-cli info BOOK\n"
                               "\n"
@@ -481,6 +492,37 @@ int commandSites(const QStringList &words, QTextStream &out, QTextStream &err)
         say(err, byRegion ? QStringLiteral("no sites in the Region %1").arg(caption)
                           : QStringLiteral("no site names start with %1").arg(caption));
     return code;
+}
+
+// ---- log ----------------------------------------------------------------------------
+
+int commandLog(const QStringList &words, QTextStream &out, QTextStream &err)
+{
+    const QString command = QStringLiteral("log");
+    const Args a =
+        parseArgs(words, {{QStringLiteral("site"), Arity::One}, {QStringLiteral("format"), Arity::One}}, command);
+    if (a.help) {
+        out << kLogHelp;
+        return kListed;
+    }
+    const QString path = bookArgument(a, command);
+    const Format format = outputFormat(a, command);
+    const QString siteText = required(a, QStringLiteral("site"), command);
+    bool ok = false;
+    const qint64 site = siteText.trimmed().toLongLong(&ok);
+    if (!ok || site <= 0)
+        throw UsageError{QStringLiteral("log: --site takes a site number, not '%1'").arg(siteText)};
+
+    auto db = openBookReadOnly(path, err);
+    ReadTransaction snapshot(*db);
+    if (!SiteExists(*db, site)) {
+        say(err, QStringLiteral("there is no site %1 in %2").arg(site).arg(path));
+        return kNoneFound;
+    }
+    if (WriteLog(*db, site, format, out) > 0)
+        return kListed;
+    say(err, QStringLiteral("site %1 has no log entries").arg(site));
+    return kNoneFound;
 }
 
 // ---- search -------------------------------------------------------------------------
@@ -1001,6 +1043,8 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err)
             return commandExport(rest, out, err);
         if (command == QLatin1String("import"))
             return commandImport(rest, out, err);
+        if (command == QLatin1String("log"))
+            return commandLog(rest, out, err);
         throw UsageError{QStringLiteral("unknown command '%1' (see %2 --help)").arg(command, kProgram)};
     } catch (const UsageError &e) {
         say(err, e.text);

@@ -338,6 +338,16 @@ QWidget *NotebookWindow::buildToc()
     return spreads_;
 }
 
+void NotebookWindow::requestLog()
+{
+    // The log belongs to a stored site: a pending change is saved first, and a
+    // save that fails or is refused opens nothing.
+    if (editor_->pending() && !editor_->save())
+        return;
+    if (const qint64 id = controller_.pages().currentId(); id > 0)
+        emit openLog(id);
+}
+
 QWidget *NotebookWindow::buildSiteSpread()
 {
     auto *w = new QWidget(this);
@@ -354,7 +364,7 @@ QWidget *NotebookWindow::buildSiteSpread()
     // The windows these buttons open come with later versions.
     // The site page's buttons of the windows still to come say so.
     auto notYet = [this](const QString &feature) { return [this, feature] { NotYetAvailable(ctx_.prompt, feature); }; };
-    connect(sitePage_, &SitePage::logRequested, this, notYet(QStringLiteral("The Fish/Dive Log")));
+    connect(sitePage_, &SitePage::logRequested, this, &NotebookWindow::requestLog);
     connect(sitePage_, &SitePage::sketchRequested, this, notYet(QStringLiteral("The Sketch Pad")));
     connect(sitePage_, &SitePage::plotRequested, this, notYet(QStringLiteral("The Plotting Tool")));
     v->addWidget(sitePage_, 1);

@@ -49,6 +49,9 @@ class NotebookWindow final : public QWidget {
     // Where the symbol toolbox serves, in screen coordinates: the site page's
     // symbol boxes, the Include boxes of TOC page 5, or else the pages.
     QRect symbolTargets() const;
+    // btnLog and Tools > Fish/Dive Log: a pending site change is saved first,
+    // then the log of the site shown is asked for.
+    void requestLog();
 
   signals:
     void mainCaptionChanged(const QString &caption);
@@ -57,6 +60,8 @@ class NotebookWindow final : public QWidget {
     // The door button ("End program"): the program ends as File > Exit does.
     void exitRequested();
     void openSymbolToolbox();
+    // The log window of the stored site is to open.
+    void openLog(qint64 siteId);
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -207,8 +207,6 @@ class TestMainWindow : public QObject {
                                           << "System Resources";
         QTest::newRow("sketch pad") << "mnu_Tools_Sketch"
                                     << "The Sketch Pad";
-        QTest::newRow("fish/dive log") << "mnu_Tools_Log"
-                                       << "The Fish/Dive Log";
         QTest::newRow("coastline files") << "mnu_options_coast"
                                          << "Coastline Files";
         QTest::newRow("help contents") << "mnu_Help_Contents"
@@ -217,8 +215,6 @@ class TestMainWindow : public QObject {
                                   << "The tutorial";
         QTest::newRow("help button") << "btnBar(1)"
                                      << "Help";
-        QTest::newRow("log button") << "btnLog"
-                                    << "The Fish/Dive Log";
         QTest::newRow("sketch button") << "btnSketch"
                                        << "The Sketch Pad";
         QTest::newRow("plot button") << "btnPlot"

@@ -1,0 +1,152 @@
+#include "book/log.h"
+
+#include "platform/like.h"
+
+#include <algorithm>
+
+namespace kelpo {
+namespace {
+
+// A catch kind matches only itself, whatever wildcard characters it holds.
+QVariant same(const QString &kind) { return QString::fromStdString(LikeLiteral(kind.trimmed().toStdString())); }
+
+QString quoted(const QString &c) { return QLatin1Char('"') + c + QLatin1Char('"'); }
+
+// Only Log's own column names (never a caller's text) become statement text;
+// ID is assigned by the Book.
+QStringList knownColumns(const LogFields &fields)
+{
+    QStringList out;
+    const QStringList &cols = LogColumns();
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        const auto found = std::find_if(
+            cols.begin(), cols.end(), [&](const QString &c) { return c.compare(it.key(), Qt::CaseInsensitive) == 0; });
+        if (found != cols.end() && *found != QLatin1String("ID"))
+            out << *found;
+    }
+    return out;
+}
+
+QVariant fieldValue(const LogFields &fields, const QString &column)
+{
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0)
+            return it.value();
+    return {};
+}
+
+} // namespace
+
+const QStringList &LogColumns()
+{
+    static const QStringList c{
+        "ID",         "SiteID", "Date",  "StartTime", "EndTime",   "BottomTime", "RepetitiveGroup", "Buddy",
+        "DiveMaster", "Qty",    "Catch", "Tackle",    "Seas",      "WaterTemp",  "AirTemp",         "Skies",
+        "Visability", "Moon",   "Tide",  "WindDir",   "WindSpeed", "BPressure",  "BPressureDir",    "Comment"};
+    return c;
+}
+
+std::vector<qint64> LogEntryIds(Database &db, qint64 siteId)
+{
+    std::vector<qint64> ids;
+    Statement st = db.prepare(QStringLiteral("SELECT Log.ID FROM Log WHERE Log.SiteID = ?1 AND EXISTS "
+                                             "(SELECT 1 FROM Records WHERE Records.ID = ?1) ORDER BY Log.ID"));
+    st.bind(1, siteId);
+    while (st.step())
+        ids.push_back(st.value(0).toLongLong());
+    return ids;
+}
+
+QString LogSiteName(Database &db, qint64 siteId)
+{
+    return db.scalar(QStringLiteral("SELECT Records.Name FROM Records WHERE Records.ID = ?"), {siteId}).toString();
+}
+
+LogFields ReadLogEntry(Database &db, qint64 id)
+{
+    LogFields out;
+    Statement st = db.prepare(QStringLiteral("SELECT * FROM Log WHERE ID = ?"));
+    st.bind(1, id);
+    if (!st.step())
+        return out;
+    for (int c = 0; c < st.columnCount(); ++c)
+        out.insert(st.columnName(c), st.value(c));
+    return out;
+}
+
+qint64 InsertLogEntry(Database &db, const LogFields &fields)
+{
+    const QStringList cols = knownColumns(fields);
+    QStringList names, marks;
+    QVariantList values;
+    for (const QString &c : cols) {
+        names << quoted(c);
+        marks << QStringLiteral("?");
+        values << fieldValue(fields, c);
+    }
+    if (cols.isEmpty())
+        db.execute(QStringLiteral("INSERT INTO Log DEFAULT VALUES"));
+    else
+        db.execute(
+            QStringLiteral("INSERT INTO Log (%1) VALUES (%2)").arg(names.join(QStringLiteral(", ")), marks.join(", ")),
+            values);
+    return db.lastInsertId();
+}
+
+void UpdateLogEntry(Database &db, qint64 id, const LogFields &fields)
+{
+    const QStringList cols = knownColumns(fields);
+    if (cols.isEmpty())
+        return;
+    QStringList sets;
+    QVariantList values;
+    for (const QString &c : cols) {
+        sets << quoted(c) + QStringLiteral(" = ?");
+        values << fieldValue(fields, c);
+    }
+    values << id;
+    db.execute(QStringLiteral("UPDATE Log SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))), values);
+}
+
+QStringList CatchKinds(Database &db)
+{
+    QStringList out;
+    Statement st = db.prepare(
+        QStringLiteral("SELECT DISTINCT Catch.Catch COLLATE KelpoText FROM Catch WHERE Catch.Catch <> '' ORDER BY 1"));
+    while (st.step())
+        out << st.value(0).toString();
+    return out;
+}
+
+bool HasCatchKind(Database &db, const QString &kind)
+{
+    return db.scalar(QStringLiteral("SELECT 1 FROM Catch WHERE Catch.Catch LIKE ? LIMIT 1"), {same(kind)}).isValid();
+}
+
+bool AddCatchKind(Database &db, const QString &kind)
+{
+    const QString name = kind.trimmed();
+    if (name.isEmpty() || HasCatchKind(db, name))
+        return false;
+    db.execute(QStringLiteral("INSERT INTO Catch (Catch) VALUES (?)"), {name});
+    return true;
+}
+
+QByteArray CatchPicture(Database &db, const QString &kind)
+{
+    if (kind.trimmed().isEmpty())
+        return {};
+    return db
+        .scalar(QStringLiteral("SELECT Catch.Picture FROM Catch WHERE Catch.Catch LIKE ? ORDER BY rowid LIMIT 1"),
+                {same(kind)})
+        .toByteArray();
+}
+
+bool SetCatchPicture(Database &db, const QString &kind, const QByteArray &picture)
+{
+    return db.execute(QStringLiteral("UPDATE Catch SET Picture = ? WHERE rowid = (SELECT rowid FROM Catch WHERE "
+                                     "Catch.Catch LIKE ? ORDER BY rowid LIMIT 1)"),
+                      {picture, same(kind)}) > 0;
+}
+
+} // namespace kelpo
