@@ -363,7 +363,7 @@ PositionResult Converter::position(const Tds &target, const std::vector<GeoPoint
     std::copy_if(found.begin(), found.end(), std::back_inserter(solutions),
                  [&](const GeoPoint &p) { return inCoverage(p); });
     if (solutions.empty()) {
-        if (unsettled) {
+        if (unsettled && found.empty()) {
             result.outcome = Outcome::NoConvergence;
             result.message = QStringLiteral("%1 could not be turned into a position: the calculation did not settle.")
                                  .arg(tdText(target));

@@ -87,6 +87,7 @@ class TestConvertCli : public QObject {
     void report();
     void apply();
     void applyFailureWritesNothing();
+    void sampleBook();
 
   private:
     std::unique_ptr<TempProgramFolder> folder_;
@@ -256,6 +257,40 @@ void TestConvertCli::applyFailureWritesNothing()
     QCOMPARE(r.code, 2);
     QVERIFY2(r.err.contains(QStringLiteral("refused")), qPrintable(r.err));
     QCOMPARE(row(path, 2), (QStringList{"<null>", "<null>", "<null>", "<null>", "0"}));
+}
+
+// The sample Book's TDs agree with its positions, and its two sites known by
+// TDs alone convert to spots near their Regions' other sites.
+void TestConvertCli::sampleBook()
+{
+    const QString path = folder_->copyShipped(QStringLiteral("SAMPLE.MDB"));
+    auto db = Database::open(path, Database::Mode::ReadOnly);
+    Statement st = db->prepare(QStringLiteral("SELECT ID, TD1, TD2, GRI, LAT, L1, LON, L2 FROM Records WHERE TD1 IS "
+                                              "NOT NULL AND LAT IS NOT NULL"));
+    int checked = 0;
+    while (st.step()) {
+        const QString id = st.value(0).toString();
+        const Run r = run({"td2ll", "--gri", st.value(3).toString(), "--td1", st.value(1).toString(), "--td2",
+                           st.value(2).toString(), "--near",
+                           QStringLiteral("%1 %2,%3 %4")
+                               .arg(st.value(4).toString().remove(' '), st.value(5).toString(),
+                                    st.value(6).toString().remove(' '), st.value(7).toString())});
+        QVERIFY2(r.code == 0, qPrintable(id + ": " + r.err));
+        const QStringList got = r.out.split(' ');
+        // 0.05 minutes: the position within about 90 m.
+        QVERIFY2(std::fabs(got.at(0).toDouble() - st.value(4).toString().remove(' ').toDouble()) < 0.05 &&
+                     std::fabs(got.at(2).toDouble() - st.value(6).toString().remove(' ').toDouble()) < 0.05,
+                 qPrintable(id + ": " + r.out));
+        ++checked;
+    }
+    QCOMPARE(checked, 17);
+    for (const QString region : {"Gulf - Panhandle", "Carolinas"}) {
+        const Run r = run({"convert-tds", path, "--region", region});
+        QCOMPARE(r.code, 0);
+        const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.at(1).split('\t').at(6).toDouble() < 50, qPrintable(lines.at(1)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestConvertCli)

@@ -53,6 +53,7 @@ class TestConvert : public QObject {
     void badInput_data();
     void badInput();
     void twoSolutions();
+    void tooClose();
     void additionalSecondaryFactors();
     void bookTexts_data();
     void bookTexts();
@@ -334,6 +335,30 @@ void TestConvert::twoSolutions()
     const PositionResult middle = c.position(tds, {between});
     QCOMPARE(middle.outcome, Outcome::Ambiguous);
     QVERIFY(middle.message.endsWith(QStringLiteral("; neither is clearly nearer the position given.")));
+}
+
+// Where the lines of position touch, two solutions lie so close that the TDs
+// cannot tell them apart, and just beyond, TDs fit no position at all. Such
+// places lie outside coverage (the fix spreads over kilometres there); a
+// converter told to take any position still refuses them.
+void TestConvert::tooClose()
+{
+    const Coverage anywhere{1e9, INFINITY};
+    const Converter loose = converter(QStringLiteral("9960-W-X"), {}, anywhere);
+    const GeoPoint labrador{54, -64.5};
+    const Tds tds = loose.tds(labrador);
+    const PositionResult result = loose.position(tds, {labrador});
+    QCOMPARE(result.outcome, Outcome::TooClose);
+    QVERIFY(!result.position);
+    QVERIFY2(result.message.endsWith(QStringLiteral(" nautical miles apart, too close to tell apart.")),
+             qPrintable(result.message));
+    QCOMPARE(converter(QStringLiteral("9960-W-X")).position(tds).outcome, Outcome::OutsideCoverage);
+
+    // The same TDs rounded to receiver figures lie beyond the fold.
+    const PositionResult beyond = loose.position({11422.05, 26726.99}, {labrador});
+    QCOMPARE(beyond.outcome, Outcome::NoConvergence);
+    QCOMPARE(beyond.message, QStringLiteral("TD1 11422.05 and TD2 26726.99 (9960-W-X) could not be turned into a "
+                                            "position: the calculation did not settle."));
 }
 
 void TestConvert::additionalSecondaryFactors()
