@@ -327,6 +327,7 @@ void MainWindow::wireCommands()
     wireWaypointCommands();
     wireLogCommands();
     wireConvertCommands();
+    wireDetailsCommands();
     on("mnu_Utilities_Statistics", [this] {
         if (!session_.book())
             return;
@@ -399,7 +400,6 @@ void MainWindow::wireCommands()
         {"mnu_Utilities_System", "System Resources"},
         {"mnu_Utilities_Import", "Import Sites"},
         {"mnu_Tools_Sketch", "The Sketch Pad"},
-        {"mnu_Tools_Sites", "Site Details"},
         {"mnu_Tools_Plot", "The Plotting Tool"},
         {"mnu_options_coast", "Coastline Files"},
         {"mnu_Help_Contents", "Help"},
@@ -496,6 +496,7 @@ void MainWindow::loadNotebook()
     connect(book, &NotebookWindow::openLog, this, &MainWindow::showLog);
     connect(book, &NotebookWindow::calculateRequested, this, &MainWindow::calculateSite);
     connect(book, &NotebookWindow::openConverter, this, &MainWindow::showConverter);
+    wireDetailsButtons(book);
     connect(&book->controller(), &NotebookController::closeSymbolToolbox, this, [] { SymbolToolbox::closeToolbox(); });
     book->controller().setFlipSpeed(flipSpeedValue());
     notebook_ = mdi_->addSubWindow(book, Qt::FramelessWindowHint);

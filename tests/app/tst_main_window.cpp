@@ -215,10 +215,6 @@ class TestMainWindow : public QObject {
                                   << "The tutorial";
         QTest::newRow("help button") << "btnBar(1)"
                                      << "Help";
-        QTest::newRow("structure button") << "btnSite"
-                                          << "Site Details";
-        QTest::newRow("source button") << "btnSource"
-                                       << "Source Details";
         QTest::newRow("sketch button") << "btnSketch"
                                        << "The Sketch Pad";
         QTest::newRow("plot button") << "btnPlot"
