@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/database.h"
+
+#include <QVariantMap>
+
+#include <functional>
+
+namespace kelpo {
+
+// What the printed reports read besides the site and log rows the notebook
+// and the log window read.
+
+// The structure details of a site: the first row the Site table holds for it,
+// by field name; an empty map when there is none.
+QVariantMap ReadSiteStructure(Database &db, qint64 siteId);
+
+// A site as the Duplicate Sites report compares it.
+struct DuplicateRow {
+    qint64 id = 0;
+    QVariant area, td1, td2, lat, lon, name;
+};
+enum class DuplicateOrder { Loran, Position };
+// Every site in the order of one pass of the Duplicate Sites report: by TD1
+// and TD2, or by LAT and LON in the Books' order of text; the site number
+// orders equal ones. Returns the number of rows.
+qint64 ForEachDuplicateCandidate(Database &db, DuplicateOrder order,
+                                 const std::function<void(const DuplicateRow &)> &f);
+
+} // namespace kelpo
