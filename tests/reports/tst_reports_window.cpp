@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -106,6 +108,56 @@ class TestReportsWindow : public QObject {
         const QString got = QString::fromUtf8(pdftotext.readAllStandardOutput());
         QVERIFY2(got.contains(text), qPrintable(got));
         QCOMPARE(got.count(QChar('\f')), pages);
+    }
+
+    // The preview's Print goes through the report's own flow: without a
+    // printer it says so and points to Save as PDF.
+    void printWithoutPrinter()
+    {
+        if (!QPrinterInfo::availablePrinters().isEmpty())
+            QSKIP("this machine has a printer");
+        Program p;
+        bool opened = false;
+        ReportPrintFlow::previewOpened() = [&](QPrintPreviewDialog &preview) {
+            opened = true;
+            QAction *print = nullptr;
+            for (QAction *a : preview.findChildren<QAction *>())
+                if (a->text() == QString("Print…"))
+                    print = a;
+            QVERIFY(print);
+            print->trigger();
+            preview.reject();
+        };
+        p.window->item("mnu_Print_Cnt")->trigger();
+        QVERIFY(opened);
+        QCOMPARE(p.fx.prompt.last().text, lines({"No printer is set up on this computer.",
+                                                 "Use Save as PDF… to keep the report as a PDF file."}));
+    }
+
+    // Printing copies: each its own job; Cancel in the wait window withdraws the job.
+    void printCopiesAndCancel()
+    {
+        test::BookFixture fx;
+        Database &db = fx.openShipped(book::kSampleBook);
+        QPrinter printer(QPrinter::HighResolution);
+        const QString pdf = fx.folder.file("printed.pdf");
+        printer.setOutputFileName(pdf);
+        ReportPrintFlow flow(fx.context(), db, db.path(), printer, nullptr);
+        QVERIFY(!flow.printCopies(1)); // nothing read yet
+        ReportPrintFlow::previewOpened() = [&](QPrintPreviewDialog &preview) { preview.reject(); };
+        flow.run({ReportKind::NotebookSites, 0, {}, {}});
+        ReportPrintFlow::previewOpened() = nullptr;
+        printer.setOutputFileName(pdf);
+        QVERIFY(flow.printCopies(2));
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        QVERIFY(fx.wait.progress.contains(" Printing Page 1 of 1"));
+        QFile::remove(pdf);
+        fx.prompt.clear();
+        fx.wait.progress.clear();
+        fx.wait.cancelAfterLines = 1;
+        QVERIFY(!flow.printCopies(1));
+        QCOMPARE(fx.prompt.last().text, lines({"Printing was cancelled;", "the report's print job was withdrawn."}));
+        QVERIFY(!fx.wait.cancelToken().requested());
     }
 
     // The site page and the tab's sites need the notebook on a site page.
