@@ -325,6 +325,7 @@ void MainWindow::wireCommands()
     on("mnu_Tools_Symbols", [this] { showSymbolToolbox(); });
     wireWaypointCommands();
     wireLogCommands();
+    wireDetailsCommands();
     wireReportCommands();
     on("mnu_Utilities_Statistics", [this] {
         if (!session_.book())
@@ -390,7 +391,6 @@ void MainWindow::wireCommands()
         {"mnu_Utilities_System", "System Resources"},
         {"mnu_Utilities_Import", "Import Sites"},
         {"mnu_Tools_Sketch", "The Sketch Pad"},
-        {"mnu_Tools_Sites", "Site Details"},
         {"mnu_Tools_Plot", "The Plotting Tool"},
         {"mnu_options_coast", "Coastline Files"},
         {"mnu_Help_Contents", "Help"},
@@ -485,6 +485,7 @@ void MainWindow::loadNotebook()
     connect(book, &NotebookWindow::exitRequested, this, &QWidget::close, Qt::QueuedConnection);
     connect(book, &NotebookWindow::openSymbolToolbox, this, &MainWindow::showSymbolToolbox);
     connect(book, &NotebookWindow::openLog, this, &MainWindow::showLog);
+    wireDetailsButtons(book);
     connect(&book->controller(), &NotebookController::closeSymbolToolbox, this, [] { SymbolToolbox::closeToolbox(); });
     book->controller().setFlipSpeed(flipSpeedValue());
     notebook_ = mdi_->addSubWindow(book, Qt::FramelessWindowHint);

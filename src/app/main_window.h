@@ -54,6 +54,11 @@ class MainWindow final : public QMainWindow {
     void wireReportCommands();
     // The log window of a stored site, modal over the notebook.
     void showLog(qint64 siteId);
+    void wireDetailsCommands();
+    void wireDetailsButtons(NotebookWindow *book);
+    NotebookWindow *siteForDetails();
+    void openStructureDetails();
+    void openSourceDetails();
     // The tab the notebook shows, for the waypoint commands.
     NotebookTab notebookTab() const;
     void showImported(const ImportOutcome &outcome);

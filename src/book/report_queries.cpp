@@ -4,17 +4,6 @@
 
 namespace kelpo {
 
-QVariantMap ReadSiteStructure(Database &db, qint64 siteId)
-{
-    QVariantMap out;
-    Statement st = db.prepare(QStringLiteral("SELECT * FROM Site WHERE Site.ID = ? ORDER BY rowid LIMIT 1"));
-    st.bind(1, siteId);
-    if (st.step())
-        for (int c = 0; c < st.columnCount(); ++c)
-            out.insert(st.columnName(c), st.value(c));
-    return out;
-}
-
 qint64 ForEachDuplicateCandidate(Database &db, DuplicateOrder order, const std::function<void(const DuplicateRow &)> &f)
 {
     const QString orderBy =

@@ -8,12 +8,8 @@
 
 namespace kelpo {
 
-// What the printed reports read besides the site and log rows the notebook
-// and the log window read.
-
-// The structure details of a site: the first row the Site table holds for it,
-// by field name; an empty map when there is none.
-QVariantMap ReadSiteStructure(Database &db, qint64 siteId);
+// What the printed reports read besides the site, structure and log rows the
+// notebook, the details windows and the log window read.
 
 // A site as the Duplicate Sites report compares it.
 struct DuplicateRow {

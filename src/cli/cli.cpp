@@ -6,6 +6,9 @@
 #include "cli/log_output.h"
 #include "book/sites.h"
 #include "cli/site_output.h"
+#include "convert/loran.h"
+#include "convert/position_text.h"
+#include "convert/td_conversion.h"
 #include "notebook/notebook_controller.h"
 #include "notebook/record_set.h"
 #include "notebook/searches.h"
@@ -187,6 +190,13 @@ const char *const kMainHelp = "Usage: kelpo-cli COMMAND ... [--help]\n"
                               "                                write a Region tab's sites as a PCX5 or GPX file\n"
                               "  import BOOK FILE [--kind K]   add the points of a PCX5 or GPX file to the\n"
                               "                                Import Region\n"
+                              "  td2ll --gri G --td1 T --td2 T [--near POS]\n"
+                              "                                Loran-C TDs to latitude and longitude\n"
+                              "  ll2td --gri G --lat LAT --lon LON\n"
+                              "                                latitude and longitude to Loran-C TDs\n"
+                              "  convert-tds BOOK --region R [--apply]\n"
+                              "                                give the Region's sites that have TDs and no\n"
+                              "                                position their calculated positions\n"
                               "  log BOOK --site ID            list the fish and dive log entries of a site\n"
                               "  report BOOK KIND --output FILE.pdf\n"
                               "                                print a report as a PDF file: page, tab, sites,\n"
@@ -198,8 +208,9 @@ const char *const kMainHelp = "Usage: kelpo-cli COMMAND ... [--help]\n"
                               "1 none found, 2 bad usage, a missing file, a file that is not a Book or\n"
                               "a Book that cannot be read.\n"
                               "\n"
-                              "Every command but new and import opens the Book read-only and never\n"
-                              "changes it; import adds its sites in one transaction.\n"
+                              "Every command but new, import and convert-tds --apply opens the Book\n"
+                              "read-only and never changes it; import and convert-tds --apply write in\n"
+                              "one transaction.\n"
                               "Run kelpo-cli COMMAND --help for the options of a command.\n";
 
 const char *const kNewHelp = "Usage: kelpo-cli new BOOK\n"
@@ -328,6 +339,43 @@ const char *const kReportHelp = "Usage: kelpo-cli report BOOK KIND [--site ID | 
                                 "The file is written whole or not at all; its path is printed. Needs no display.\n"
                                 "Exit status 0 when the file was written, 1 when the site or the Region has no\n"
                                 "site to print, 2 on bad usage or a failure. Opens the Book read-only.\n";
+const char *const kTd2llHelp = "Usage: kelpo-cli td2ll --gri G --td1 T1 --td2 T2 [--near POSITION]\n"
+                               "\n"
+                               "Turns a Loran-C fix into a position: G names the chain and the two secondaries\n"
+                               "the TDs belong to, as a site's GRI does (7980-W-X); T1 and T2 are the TDs in\n"
+                               "microseconds. Prints one line LAT L1 LON L2 in the Book's form, the minutes with\n"
+                               "four decimals: 4415.0833 N 06725.3833 W.\n"
+                               "Most TD pairs fit two positions; the one within the chain's coverage is taken,\n"
+                               "and when both are, the one nearer --near (\"4400 N,06700 W\": degrees and\n"
+                               "minutes with the hemisphere letter, latitude first).\n"
+                               "The chains are read from loran_chains.csv in the program folder.\n"
+                               "Exit status 0 when the position was printed, 1 when the TDs give none (outside\n"
+                               "the coverage, two positions that --near does not tell apart), 2 on bad usage,\n"
+                               "a number that cannot be read or a chain or secondary the table does not know.\n";
+
+const char *const kLl2tdHelp = "Usage: kelpo-cli ll2td --gri G --lat LATITUDE --lon LONGITUDE\n"
+                               "\n"
+                               "The Loran-C TDs of a position on the chain and secondaries G (7980-W-X).\n"
+                               "Positions are degrees and minutes with the hemisphere letter:\n"
+                               "--lat \"4415.0833 N\" --lon \"06725.3833 W\". Prints TD1 and TD2 with two decimals.\n"
+                               "Exit status 0 when the TDs were printed, 1 when the position lies outside the\n"
+                               "coverage of the pair, 2 on bad usage or a chain or secondary the table does\n"
+                               "not know.\n";
+
+const char *const kConvertTdsHelp = "Usage: kelpo-cli convert-tds BOOK --region R [--apply]\n"
+                                    "\n"
+                                    "Reports what converting the TDs of the Region tab R gives: for every site with\n"
+                                    "TD1, TD2 and a GRI but neither latitude nor longitude, its calculated position\n"
+                                    "and its distance in nautical miles from the nearest other site of the Region\n"
+                                    "that has a position (those positions also choose between two solutions), or\n"
+                                    "why it cannot be converted. Tab-separated columns: ID, Name, GRI, TD1, TD2,\n"
+                                    "Position, Miles, Note.\n"
+                                    "Without --apply the Book is opened read-only and not changed. With --apply the\n"
+                                    "converted positions are written, with Calc (Calculated Lat/Lon) set, in one\n"
+                                    "transaction; a site without a position stays without one when it cannot be\n"
+                                    "converted, and no position already stored is changed.\n"
+                                    "Exit status 0 when sites were (or would be) converted, 1 when none could be,\n"
+                                    "2 on bad usage or a failure (nothing written).\n";
 
 // ---- The Book ------------------------------------------------------------------
 
@@ -907,19 +955,23 @@ int commandExport(const QStringList &words, QTextStream &out, QTextStream &err)
     qint64 sites = 0;
     QString wrong;
     if (gpx) {
-        const std::vector<GpxSite> list = listed ? ReadGpxSites(*db, ids) : ReadGpxSites(*db, tab);
-        sites = qint64(list.size());
-        const QByteArray document =
+        const GpxList list = kind == PcxKind::Track ? GpxList::Track : GpxList::Route;
+        const QString name = kind == PcxKind::Track ? region : routeName;
+        const GpxDocument document =
             kind == PcxKind::Waypoint
-                ? GpxWaypointDocument(list, now, &skipped)
-                : GpxListDocument(kind == PcxKind::Track ? GpxList::Track : GpxList::Route,
-                                  kind == PcxKind::Track ? region : routeName, list, now, &skipped);
-        wrong = WriteGpxFile(target, document);
+                ? (listed ? GpxWaypointDocumentFromBook(*db, ids, now) : GpxWaypointDocumentFromBook(*db, tab, now))
+                : (listed ? GpxListDocumentFromBook(*db, ids, list, name, now)
+                          : GpxListDocumentFromBook(*db, tab, list, name, now));
+        sites = document.written + document.skipped;
+        skipped = document.skipped;
+        wrong = WriteWaypointFile(target, document.bytes);
     } else {
-        const std::vector<PcxSite> list = listed ? ReadPcxSites(*db, ids) : ReadPcxSites(*db, tab);
-        sites = qint64(list.size());
         const QString routeLine = kind == PcxKind::Route ? PcxRouteLine(routeNumber, routeName) : QString();
-        wrong = WritePcxFile(target, PcxFileLines(kind, list, pcxVersion, routeLine, now, &skipped));
+        const PcxFile file = listed ? PcxFileFromBook(*db, ids, kind, pcxVersion, routeLine, now)
+                                    : PcxFileFromBook(*db, tab, kind, pcxVersion, routeLine, now);
+        sites = file.written + file.skipped;
+        skipped = file.skipped;
+        wrong = WriteWaypointFile(target, file.bytes);
     }
     if (!wrong.isEmpty()) {
         say(err, wrong);
@@ -1119,6 +1171,179 @@ int commandReport(const QStringList &words, QTextStream &out, QTextStream &err)
     return kListed;
 }
 
+// ---- Loran-C conversion --------------------------------------------------------------
+
+// A TD option: a plain number (digits and at most one period).
+double tdOption(const Args &a, const QString &name, const QString &command)
+{
+    const QString text = required(a, name, command).trimmed();
+    if (text.isEmpty() || CheckNumberEntry(text, false) != NumberEntry::Ok)
+        throw UsageError{QStringLiteral("%1: --%2 must be a TD in microseconds such as 13128.4, not '%3'")
+                             .arg(command, name, option(a, name))};
+    return NumericValue(text);
+}
+
+// The converter of the --gri option's chain and pair; a failure is said.
+convert::Converter converterOption(const Args &a, const QString &command, QTextStream &err)
+{
+    const convert::PairRead pair = convert::ReadGri(required(a, QStringLiteral("gri"), command));
+    if (!pair.pair)
+        throw UsageError{QStringLiteral("%1: %2").arg(command, pair.message)};
+    const convert::ChainTable::Read table = convert::ChainTable::loadShipped();
+    if (!table.table) {
+        say(err, table.message);
+        throw Failed{};
+    }
+    convert::Converter::Made made = convert::Converter::make(*table.table, *pair.pair);
+    if (!made.converter) {
+        say(err, made.message);
+        throw Failed{};
+    }
+    return *made.converter;
+}
+
+void noPositionals(const Args &a, const QString &command)
+{
+    if (!a.positionals.isEmpty())
+        throw UsageError{QStringLiteral("%1: unexpected argument '%2'").arg(command, a.positionals.first())};
+}
+
+int commandTd2ll(const QStringList &words, QTextStream &out, QTextStream &err)
+{
+    const QString command = QStringLiteral("td2ll");
+    const Args a = parseArgs(words,
+                             {{QStringLiteral("gri"), Arity::One},
+                              {QStringLiteral("td1"), Arity::One},
+                              {QStringLiteral("td2"), Arity::One},
+                              {QStringLiteral("near"), Arity::One}},
+                             command);
+    if (a.help) {
+        out << kTd2llHelp;
+        return kListed;
+    }
+    noPositionals(a, command);
+    const double td1 = tdOption(a, QStringLiteral("td1"), command);
+    const double td2 = tdOption(a, QStringLiteral("td2"), command);
+    std::vector<convert::GeoPoint> hint;
+    if (a.options.contains(QStringLiteral("near"))) {
+        const convert::PointRead near = convert::ReadPoint(option(a, QStringLiteral("near")));
+        if (!near.point)
+            throw UsageError{QStringLiteral("%1: --near: %2").arg(command, near.message)};
+        hint.push_back(*near.point);
+    }
+    const convert::Converter converter = converterOption(a, command, err);
+    const convert::PositionResult result = converter.position({td1, td2}, hint);
+    if (!result.position) {
+        say(err, result.message);
+        return kNoneFound;
+    }
+    out << convert::BookTexts(*result.position).line() << '\n';
+    out.flush();
+    return kListed;
+}
+
+int commandLl2td(const QStringList &words, QTextStream &out, QTextStream &err)
+{
+    const QString command = QStringLiteral("ll2td");
+    const Args a = parseArgs(
+        words,
+        {{QStringLiteral("gri"), Arity::One}, {QStringLiteral("lat"), Arity::One}, {QStringLiteral("lon"), Arity::One}},
+        command);
+    if (a.help) {
+        out << kLl2tdHelp;
+        return kListed;
+    }
+    noPositionals(a, command);
+    const convert::CoordinateRead lat = convert::ReadCoordinate(required(a, QStringLiteral("lat"), command), true);
+    if (!lat.degrees)
+        throw UsageError{QStringLiteral("%1: %2").arg(command, lat.message)};
+    const convert::CoordinateRead lon = convert::ReadCoordinate(required(a, QStringLiteral("lon"), command), false);
+    if (!lon.degrees)
+        throw UsageError{QStringLiteral("%1: %2").arg(command, lon.message)};
+    const convert::Converter converter = converterOption(a, command, err);
+    const convert::GeoPoint position{*lat.degrees, *lon.degrees};
+    if (!converter.inCoverage(position)) {
+        say(err, QStringLiteral("The position %1 lies outside the coverage of %2.")
+                     .arg(convert::BookTexts(position).line(), convert::GriText(converter.pair())));
+        return kNoneFound;
+    }
+    const convert::Tds tds = converter.tds(position);
+    out << QStringLiteral("%1 %2").arg(tds.td1, 0, 'f', 2).arg(tds.td2, 0, 'f', 2) << '\n';
+    out.flush();
+    return kListed;
+}
+
+// A report field: tabs and line breaks inside a text shown as blanks.
+QString reportField(QString text)
+{
+    for (QChar &c : text)
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            c = QLatin1Char(' ');
+    return text;
+}
+
+int commandConvertTds(const QStringList &words, QTextStream &out, QTextStream &err)
+{
+    const QString command = QStringLiteral("convert-tds");
+    const Args a =
+        parseArgs(words, {{QStringLiteral("region"), Arity::One}, {QStringLiteral("apply"), Arity::Flag}}, command);
+    if (a.help) {
+        out << kConvertTdsHelp;
+        return kListed;
+    }
+    const QString path = bookArgument(a, command);
+    const QString region = required(a, QStringLiteral("region"), command);
+    const bool apply = a.options.contains(QStringLiteral("apply"));
+    const convert::ChainTable::Read table = convert::ChainTable::loadShipped();
+    if (!table.table) {
+        say(err, table.message);
+        return kFailed;
+    }
+
+    auto db = apply ? openBookForImport(path, err) : openBookReadOnly(path, err);
+    std::vector<convert::SiteConversion> plan;
+    {
+        ReadTransaction snapshot(*db);
+        plan = convert::PlanTdConversion(*db, Selection::Region(region), *table.table);
+    }
+    if (plan.empty()) {
+        say(err, QStringLiteral("no site of the Region %1 has TDs and a GRI without a position").arg(region));
+        return kNoneFound;
+    }
+    out << "ID\tName\tGRI\tTD1\tTD2\tPosition\tMiles\tNote\n";
+    int converted = 0;
+    for (const convert::SiteConversion &c : plan) {
+        out << c.id << '\t' << reportField(c.name) << '\t' << reportField(c.gri) << '\t'
+            << QString::number(c.td1, 'f', 2) << '\t' << QString::number(c.td2, 'f', 2) << '\t';
+        if (c.converted()) {
+            ++converted;
+            out << c.texts.line() << '\t' << (c.fromOthers ? QString::number(*c.fromOthers, 'f', 1) : QString()) << '\t'
+                << '\n';
+        } else {
+            out << '\t' << '\t' << reportField(c.message) << '\n';
+        }
+    }
+    out.flush();
+    const int failed = int(plan.size()) - converted;
+    if (converted == 0) {
+        say(err, QStringLiteral("none of the %1 site(s) with TDs and no position could be converted").arg(plan.size()));
+        return kNoneFound;
+    }
+    if (!apply) {
+        say(err, QStringLiteral("%1 site(s) would get a calculated position, %2 cannot be converted; nothing was "
+                                "written (give --apply to write)")
+                     .arg(converted)
+                     .arg(failed));
+        return kListed;
+    }
+    const int written = convert::ApplyTdConversion(*db, plan);
+    say(err, QStringLiteral("%1 site(s) got a calculated position (Calc set) in %2; %3 cannot be converted")
+                 .arg(written)
+                 .arg(path)
+                 .arg(failed));
+    return kListed;
+}
+
 } // namespace
 
 int RunCli(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -1151,6 +1376,12 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err)
             return commandExport(rest, out, err);
         if (command == QLatin1String("import"))
             return commandImport(rest, out, err);
+        if (command == QLatin1String("td2ll"))
+            return commandTd2ll(rest, out, err);
+        if (command == QLatin1String("ll2td"))
+            return commandLl2td(rest, out, err);
+        if (command == QLatin1String("convert-tds"))
+            return commandConvertTds(rest, out, err);
         if (command == QLatin1String("log"))
             return commandLog(rest, out, err);
         if (command == QLatin1String("report"))

@@ -364,8 +364,6 @@ QWidget *NotebookWindow::buildSiteSpread()
     // The windows these buttons open come with later versions.
     // The site page's buttons of the windows still to come say so.
     auto notYet = [this](const QString &feature) { return [this, feature] { NotYetAvailable(ctx_.prompt, feature); }; };
-    connect(sitePage_, &SitePage::siteDetailsRequested, this, notYet(QStringLiteral("Site Details")));
-    connect(sitePage_, &SitePage::sourceDetailsRequested, this, notYet(QStringLiteral("Source Details")));
     connect(sitePage_, &SitePage::logRequested, this, &NotebookWindow::requestLog);
     connect(sitePage_, &SitePage::sketchRequested, this, notYet(QStringLiteral("The Sketch Pad")));
     connect(sitePage_, &SitePage::plotRequested, this, notYet(QStringLiteral("The Plotting Tool")));

@@ -1,5 +1,6 @@
 #include "reports/reports.h"
 
+#include "book/details.h"
 #include "book/groupings.h"
 #include "book/log.h"
 #include "book/report_queries.h"
@@ -124,9 +125,8 @@ void sitePage(Database &db, const ReportRequest &r, const ReportSetup &setup, Re
         w.at(0, QStringLiteral("Notes: ") + notes);
     w.emptyLine(size);
 
-    const QVariantMap st = ReadSiteStructure(db, r.siteId);
-    if (!st.isEmpty()) {
-        auto g = [&](const char *field) { return st.value(QString::fromLatin1(field)); };
+    if (const std::optional<DetailFields> st = ReadSiteDetails(db, r.siteId)) {
+        auto g = [&](const char *field) { return st->value(QString::fromLatin1(field)); };
         w.line(size).at(0, QStringLiteral("STRUCTURE"));
         w.line(size).at(0, QStringLiteral("Description: ") + text(g("Description")));
         w.at(p(60), QStringLiteral("Length: ") + text(g("Length")));

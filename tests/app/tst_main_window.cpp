@@ -213,10 +213,6 @@ class TestMainWindow : public QObject {
                                   << "The tutorial";
         QTest::newRow("help button") << "btnBar(1)"
                                      << "Help";
-        QTest::newRow("structure button") << "btnSite"
-                                          << "Site Details";
-        QTest::newRow("source button") << "btnSource"
-                                       << "Source Details";
         QTest::newRow("sketch button") << "btnSketch"
                                        << "The Sketch Pad";
         QTest::newRow("plot button") << "btnPlot"
@@ -528,7 +524,7 @@ class TestMainWindow : public QObject {
             p.notebook()->controller().SelectTab(1);
             p.notebook()->findChild<QAbstractButton *>("btnAdd(0)")->click();
             const std::pair<int, const char *> typed[] = {
-                {SiteEditor::Name, "Copy"}, {SiteEditor::TD1, "26998.4"}, {SiteEditor::TD2, "39390.8"}};
+                {SiteEditor::Name, "Copy"}, {SiteEditor::TD1, "27076.3"}, {SiteEditor::TD2, "39434.3"}};
             for (const auto &[f, text] : typed) {
                 p.field(f)->setFocus();
                 QTest::keyClicks(p.field(f), text);

@@ -183,10 +183,10 @@ class TestSiteEditor : public QObject {
             << "3018.27*"
             << "08629.8?0" << false << false << QVariant(0.0) << QVariant(0.0);
         QTest::newRow("a site of another tab is no duplicate")
-            << false << "14051.3"
-            << "62120.4"
+            << false << "14126.5"
+            << "43238.7"
             << ""
-            << "" << false << false << QVariant(14051.3) << QVariant(62120.4);
+            << "" << false << false << QVariant(14126.5) << QVariant(43238.7);
         QTest::newRow("Allow Duplicates: no question, TDs as typed")
             << true << "12345.10"
             << ""
