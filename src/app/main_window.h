@@ -58,6 +58,7 @@ class MainWindow final : public QMainWindow {
     void showConverter(qint64 siteId);
     // Utilities > Convert TDs of this Tab: preview, then one transaction.
     void convertTab();
+    void wireReportCommands();
     // The log window of a stored site, modal over the notebook.
     void showLog(qint64 siteId);
     void wireDetailsCommands();
