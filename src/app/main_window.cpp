@@ -326,6 +326,7 @@ void MainWindow::wireCommands()
     wireWaypointCommands();
     wireLogCommands();
     wireDetailsCommands();
+    wireSketchCommands();
     on("mnu_Utilities_Statistics", [this] {
         if (!session_.book())
             return;
@@ -395,7 +396,6 @@ void MainWindow::wireCommands()
         {"mnu_Utilities_Compress", "Compress Book"},
         {"mnu_Utilities_System", "System Resources"},
         {"mnu_Utilities_Import", "Import Sites"},
-        {"mnu_Tools_Sketch", "The Sketch Pad"},
         {"mnu_Tools_Plot", "The Plotting Tool"},
         {"mnu_options_coast", "Coastline Files"},
         {"mnu_Help_Contents", "Help"},
@@ -491,6 +491,7 @@ void MainWindow::loadNotebook()
     connect(book, &NotebookWindow::openSymbolToolbox, this, &MainWindow::showSymbolToolbox);
     connect(book, &NotebookWindow::openLog, this, &MainWindow::showLog);
     wireDetailsButtons(book);
+    wireSketchButton(book);
     connect(&book->controller(), &NotebookController::closeSymbolToolbox, this, [] { SymbolToolbox::closeToolbox(); });
     book->controller().setFlipSpeed(flipSpeedValue());
     notebook_ = mdi_->addSubWindow(book, Qt::FramelessWindowHint);
