@@ -21,6 +21,7 @@
 #include "waypoints/pcx5_import.h"
 #include "waypoints/pcx5_reader.h"
 #include "waypoints/pcx5_writer.h"
+#include "waypoints/waypoint_format.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -177,21 +178,19 @@ int main(int argc, char **argv)
     std::vector<double> pcxMs, pcxDumpMs, gpxMs, gpxDumpMs;
     qint64 dumpedRows = -1, gpxDumpedRows = -1;
     qint64 gpxSkipped = 0; // sites whose texts are no position (minutes of 60 or more) stay out of a GPX file
-    double pcxSplit[3] = {}, gpxSplit[3] = {}; // summed: sites read, file made, file written
+    double pcxSplit[2] = {}, gpxSplit[2] = {}; // summed: sites read and file made in one pass, file written
     for (int i = 0; i < runs; ++i) {
         pcxDumpMs.push_back(dump(pcxColumns, csv));
         dumpedRows = lineCount(csv);
         QElapsedTimer t;
         t.start();
         {
-            const std::vector<PcxSite> read = ReadPcxSites(*db, ids);
+            const PcxFile file =
+                PcxFileFromBook(*db, ids, PcxKind::Waypoint, QStringLiteral("PCX5 2.09"), QString(), kNow);
             pcxSplit[0] += double(t.nsecsElapsed()) / 1e6;
-            const QStringList lines =
-                PcxFileLines(PcxKind::Waypoint, read, QStringLiteral("PCX5 2.09"), QString(), kNow);
-            pcxSplit[1] += double(t.nsecsElapsed()) / 1e6;
-            if (!WritePcxFile(pcxFile, lines).isEmpty())
+            if (!WriteWaypointFile(pcxFile, file.bytes).isEmpty())
                 ++failures;
-            pcxSplit[2] += double(t.nsecsElapsed()) / 1e6;
+            pcxSplit[1] += double(t.nsecsElapsed()) / 1e6;
         }
         pcxMs.push_back(double(t.nsecsElapsed()) / 1e6);
 
@@ -199,13 +198,12 @@ int main(int argc, char **argv)
         gpxDumpedRows = lineCount(csv);
         t.restart();
         {
-            const std::vector<GpxSite> read = ReadGpxSites(*db, ids);
+            const GpxDocument document = GpxWaypointDocumentFromBook(*db, ids, kNow);
+            gpxSkipped = document.skipped;
             gpxSplit[0] += double(t.nsecsElapsed()) / 1e6;
-            const QByteArray document = GpxWaypointDocument(read, kNow, &gpxSkipped);
-            gpxSplit[1] += double(t.nsecsElapsed()) / 1e6;
-            if (!WriteGpxFile(gpxFile, document).isEmpty())
+            if (!WriteWaypointFile(gpxFile, document.bytes).isEmpty())
                 ++failures;
-            gpxSplit[2] += double(t.nsecsElapsed()) / 1e6;
+            gpxSplit[1] += double(t.nsecsElapsed()) / 1e6;
         }
         gpxMs.push_back(double(t.nsecsElapsed()) / 1e6);
     }
@@ -224,11 +222,10 @@ int main(int argc, char **argv)
                 "against the 7-column dump: %.2fx\n",
                 gpx, gpxDump, static_cast<long long>(gpxDumpedRows), gpx / gpxDump,
                 gpx <= 2 * gpxDump ? "(goal 2x met)" : "(goal 2x MISSED)", gpx / pcxDump);
-    std::printf("  of which, on average: sites read %.0f / %.0f ms, lines or document made %.0f / %.0f ms, file "
-                "written %.0f / %.0f ms (PCX5 / GPX)\n",
+    std::printf("  of which, on average: sites read and file made %.0f / %.0f ms, file written %.0f / %.0f ms "
+                "(PCX5 / GPX)\n",
                 pcxSplit[0] / runs, gpxSplit[0] / runs, (pcxSplit[1] - pcxSplit[0]) / runs,
-                (gpxSplit[1] - gpxSplit[0]) / runs, (pcxSplit[2] - pcxSplit[1]) / runs,
-                (gpxSplit[2] - gpxSplit[1]) / runs);
+                (gpxSplit[1] - gpxSplit[0]) / runs);
     if (pcxLines != tabSites || dumpedRows != tabSites || qint64(gpxBack.points.size()) != tabSites - gpxSkipped) {
         std::printf("wrong output: %lld PCX5 lines, %lld dumped rows, %lld GPX points\n",
                     static_cast<long long>(pcxLines), static_cast<long long>(dumpedRows),

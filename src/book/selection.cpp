@@ -290,10 +290,7 @@ template <typename F> qint64 forEachRow(Statement &st, int n, const F &f)
     return count;
 }
 
-} // namespace
-
-qint64 ForEachSelectedSite(Database &db, const Selection &selection, const QStringList &fields,
-                           const std::function<void(const QVariantList &)> &f)
+Statement selectedSites(Database &db, const Selection &selection, const QStringList &fields)
 {
     QString sql =
         QStringLiteral("SELECT ") + recordColumnList(fields) + QStringLiteral(" FROM Records") + where(selection);
@@ -301,11 +298,10 @@ qint64 ForEachSelectedSite(Database &db, const Selection &selection, const QStri
         sql += QStringLiteral(" ORDER BY ") + selection.order();
     Statement st = db.prepare(sql);
     st.bindAll(selection.params());
-    return forEachRow(st, int(fields.size()), f);
+    return st;
 }
 
-qint64 ForEachListedSite(Database &db, const std::vector<qint64> &ids, const QStringList &fields,
-                         const std::function<void(QVariantList &)> &f)
+Statement listedSites(Database &db, const std::vector<qint64> &ids, const QStringList &fields)
 {
     // The list goes in as one bound JSON array; each entry finds its row by
     // the primary key. A list in ascending ID order without repeats (a Region
@@ -331,7 +327,47 @@ qint64 ForEachListedSite(Database &db, const std::vector<qint64> &ids, const QSt
                         QStringLiteral(" FROM json_each(?) AS Listed CROSS JOIN Records ON Records.ID = "
                                        "Listed.value ORDER BY Listed.key"));
     st.bind(1, QString::fromLatin1(list));
+    return st;
+}
+
+qint64 forEachStatementRow(Statement &st, const std::function<void(const Statement &)> &f)
+{
+    qint64 count = 0;
+    while (st.step()) {
+        f(st);
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+qint64 ForEachSelectedSite(Database &db, const Selection &selection, const QStringList &fields,
+                           const std::function<void(const QVariantList &)> &f)
+{
+    Statement st = selectedSites(db, selection, fields);
     return forEachRow(st, int(fields.size()), f);
+}
+
+qint64 ForEachListedSite(Database &db, const std::vector<qint64> &ids, const QStringList &fields,
+                         const std::function<void(QVariantList &)> &f)
+{
+    Statement st = listedSites(db, ids, fields);
+    return forEachRow(st, int(fields.size()), f);
+}
+
+qint64 ForEachSelectedSiteRow(Database &db, const Selection &selection, const QStringList &fields,
+                              const std::function<void(const Statement &)> &f)
+{
+    Statement st = selectedSites(db, selection, fields);
+    return forEachStatementRow(st, f);
+}
+
+qint64 ForEachListedSiteRow(Database &db, const std::vector<qint64> &ids, const QStringList &fields,
+                            const std::function<void(const Statement &)> &f)
+{
+    Statement st = listedSites(db, ids, fields);
+    return forEachStatementRow(st, f);
 }
 
 } // namespace kelpo

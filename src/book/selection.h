@@ -133,4 +133,12 @@ qint64 ForEachSelectedSite(Database &db, const Selection &selection, const QStri
 qint64 ForEachListedSite(Database &db, const std::vector<qint64> &ids, const QStringList &fields,
                          const std::function<void(QVariantList &)> &f);
 
+// The same two, handing f the statement on each row instead of its values:
+// for writers of long files, which take each field as it is (fieldText)
+// rather than as a QVariant. Column i is fields[i].
+qint64 ForEachSelectedSiteRow(Database &db, const Selection &selection, const QStringList &fields,
+                              const std::function<void(const Statement &)> &f);
+qint64 ForEachListedSiteRow(Database &db, const std::vector<qint64> &ids, const QStringList &fields,
+                            const std::function<void(const Statement &)> &f);
+
 } // namespace kelpo

@@ -937,19 +937,23 @@ int commandExport(const QStringList &words, QTextStream &out, QTextStream &err)
     qint64 sites = 0;
     QString wrong;
     if (gpx) {
-        const std::vector<GpxSite> list = listed ? ReadGpxSites(*db, ids) : ReadGpxSites(*db, tab);
-        sites = qint64(list.size());
-        const QByteArray document =
+        const GpxList list = kind == PcxKind::Track ? GpxList::Track : GpxList::Route;
+        const QString name = kind == PcxKind::Track ? region : routeName;
+        const GpxDocument document =
             kind == PcxKind::Waypoint
-                ? GpxWaypointDocument(list, now, &skipped)
-                : GpxListDocument(kind == PcxKind::Track ? GpxList::Track : GpxList::Route,
-                                  kind == PcxKind::Track ? region : routeName, list, now, &skipped);
-        wrong = WriteGpxFile(target, document);
+                ? (listed ? GpxWaypointDocumentFromBook(*db, ids, now) : GpxWaypointDocumentFromBook(*db, tab, now))
+                : (listed ? GpxListDocumentFromBook(*db, ids, list, name, now)
+                          : GpxListDocumentFromBook(*db, tab, list, name, now));
+        sites = document.written + document.skipped;
+        skipped = document.skipped;
+        wrong = WriteWaypointFile(target, document.bytes);
     } else {
-        const std::vector<PcxSite> list = listed ? ReadPcxSites(*db, ids) : ReadPcxSites(*db, tab);
-        sites = qint64(list.size());
         const QString routeLine = kind == PcxKind::Route ? PcxRouteLine(routeNumber, routeName) : QString();
-        wrong = WritePcxFile(target, PcxFileLines(kind, list, pcxVersion, routeLine, now, &skipped));
+        const PcxFile file = listed ? PcxFileFromBook(*db, ids, kind, pcxVersion, routeLine, now)
+                                    : PcxFileFromBook(*db, tab, kind, pcxVersion, routeLine, now);
+        sites = file.written + file.skipped;
+        skipped = file.skipped;
+        wrong = WriteWaypointFile(target, file.bytes);
     }
     if (!wrong.isEmpty()) {
         say(err, wrong);

@@ -422,6 +422,21 @@ QVariant Statement::value(int column) const
     }
 }
 
+FieldText Statement::fieldText(int column) const
+{
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_INTEGER:
+        return FieldText::fromInteger(sqlite3_column_int64(stmt_, column));
+    case SQLITE_TEXT:
+        return FieldText::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column)),
+                                   sqlite3_column_bytes(stmt_, column));
+    case SQLITE_NULL:
+        return {};
+    default:
+        return FieldText::fromVariant(value(column));
+    }
+}
+
 QVariant Statement::value(const QString &field) const
 {
     const int i = columnIndex(field);

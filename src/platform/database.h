@@ -2,6 +2,8 @@
 
 #include "platform/error.h"
 
+#include "platform/field_text.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -95,6 +97,10 @@ class Statement {
     QVariant value(const QString &field) const;
     QString text(const QString &field) const { return value(field).toString(); }
     bool isNull(const QString &field) const { return value(field).isNull(); }
+    // A column of the current row as text, as value(column).toString() gives
+    // it; ASCII text is a view of the engine's bytes, valid until the next
+    // step.
+    FieldText fieldText(int column) const;
 
   private:
     friend class Database;

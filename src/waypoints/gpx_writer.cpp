@@ -1,10 +1,12 @@
 #include "waypoints/gpx_writer.h"
 
 #include "geo/position.h"
+#include "platform/field_text.h"
 #include "platform/number_text.h"
+#include "waypoints/byte_out.h"
+#include "waypoints/waypoint_format.h"
 
 #include <QLocale>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <charconv>
@@ -25,20 +27,10 @@ QString timeText(const QDateTime &now)
 
 // The document is written straight into UTF-8 bytes, indented by two blanks
 // per level, one element per line.
-class GpxOut {
+class GpxOut : public ByteOut {
   public:
-    explicit GpxOut(qsizetype expected) : bytes_(expected, Qt::Uninitialized) {}
+    using ByteOut::ByteOut;
 
-    QByteArray take()
-    {
-        bytes_.truncate(size_);
-        size_ = 0;
-        return std::move(bytes_);
-    }
-    qsizetype size() const { return size_; }
-
-    template <qsizetype N> void raw(const char (&text)[N]) { raw(text, N - 1); }
-    void raw(const char *text, qsizetype n) { std::memcpy(room(n), text, size_t(n)), size_ += n; }
     void indent(int level)
     {
         static constexpr char blanks[] = "                        ";
@@ -94,11 +86,47 @@ class GpxOut {
                 *o++ = char(0x80 | (c & 0x3F));
             }
         }
-        size_ += o - start;
+        grow(o - start);
+    }
+
+    // The same for ASCII text.
+    void escaped(std::string_view text)
+    {
+        char *const start = room(qsizetype(text.size()) * 6);
+        char *o = start;
+        for (const char c : text) {
+            switch (c) {
+            case '<':
+                std::memcpy(o, "&lt;", 4), o += 4;
+                break;
+            case '>':
+                std::memcpy(o, "&gt;", 4), o += 4;
+                break;
+            case '&':
+                std::memcpy(o, "&amp;", 5), o += 5;
+                break;
+            case '"':
+                std::memcpy(o, "&quot;", 6), o += 6;
+                break;
+            default:
+                if (c >= 0x20 || c == '\t' || c == '\n' || c == '\r')
+                    *o++ = c;
+                break;
+            }
+        }
+        grow(o - start);
+    }
+
+    void escaped(const FieldText &text)
+    {
+        if (text.isAscii())
+            escaped(text.ascii());
+        else
+            escaped(text.toString());
     }
 
     // <name>text</name> on its own line at `level`.
-    void textElement(int level, std::string_view name, const QString &text)
+    template <typename Text> void textElement(int level, std::string_view name, const Text &text)
     {
         indent(level);
         raw("<");
@@ -122,52 +150,109 @@ class GpxOut {
         const int from = zero && buffer[0] == '-' ? 1 : 0;
         raw(buffer + from, n - from);
     }
-
-  private:
-    // Room for n more bytes at the end of what is written.
-    char *room(qsizetype n)
-    {
-        if (size_ + n > bytes_.size())
-            bytes_.resize(std::max(size_ + n, bytes_.size() * 2));
-        return bytes_.data() + size_;
-    }
-
-    QByteArray bytes_;
-    qsizetype size_ = 0;
 };
 
-void textElement(GpxOut &out, int level, std::string_view name, const QVariant &value)
+// The fields of a site a point is made from (see GpxSite). Plain ASCII fields
+// (nearly all) are written byte by byte; any other text goes through QString.
+struct GpxRow {
+    qint64 id = 0;
+    FieldText l1, lat, l2, lon, name, notes, sym1, siteType;
+    FieldText region, area, rating, td1, td2, gri, depth;
+};
+
+GpxRow rowOf(const GpxSite &site)
 {
-    if (!value.isNull())
-        out.textElement(level, name, value.toString());
+    auto f = [](const QVariant &v) { return FieldText::fromVariant(v); };
+    return GpxRow{site.id,       f(site.l1),   f(site.lat),      f(site.l2),     f(site.lon),  f(site.name),
+                  f(site.notes), f(site.sym1), f(site.siteType), f(site.region), f(site.area), f(site.rating),
+                  f(site.td1),   f(site.td2),  f(site.gri),      f(site.depth)};
 }
 
-void shownElement(GpxOut &out, int level, std::string_view name, const QVariant &value)
+// The row of a statement reading gpxFields().
+GpxRow rowOf(const Statement &st)
 {
-    if (value.isNull())
-        return;
-    const QString text = value.toString();
-    if (!text.trimmed().isEmpty())
-        out.textElement(level, name, text);
+    return GpxRow{st.value(0).toLongLong(), st.fieldText(1),  st.fieldText(2),  st.fieldText(3),
+                  st.fieldText(4),          st.fieldText(5),  st.fieldText(6),  st.fieldText(7),
+                  st.fieldText(8),          st.fieldText(9),  st.fieldText(10), st.fieldText(11),
+                  st.fieldText(12),         st.fieldText(13), st.fieldText(14), st.fieldText(15)};
+}
+
+QVariant variantOf(const FieldText &text) { return text.isNull() ? QVariant() : QVariant(text.toString()); }
+
+// Degrees from a number read from a position text: nothing when it is no
+// position (minutes of 60 or more, more than 90 or 180 degrees).
+std::optional<double> positionDegrees(double value, bool negative, bool latitude)
+{
+    const double whole = geo::DegreesPart(value);
+    const double minutes = geo::MinutesPart(value);
+    const double degrees = whole + minutes / 60;
+    if (minutes >= 60 || degrees > (latitude ? 90 : 180))
+        return std::nullopt;
+    return negative ? -degrees : degrees;
+}
+
+// GpxDegrees of a row's fields. A position text of digits with at most one
+// period between them (blanks anywhere), as nearly every Book holds, is read
+// here; any other text the way GpxDegrees reads it.
+std::optional<double> rowDegrees(const FieldText &hemisphere, const FieldText &text, bool latitude)
+{
+    if (!text.isAscii() || !(hemisphere.isAscii() || hemisphere.isNull()))
+        return GpxDegrees(variantOf(hemisphere), variantOf(text), latitude);
+    char digits[24];
+    std::size_t n = 0;
+    int point = -1;
+    for (const char c : text.ascii()) {
+        if (c == ' ')
+            continue;
+        if (n == sizeof digits || !((c >= '0' && c <= '9') || (c == '.' && point < 0)))
+            return GpxDegrees(variantOf(hemisphere), variantOf(text), latitude);
+        if (c == '.')
+            point = int(n);
+        digits[n++] = c;
+    }
+    if (n == 0)
+        return std::nullopt; // blank
+    if (point == 0 || point == int(n) - 1)
+        return GpxDegrees(variantOf(hemisphere), variantOf(text), latitude);
+    double value = 0;
+    std::from_chars(digits, digits + n, value);
+    const std::string_view letter = TrimmedAscii(hemisphere.ascii());
+    const char south = latitude ? 'S' : 'W';
+    const bool negative =
+        letter.empty() ? !latitude : letter.size() == 1 && (letter[0] == south || letter[0] == south + ('a' - 'A'));
+    return positionDegrees(value, negative, latitude);
+}
+
+void textElement(GpxOut &out, int level, std::string_view name, const FieldText &value)
+{
+    if (!value.isNull())
+        out.textElement(level, name, value);
+}
+
+void shownElement(GpxOut &out, int level, std::string_view name, const FieldText &value)
+{
+    if (value.isAscii() ? !TrimmedAscii(value.ascii()).empty()
+                        : !value.isNull() && !value.toString().trimmed().isEmpty())
+        out.textElement(level, name, value);
 }
 
 // One point at `level`: the position as attributes, then the children in the
 // order the schema asks (time, name, desc, sym, type, extensions).
-bool writePoint(GpxOut &out, int level, std::string_view element, const GpxSite &site, const QString &time)
+bool writePoint(GpxOut &out, int level, std::string_view element, const GpxRow &site, const QByteArray &time)
 {
-    const auto lat = GpxDegrees(site.l1, site.lat, true);
-    const auto lon = GpxDegrees(site.l2, site.lon, false);
+    const auto lat = rowDegrees(site.l1, site.lat, true);
+    const auto lon = rowDegrees(site.l2, site.lon, false);
     if (!lat || !lon)
         return false;
     out.indent(level);
     out.raw("<");
-    out.raw(element.data(), qsizetype(element.size()));
+    out.raw(element);
     out.raw(" lat=\"");
     out.degrees(*lat);
     out.raw("\" lon=\"");
     out.degrees(*lon);
     out.raw("\">\n");
-    out.textElement(level + 1, "time", time);
+    out.textElement(level + 1, "time", std::string_view(time.constData(), size_t(time.size())));
     shownElement(out, level + 1, "name", site.name);
     shownElement(out, level + 1, "desc", site.notes);
     shownElement(out, level + 1, "sym", site.sym1);
@@ -200,7 +285,7 @@ bool writePoint(GpxOut &out, int level, std::string_view element, const GpxSite 
     out.raw("</extensions>\n");
     out.indent(level);
     out.raw("</");
-    out.raw(element.data(), qsizetype(element.size()));
+    out.raw(element);
     out.raw(">\n");
     return true;
 }
@@ -303,32 +388,43 @@ BookPosition BookPositionFromDegrees(double degrees, bool latitude)
 
 QString GpxDegreesText(double degrees) { return QString::number(degrees, 'f', 9); }
 
-QByteArray GpxWaypointDocument(const std::vector<GpxSite> &sites, const QDateTime &now, qint64 *skipped)
+namespace {
+
+// A row source calls its argument with each site's GpxRow in order.
+template <typename Rows>
+GpxDocument waypointDocument(const Rows &rows, qsizetype expected, const QDateTime &now,
+                             const std::function<void(qint64)> &progress)
 {
-    GpxOut out(expectedSize(sites.size()));
+    GpxOut out(expectedSize(size_t(expected)));
     const QString time = timeText(now);
     startDocument(out, time);
-    qint64 left = 0;
-    for (const GpxSite &site : sites)
-        if (!writePoint(out, 1, "wpt", site, time))
-            ++left;
+    const QByteArray timeBytes = time.toLatin1();
+    GpxDocument document;
+    rows([&](const GpxRow &site) {
+        if (writePoint(out, 1, "wpt", site, timeBytes))
+            ++document.written;
+        else
+            ++document.skipped;
+        if (progress)
+            progress(document.written + document.skipped);
+    });
     out.raw("</gpx>\n");
-    if (skipped)
-        *skipped = left;
-    return out.take();
+    document.bytes = out.take();
+    return document;
 }
 
-QByteArray GpxListDocument(GpxList list, const QString &name, const std::vector<GpxSite> &sites, const QDateTime &now,
-                           qint64 *skipped)
+template <typename Rows>
+GpxDocument listDocument(GpxList list, const QString &name, const Rows &rows, qsizetype expected, const QDateTime &now,
+                         const std::function<void(qint64)> &progress)
 {
-    GpxOut out(expectedSize(sites.size()));
+    GpxOut out(expectedSize(size_t(expected)));
     const QString time = timeText(now);
     startDocument(out, time);
+    const QByteArray timeBytes = time.toLatin1();
     const bool track = list == GpxList::Track;
     const bool named = !name.trimmed().isEmpty();
-    const char *const element = track ? "trkpt" : "rtept";
+    const std::string_view element = track ? "trkpt" : "rtept";
     const int pointLevel = track ? 3 : 2;
-    qint64 left = 0;
     if (track)
         out.raw("  <trk");
     else
@@ -343,36 +439,96 @@ QByteArray GpxListDocument(GpxList list, const QString &name, const std::vector<
         open = out.size();
         out.raw(">\n");
     }
-    const qsizetype empty = out.size();
-    for (const GpxSite &site : sites)
-        if (!writePoint(out, pointLevel, element, site, time))
-            ++left;
-    QByteArray bytes = out.take();
-    const bool points = bytes.size() != empty;
+    GpxDocument document;
+    rows([&](const GpxRow &site) {
+        if (writePoint(out, pointLevel, element, site, timeBytes))
+            ++document.written;
+        else
+            ++document.skipped;
+        if (progress)
+            progress(document.written + document.skipped);
+    });
+    const bool points = document.written > 0;
     if (!points && (track || !named)) {
-        bytes.truncate(open);
-        bytes.append("/>\n");
+        out.truncate(open);
+        out.raw("/>\n");
     } else if (track) {
-        bytes.append("    </trkseg>\n");
+        out.raw("    </trkseg>\n");
     }
     if (track)
-        bytes.append("  </trk>\n");
+        out.raw("  </trk>\n");
     else if (points || named)
-        bytes.append("  </rte>\n");
-    bytes.append("</gpx>\n");
-    if (skipped)
-        *skipped = left;
-    return bytes;
+        out.raw("  </rte>\n");
+    out.raw("</gpx>\n");
+    document.bytes = out.take();
+    return document;
 }
 
-QString WriteGpxFile(const QString &path, const QByteArray &document)
+auto sitesRows(const std::vector<GpxSite> &sites)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("Cannot create %1: %2").arg(path, file.errorString());
-    if (file.write(document) != document.size() || !file.commit())
-        return QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
-    return QString();
+    return [&sites](const auto &f) {
+        for (const GpxSite &site : sites)
+            f(rowOf(site));
+    };
 }
+
+auto listedRows(Database &db, const std::vector<qint64> &ids)
+{
+    return [&db, &ids](const auto &f) {
+        ForEachListedSiteRow(db, ids, gpxFields(), [&](const Statement &st) { f(rowOf(st)); });
+    };
+}
+
+auto selectedRows(Database &db, const Selection &selection)
+{
+    return [&db, &selection](const auto &f) {
+        ForEachSelectedSiteRow(db, selection, gpxFields(), [&](const Statement &st) { f(rowOf(st)); });
+    };
+}
+
+} // namespace
+
+QByteArray GpxWaypointDocument(const std::vector<GpxSite> &sites, const QDateTime &now, qint64 *skipped)
+{
+    GpxDocument document = waypointDocument(sitesRows(sites), qsizetype(sites.size()), now, {});
+    if (skipped)
+        *skipped = document.skipped;
+    return std::move(document.bytes);
+}
+
+QByteArray GpxListDocument(GpxList list, const QString &name, const std::vector<GpxSite> &sites, const QDateTime &now,
+                           qint64 *skipped)
+{
+    GpxDocument document = listDocument(list, name, sitesRows(sites), qsizetype(sites.size()), now, {});
+    if (skipped)
+        *skipped = document.skipped;
+    return std::move(document.bytes);
+}
+
+GpxDocument GpxWaypointDocumentFromBook(Database &db, const std::vector<qint64> &ids, const QDateTime &now,
+                                        const std::function<void(qint64)> &progress)
+{
+    return waypointDocument(listedRows(db, ids), qsizetype(ids.size()), now, progress);
+}
+
+GpxDocument GpxWaypointDocumentFromBook(Database &db, const Selection &selection, const QDateTime &now,
+                                        const std::function<void(qint64)> &progress)
+{
+    return waypointDocument(selectedRows(db, selection), 0, now, progress);
+}
+
+GpxDocument GpxListDocumentFromBook(Database &db, const std::vector<qint64> &ids, GpxList list, const QString &name,
+                                    const QDateTime &now, const std::function<void(qint64)> &progress)
+{
+    return listDocument(list, name, listedRows(db, ids), qsizetype(ids.size()), now, progress);
+}
+
+GpxDocument GpxListDocumentFromBook(Database &db, const Selection &selection, GpxList list, const QString &name,
+                                    const QDateTime &now, const std::function<void(qint64)> &progress)
+{
+    return listDocument(list, name, selectedRows(db, selection), 0, now, progress);
+}
+
+QString WriteGpxFile(const QString &path, const QByteArray &document) { return WriteWaypointFile(path, document); }
 
 } // namespace kelpo

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -68,6 +69,23 @@ QByteArray GpxWaypointDocument(const std::vector<GpxSite> &sites, const QDateTim
 // (<trk><trkseg><trkpt>) or one route (<rte><rtept>) named `name`.
 QByteArray GpxListDocument(GpxList list, const QString &name, const std::vector<GpxSite> &sites, const QDateTime &now,
                            qint64 *skipped = nullptr);
+
+// The same two documents made from the listed sites (or a selection's) read
+// straight from the Book in their order. `progress`, when given, is called
+// after each site with the number of sites read so far.
+struct GpxDocument {
+    QByteArray bytes;
+    qint64 written = 0; // points written
+    qint64 skipped = 0; // sites left out for want of a position
+};
+GpxDocument GpxWaypointDocumentFromBook(Database &db, const std::vector<qint64> &ids, const QDateTime &now,
+                                        const std::function<void(qint64)> &progress = {});
+GpxDocument GpxWaypointDocumentFromBook(Database &db, const Selection &selection, const QDateTime &now,
+                                        const std::function<void(qint64)> &progress = {});
+GpxDocument GpxListDocumentFromBook(Database &db, const std::vector<qint64> &ids, GpxList list, const QString &name,
+                                    const QDateTime &now, const std::function<void(qint64)> &progress = {});
+GpxDocument GpxListDocumentFromBook(Database &db, const Selection &selection, GpxList list, const QString &name,
+                                    const QDateTime &now, const std::function<void(qint64)> &progress = {});
 
 // Writes the document, replacing an existing file only once all of it is
 // written. Returns an empty text on success, otherwise what went wrong, naming

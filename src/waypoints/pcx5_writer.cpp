@@ -3,11 +3,16 @@
 #include "platform/decimal.h"
 #include "platform/number_text.h"
 #include "platform/settings.h"
+#include "waypoints/byte_out.h"
+#include "waypoints/waypoint_format.h"
 
 #include <QLocale>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 
 namespace kelpo {
@@ -61,7 +66,7 @@ QString trackHeading() { return QStringLiteral("H  LATITUDE    LONGITUDE    DATE
 
 // Appends `units` (at least 0) as ten-thousandths: the whole part with at
 // least `digits` digits, a period and four decimals.
-void appendUnits(QString &text, unsigned long long units, int digits)
+void appendUnits(ByteOut &text, unsigned long long units, int digits)
 {
     char buffer[32];
     int n = 0;
@@ -76,14 +81,14 @@ void appendUnits(QString &text, unsigned long long units, int digits)
     } while (units > 0);
     for (; whole < digits; ++whole)
         buffer[n++] = '0';
-    while (n > 0)
-        text += QLatin1Char(buffer[--n]);
+    std::reverse(buffer, buffer + n);
+    text.raw(buffer, n);
 }
 
 // |value| rounded half away from zero to four decimals, as units of 1/10000;
 // taken from the value's shortest decimal text so that 0.00005 steps round as
 // written, not as their binary neighbours.
-void appendFixedFour(QString &out, double value, int digits)
+void appendFixedFour(ByteOut &out, double value, int digits)
 {
     const bool negative = value < 0;
     const auto dec = detail::ToDecimal(std::fabs(value));
@@ -100,7 +105,7 @@ void appendFixedFour(QString &out, double value, int digits)
     }
     if (units >= 0) {
         if (negative && units != 0)
-            out += QLatin1Char('-');
+            out.put('-');
         appendUnits(out, static_cast<unsigned long long>(units), digits);
         return;
     }
@@ -110,39 +115,190 @@ void appendFixedFour(QString &out, double value, int digits)
         text.prepend(QString(digits - intDigits, QLatin1Char('0')));
     if (negative && text != QString(digits, QLatin1Char('0')) + QStringLiteral(".0000"))
         text.prepend(QLatin1Char('-'));
-    out += text;
+    out.raw(text.toLatin1());
 }
 
 // The date and time columns of a line ("05-JAN-98 14:05:00"). An export
 // dates every line alike, so the text is made once per minute of `now`.
-QString stampText(const QDateTime &now)
+QByteArray stampText(const QDateTime &now)
 {
     thread_local QDate lastDate;
     thread_local int lastMinute = -1;
-    thread_local QString last;
+    thread_local QByteArray last;
     const QDate date = now.date();
     const QTime time = now.time();
     const int minute = time.hour() * 60 + time.minute();
     if (date != lastDate || minute != lastMinute || last.isEmpty()) {
-        last = QLocale::c().toString(date, QStringLiteral("dd-MMM-yy")) + QLatin1Char(' ') +
-               time.toString(QStringLiteral("HH:mm")) + QStringLiteral(":00");
+        last = (QLocale::c().toString(date, QStringLiteral("dd-MMM-yy")) + QLatin1Char(' ') +
+                time.toString(QStringLiteral("HH:mm")) + QStringLiteral(":00"))
+                   .toLatin1();
         lastDate = date;
         lastMinute = minute;
     }
     return last;
 }
 
-// Appends a coordinate as PcxCoordinate writes it.
-void appendCoordinate(QString &out, const QVariant &hemisphere, const QVariant &value, QChar fallback, int digits)
+// Latin-1, the receiver software's code page: one byte per UTF-16 unit and
+// "?" for a unit Latin-1 lacks.
+void appendLatin1(ByteOut &out, QStringView text)
 {
-    const QString letterText = hemisphere.isNull() ? QString() : hemisphere.toString();
-    const QStringView letter = QStringView(letterText).trimmed();
-    if (letter.isEmpty())
-        out += fallback;
-    else
-        out += letter;
-    const QString valueText = value.isNull() ? QString() : value.toString();
-    appendFixedFour(out, value.isNull() ? 0.0 : NumericValue(QStringView(valueText).trimmed()), digits);
+    char *o = out.room(text.size());
+    for (const QChar c : text)
+        *o++ = c.unicode() < 0x100 ? char(c.unicode()) : '?';
+    out.grow(text.size());
+}
+
+// The fields of a site a line is made from. Plain ASCII fields (nearly all)
+// are written byte by byte; any other text goes through QString and Latin-1.
+struct PcxRow {
+    qint64 id = 0;
+    FieldText l1, lat, l2, lon, name, sym1;
+};
+
+PcxRow rowOf(const PcxSite &site)
+{
+    return PcxRow{site.id,
+                  FieldText::fromVariant(site.l1),
+                  FieldText::fromVariant(site.lat),
+                  FieldText::fromVariant(site.l2),
+                  FieldText::fromVariant(site.lon),
+                  FieldText::fromVariant(site.name),
+                  FieldText::fromVariant(site.sym1)};
+}
+
+// The row of a statement reading pcxFields().
+PcxRow rowOf(const Statement &st)
+{
+    return PcxRow{st.value(0).toLongLong(), st.fieldText(1), st.fieldText(2), st.fieldText(3),
+                  st.fieldText(4),          st.fieldText(5), st.fieldText(6)};
+}
+
+bool hasPosition(const PcxRow &row) { return !row.lat.isNull() && !row.lon.isNull(); }
+
+// Appends a coordinate as PcxCoordinate writes it.
+void appendCoordinate(ByteOut &out, const FieldText &hemisphere, const FieldText &value, char fallback, int digits)
+{
+    if (hemisphere.isAscii()) {
+        const std::string_view letter = TrimmedAscii(hemisphere.ascii());
+        if (letter.empty())
+            out.put(fallback);
+        else
+            out.raw(letter);
+    } else {
+        const QString letterText = hemisphere.toString();
+        const QStringView letter = QStringView(letterText).trimmed();
+        if (letter.isEmpty())
+            out.put(fallback);
+        else
+            appendLatin1(out, letter);
+    }
+    double number = 0.0;
+    if (value.isAscii()) {
+        number = NumericValue(TrimmedAscii(value.ascii()));
+    } else if (!value.isNull()) {
+        const QString valueText = value.toString();
+        number = NumericValue(QStringView(valueText).trimmed());
+    }
+    appendFixedFour(out, number, digits);
+}
+
+void appendWaypointLine(ByteOut &line, std::string_view ident, const PcxRow &site, const QByteArray &stamp)
+{
+    line.raw("W  ");
+    line.raw(ident);
+    line.put(' ');
+    appendCoordinate(line, site.l1, site.lat, 'N', 4);
+    line.raw("  ");
+    appendCoordinate(line, site.l2, site.lon, 'W', 5);
+    line.raw("  ");
+    line.raw(stamp);
+    line.raw(" -9999 ");
+    // The description: the name in capitals, its first 16 characters, then
+    // blanks to the proximity column.
+    qsizetype nameSize = 0;
+    if (site.name.isAscii()) {
+        const std::string_view name = site.name.ascii().substr(0, 16);
+        char *o = line.room(qsizetype(name.size()));
+        for (const char c : name)
+            *o++ = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+        line.grow(qsizetype(name.size()));
+        nameSize = qsizetype(name.size());
+    } else if (!site.name.isNull()) {
+        const QString name = site.name.toString().toUpper().left(16);
+        appendLatin1(line, name);
+        nameSize = name.size();
+    }
+    line.fill(16 - nameSize + 24, ' ');
+    line.raw(" 0.0000e+00       ");
+    if (site.sym1.isAscii()) {
+        std::string_view sym = TrimmedAscii(site.sym1.ascii());
+        if (sym.empty())
+            sym = "1";
+        if (sym.size() < 2)
+            line.put(' ');
+        line.raw(sym);
+    } else {
+        const QString symText = site.sym1.toString();
+        QStringView sym = QStringView(symText).trimmed();
+        if (sym.isEmpty())
+            sym = u"1";
+        if (sym.size() < 2)
+            line.put(' ');
+        appendLatin1(line, sym);
+    }
+}
+
+void appendTrackLine(ByteOut &line, const PcxRow &site, const QByteArray &stamp)
+{
+    line.raw("T  ");
+    appendCoordinate(line, site.l1, site.lat, 'N', 4);
+    line.raw("  ");
+    appendCoordinate(line, site.l2, site.lon, 'W', 5);
+    line.raw("  ");
+    line.raw(stamp);
+    line.raw(" -9999 ");
+}
+
+// Appends one site's line to a file of `kind`; false when the site has no
+// position and is left out. `counter` numbers the waypoint file's lines.
+bool appendSiteLine(ByteOut &out, PcxKind kind, const PcxRow &site, qint64 &counter, const QByteArray &stamp)
+{
+    if (!hasPosition(site))
+        return false;
+    char ident[32];
+    switch (kind) {
+    case PcxKind::Waypoint: {
+        const qint64 n = ++counter;
+        int size = int(std::to_chars(ident, ident + 24, n).ptr - ident);
+        if (size < 3) {
+            std::memmove(ident + 3 - size, ident, size_t(size));
+            std::memset(ident, '0', size_t(3 - size));
+            size = 3;
+        }
+        std::memcpy(ident + size, "WPT", 3);
+        appendWaypointLine(out, std::string_view(ident, size_t(size) + 3), site, stamp);
+        break;
+    }
+    case PcxKind::Track:
+        appendTrackLine(out, site, stamp);
+        break;
+    case PcxKind::Route: {
+        int size = int(std::to_chars(ident, ident + 24, site.id).ptr - ident);
+        for (; size < 6; ++size)
+            ident[size] = ' ';
+        appendWaypointLine(out, std::string_view(ident, size_t(size)), site, stamp);
+        break;
+    }
+    }
+    return true;
+}
+
+void appendHeader(ByteOut &out, PcxKind kind, const QString &pcxVersion, const QString &routeLine)
+{
+    for (const QString &line : PcxHeader(kind, pcxVersion, routeLine)) {
+        appendLatin1(out, line);
+        out.raw("\r\n");
+    }
 }
 
 } // namespace
@@ -166,6 +322,35 @@ PcxSite takePcxSite(QVariantList &v)
                    std::move(v[4]),   std::move(v[5]), std::move(v[6])};
 }
 
+// About the bytes of a waypoint line with its line end.
+constexpr qsizetype kLineBytes = 124;
+
+template <typename ForEachRow>
+PcxFile pcxFileFrom(const ForEachRow &forEachRow, qsizetype expectedSites, PcxKind kind, const QString &pcxVersion,
+                    const QString &routeLine, const QDateTime &now, const std::function<void(qint64)> &progress)
+{
+    PcxFile file;
+    ByteOut out(1024 + expectedSites * kLineBytes);
+    appendHeader(out, kind, pcxVersion, routeLine);
+    const QByteArray stamp = stampText(now);
+    qint64 counter = 0;
+    forEachRow([&](const Statement &st) {
+        const PcxRow row = rowOf(st);
+        const qsizetype at = out.size();
+        if (appendSiteLine(out, kind, row, counter, stamp)) {
+            out.raw("\r\n");
+            ++file.written;
+        } else {
+            out.truncate(at);
+            ++file.skipped;
+        }
+        if (progress)
+            progress(file.written + file.skipped);
+    });
+    file.bytes = out.take();
+    return file;
+}
+
 } // namespace
 
 std::vector<PcxSite> ReadPcxSites(Database &db, const Selection &selection)
@@ -181,6 +366,21 @@ std::vector<PcxSite> ReadPcxSites(Database &db, const std::vector<qint64> &ids)
     sites.reserve(ids.size());
     ForEachListedSite(db, ids, pcxFields(), [&](QVariantList &v) { sites.push_back(takePcxSite(v)); });
     return sites;
+}
+
+PcxFile PcxFileFromBook(Database &db, const std::vector<qint64> &ids, PcxKind kind, const QString &pcxVersion,
+                        const QString &routeLine, const QDateTime &now, const std::function<void(qint64)> &progress)
+{
+    PcxFile file = pcxFileFrom([&](const auto &f) { ForEachListedSiteRow(db, ids, pcxFields(), f); },
+                               qsizetype(ids.size()), kind, pcxVersion, routeLine, now, progress);
+    return file;
+}
+
+PcxFile PcxFileFromBook(Database &db, const Selection &selection, PcxKind kind, const QString &pcxVersion,
+                        const QString &routeLine, const QDateTime &now, const std::function<void(qint64)> &progress)
+{
+    return pcxFileFrom([&](const auto &f) { ForEachSelectedSiteRow(db, selection, pcxFields(), f); }, 0, kind,
+                       pcxVersion, routeLine, now, progress);
 }
 
 QString PcxVersionFromAnswer(const QString &answer)
@@ -253,9 +453,10 @@ QStringList PcxHeader(PcxKind kind, const QString &pcxVersion, const QString &ro
 
 QString PcxCoordinate(const QVariant &hemisphere, const QVariant &value, QChar fallback, int digits)
 {
-    QString out;
-    appendCoordinate(out, hemisphere, value, fallback, digits);
-    return out;
+    ByteOut out;
+    appendCoordinate(out, FieldText::fromVariant(hemisphere), FieldText::fromVariant(value), fallback.toLatin1(),
+                     digits);
+    return QString::fromLatin1(out.take());
 }
 
 QString PcxWaypointIdent(qint64 counter)
@@ -275,67 +476,34 @@ bool PcxHasPosition(const PcxSite &site) { return !site.lat.isNull() && !site.lo
 
 QString PcxWaypointLine(const QString &ident, const PcxSite &site, const QDateTime &now)
 {
-    const QString name = site.name.isNull() ? QString() : site.name.toString().toUpper().left(16);
-    const QString symText = site.sym1.isNull() ? QString() : site.sym1.toString();
-    QStringView sym = QStringView(symText).trimmed();
-    if (sym.isEmpty())
-        sym = u"1";
-    QString line;
-    line.reserve(128);
-    line += QLatin1String("W  ");
-    line += ident;
-    line += QLatin1Char(' ');
-    appendCoordinate(line, site.l1, site.lat, QLatin1Char('N'), 4);
-    line += QLatin1String("  ");
-    appendCoordinate(line, site.l2, site.lon, QLatin1Char('W'), 5);
-    line += QLatin1String("  ");
-    line += stampText(now);
-    line += QLatin1String(" -9999 ");
-    line += name;
-    line.resize(line.size() + 16 - name.size() + 24, QLatin1Char(' '));
-    line += QLatin1String(" 0.0000e+00       ");
-    if (sym.size() < 2)
-        line += QLatin1Char(' ');
-    line += sym;
-    return line;
+    ByteOut line(128);
+    const QByteArray identBytes = ident.toLatin1();
+    appendWaypointLine(line, std::string_view(identBytes.constData(), size_t(identBytes.size())), rowOf(site),
+                       stampText(now));
+    return QString::fromLatin1(line.take());
 }
 
 QString PcxTrackLine(const PcxSite &site, const QDateTime &now)
 {
-    QString line;
-    line.reserve(64);
-    line += QLatin1String("T  ");
-    appendCoordinate(line, site.l1, site.lat, QLatin1Char('N'), 4);
-    line += QLatin1String("  ");
-    appendCoordinate(line, site.l2, site.lon, QLatin1Char('W'), 5);
-    line += QLatin1String("  ");
-    line += stampText(now);
-    line += QLatin1String(" -9999 ");
-    return line;
+    ByteOut line(64);
+    appendTrackLine(line, rowOf(site), stampText(now));
+    return QString::fromLatin1(line.take());
 }
 
 QStringList PcxFileLines(PcxKind kind, const std::vector<PcxSite> &sites, const QString &pcxVersion,
                          const QString &routeLine, const QDateTime &now, qint64 *skipped)
 {
     QStringList lines = PcxHeader(kind, pcxVersion, routeLine);
+    const QByteArray stamp = stampText(now);
     qint64 counter = 0;
     qint64 left = 0;
+    ByteOut line(128);
     for (const PcxSite &site : sites) {
-        if (!PcxHasPosition(site)) {
+        line.truncate(0);
+        if (appendSiteLine(line, kind, rowOf(site), counter, stamp))
+            lines << QString::fromLatin1(line.at(0), line.size());
+        else
             ++left;
-            continue;
-        }
-        switch (kind) {
-        case PcxKind::Waypoint:
-            lines << PcxWaypointLine(PcxWaypointIdent(++counter), site, now);
-            break;
-        case PcxKind::Track:
-            lines << PcxTrackLine(site, now);
-            break;
-        case PcxKind::Route:
-            lines << PcxWaypointLine(PcxRouteIdent(site.id), site, now);
-            break;
-        }
     }
     if (skipped)
         *skipped = left;
@@ -358,25 +526,15 @@ QString PcxFileName(const QString &caption, PcxKind kind)
 
 QString WritePcxFile(const QString &path, const QStringList &lines)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("Cannot create %1: %2").arg(path, file.errorString());
-    // Latin-1 by hand, one byte per UTF-16 unit and "?" for a unit Latin-1
-    // lacks, as QString::toLatin1 writes it, into one buffer of the file's size.
     qsizetype size = 0;
     for (const QString &line : lines)
         size += line.size() + 2;
-    QByteArray bytes(size, Qt::Uninitialized);
-    char *out = bytes.data();
+    ByteOut bytes(size);
     for (const QString &line : lines) {
-        for (const QChar c : line)
-            *out++ = c.unicode() < 0x100 ? char(c.unicode()) : '?';
-        *out++ = '\r';
-        *out++ = '\n';
+        appendLatin1(bytes, line);
+        bytes.raw("\r\n");
     }
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
-    return QString();
+    return WriteWaypointFile(path, bytes.take());
 }
 
 } // namespace kelpo

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 #include <vector>
 
 namespace kelpo {
@@ -27,6 +29,23 @@ std::vector<PcxSite> ReadPcxSites(Database &db, const Selection &selection);
 // The listed sites in the list's order (a tab's record set, the export list);
 // IDs the Book does not hold are passed over.
 std::vector<PcxSite> ReadPcxSites(Database &db, const std::vector<qint64> &ids);
+
+// A whole file as WritePcxFile writes it (the header, then one line per site
+// that has a position, each line ended by CR LF, in Latin-1), made from the
+// listed sites (or a selection's) read straight from the Book in their order.
+// `progress`, when given, is called after each site with the number of sites
+// read so far.
+struct PcxFile {
+    QByteArray bytes;
+    qint64 written = 0; // sites written
+    qint64 skipped = 0; // sites left out for want of a position
+};
+PcxFile PcxFileFromBook(Database &db, const std::vector<qint64> &ids, PcxKind kind, const QString &pcxVersion,
+                        const QString &routeLine, const QDateTime &now,
+                        const std::function<void(qint64)> &progress = {});
+PcxFile PcxFileFromBook(Database &db, const Selection &selection, PcxKind kind, const QString &pcxVersion,
+                        const QString &routeLine, const QDateTime &now,
+                        const std::function<void(qint64)> &progress = {});
 
 // The stored version text made from the answer to the version prompt: "PCX"
 // and the answer without surrounding blanks ("5 2.09" gives "PCX5 2.09"); empty
@@ -86,7 +105,8 @@ QStringList PcxFileLines(PcxKind kind, const std::vector<PcxSite> &sites, const 
 QString PcxFileName(const QString &caption, PcxKind kind);
 
 // Writes the lines, each ended by CR LF, in Latin-1 (the receiver software's
-// code page; a character outside it becomes "?"), replacing an existing file.
+// code page; a character outside it becomes "?"), replacing an existing file
+// (as WriteWaypointFile does).
 // Returns an empty text on success, otherwise what went wrong, naming the path.
 QString WritePcxFile(const QString &path, const QStringList &lines);
 

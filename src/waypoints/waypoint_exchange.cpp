@@ -23,6 +23,35 @@ const QString kGpxFilter = QStringLiteral("GPX File (*.gpx)|*.gpx|All Files (*.*
 
 const char *const kKindWord[] = {"Waypoint", "Track", "Route"};
 
+// The count of sites an export has read, on the wait window as it goes (at
+// most every pump interval) and at the end.
+class ExportProgress {
+  public:
+    explicit ExportProgress(Wait &wait) : wait_(wait) {}
+    std::function<void(qint64)> counter()
+    {
+        return [this](qint64 read) {
+            if (pump_.step())
+                show(read);
+        };
+    }
+    void finish(qint64 read)
+    {
+        if (read != shown_)
+            show(read);
+    }
+
+  private:
+    void show(qint64 read)
+    {
+        wait_.setLine(kRecordsProcessed + QString::number(read));
+        shown_ = read;
+    }
+    Wait &wait_;
+    EventPump pump_;
+    qint64 shown_ = 0;
+};
+
 } // namespace
 
 WaypointExchange::WaypointExchange(const Context &context, Database &book, ExchangeMemory &memory)
@@ -166,33 +195,12 @@ QString WaypointExchange::exportPcx(PcxKind kind, const QString &caption, const 
         ctx_.wait.showText(QLatin1String(headlines[int(kind)]));
         ctx_.wait.setCancel(false);
         try {
-            const std::vector<PcxSite> sites = ReadPcxSites(book_, ids);
-            const QDateTime now = QDateTime::currentDateTime();
-            QStringList out = PcxHeader(kind, version, routeLine);
-            out.reserve(out.size() + qsizetype(sites.size()));
-            EventPump pump;
-            qint64 counter = 0;
-            for (size_t i = 0; i < sites.size(); ++i) {
-                const PcxSite &site = sites[i];
-                if (pump.step() || i + 1 == sites.size())
-                    ctx_.wait.setLine(kRecordsProcessed + QString::number(i + 1));
-                if (!PcxHasPosition(site)) {
-                    ++skipped;
-                    continue;
-                }
-                switch (kind) {
-                case PcxKind::Waypoint:
-                    out << PcxWaypointLine(PcxWaypointIdent(++counter), site, now);
-                    break;
-                case PcxKind::Track:
-                    out << PcxTrackLine(site, now);
-                    break;
-                case PcxKind::Route:
-                    out << PcxWaypointLine(PcxRouteIdent(site.id), site, now);
-                    break;
-                }
-            }
-            failure = WritePcxFile(path, out);
+            ExportProgress progress(ctx_.wait);
+            const PcxFile file =
+                PcxFileFromBook(book_, ids, kind, version, routeLine, QDateTime::currentDateTime(), progress.counter());
+            progress.finish(file.written + file.skipped);
+            skipped = file.skipped;
+            failure = WriteWaypointFile(path, file.bytes);
         } catch (const Error &e) {
             failure = e.text();
         }
@@ -264,9 +272,12 @@ QString WaypointExchange::ExportGpxWaypoints(const NotebookTab &tab)
         ctx_.wait.showText(QStringLiteral("Exporting waypoints data.  Please Wait, This may take a while."));
         ctx_.wait.setCancel(false);
         try {
-            const std::vector<GpxSite> sites = ReadGpxSites(book_, tab.ids);
-            ctx_.wait.setLine(kRecordsProcessed + QString::number(sites.size()));
-            failure = WriteGpxFile(path, GpxWaypointDocument(sites, QDateTime::currentDateTime(), &skipped));
+            ExportProgress progress(ctx_.wait);
+            const GpxDocument document =
+                GpxWaypointDocumentFromBook(book_, tab.ids, QDateTime::currentDateTime(), progress.counter());
+            progress.finish(document.written + document.skipped);
+            skipped = document.skipped;
+            failure = WriteWaypointFile(path, document.bytes);
         } catch (const Error &e) {
             failure = e.text();
         }
@@ -303,9 +314,12 @@ QString WaypointExchange::ExportGpxList(GpxList list, const QString &caption, co
                                  : QStringLiteral("Exporting track data.  Please Wait, This may take a while."));
         ctx_.wait.setCancel(false);
         try {
-            const std::vector<GpxSite> sites = ReadGpxSites(book_, ids);
-            ctx_.wait.setLine(kRecordsProcessed + QString::number(sites.size()));
-            failure = WriteGpxFile(path, GpxListDocument(list, name, sites, QDateTime::currentDateTime(), &skipped));
+            ExportProgress progress(ctx_.wait);
+            const GpxDocument document =
+                GpxListDocumentFromBook(book_, ids, list, name, QDateTime::currentDateTime(), progress.counter());
+            progress.finish(document.written + document.skipped);
+            skipped = document.skipped;
+            failure = WriteWaypointFile(path, document.bytes);
         } catch (const Error &e) {
             failure = e.text();
         }

@@ -1,5 +1,6 @@
 #include "waypoints/waypoint_format.h"
 
+#include <QSaveFile>
 #include <QXmlStreamReader>
 
 namespace kelpo {
@@ -52,6 +53,16 @@ WaypointFormat DetectWaypointFormat(const QByteArray &head)
     if ((utf16 || trimmed.startsWith('<')) && isGpx(utf16 ? head : trimmed))
         return WaypointFormat::Gpx;
     return WaypointFormat::Unknown;
+}
+
+QString WriteWaypointFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("Cannot create %1: %2").arg(path, file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+    return QString();
 }
 
 } // namespace kelpo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 namespace kelpo {
 
@@ -14,5 +15,10 @@ enum class WaypointFormat { Pcx5, Gpx, Unknown };
 // T or R followed by a blank, a tab or the line end. Anything else, binary
 // data included, is Unknown.
 WaypointFormat DetectWaypointFormat(const QByteArray &head);
+
+// Writes a whole waypoint file, replacing an existing file only once all of
+// it is written. Returns an empty text on success, otherwise what went wrong,
+// naming the path.
+QString WriteWaypointFile(const QString &path, const QByteArray &bytes);
 
 } // namespace kelpo
