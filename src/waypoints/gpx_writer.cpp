@@ -37,6 +37,29 @@ class GpxOut : public ByteOut {
         raw(blanks, qsizetype(level) * 2);
     }
 
+    // One ASCII character of character data at o, moving o on.
+    static void escapedAscii(char c, char *&o)
+    {
+        switch (c) {
+        case '<':
+            std::memcpy(o, "&lt;", 4), o += 4;
+            break;
+        case '>':
+            std::memcpy(o, "&gt;", 4), o += 4;
+            break;
+        case '&':
+            std::memcpy(o, "&amp;", 5), o += 5;
+            break;
+        case '"':
+            std::memcpy(o, "&quot;", 6), o += 6;
+            break;
+        default:
+            if (c >= 0x20 || c == '\t' || c == '\n' || c == '\r')
+                *o++ = c;
+            break;
+        }
+    }
+
     // Character data: <, >, & and " as entities; the control characters and
     // the noncharacters U+FFFE and U+FFFF, which XML 1.0 cannot hold, are left
     // out; an unpaired surrogate becomes U+FFFD.
@@ -50,24 +73,7 @@ class GpxOut : public ByteOut {
         for (; p < end; ++p) {
             const char16_t c = *p;
             if (c < 0x80) {
-                switch (c) {
-                case '<':
-                    std::memcpy(o, "&lt;", 4), o += 4;
-                    break;
-                case '>':
-                    std::memcpy(o, "&gt;", 4), o += 4;
-                    break;
-                case '&':
-                    std::memcpy(o, "&amp;", 5), o += 5;
-                    break;
-                case '"':
-                    std::memcpy(o, "&quot;", 6), o += 6;
-                    break;
-                default:
-                    if (c >= 0x20 || c == '\t' || c == '\n' || c == '\r')
-                        *o++ = char(c);
-                    break;
-                }
+                escapedAscii(char(c), o);
             } else if (c < 0x800) {
                 *o++ = char(0xC0 | (c >> 6));
                 *o++ = char(0x80 | (c & 0x3F));
@@ -94,26 +100,8 @@ class GpxOut : public ByteOut {
     {
         char *const start = room(qsizetype(text.size()) * 6);
         char *o = start;
-        for (const char c : text) {
-            switch (c) {
-            case '<':
-                std::memcpy(o, "&lt;", 4), o += 4;
-                break;
-            case '>':
-                std::memcpy(o, "&gt;", 4), o += 4;
-                break;
-            case '&':
-                std::memcpy(o, "&amp;", 5), o += 5;
-                break;
-            case '"':
-                std::memcpy(o, "&quot;", 6), o += 6;
-                break;
-            default:
-                if (c >= 0x20 || c == '\t' || c == '\n' || c == '\r')
-                    *o++ = c;
-                break;
-            }
-        }
+        for (const char c : text)
+            escapedAscii(c, o);
         grow(o - start);
     }
 

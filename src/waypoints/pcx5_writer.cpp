@@ -202,17 +202,23 @@ void appendCoordinate(ByteOut &out, const FieldText &hemisphere, const FieldText
     appendFixedFour(out, number, digits);
 }
 
-void appendWaypointLine(ByteOut &line, std::string_view ident, const PcxRow &site, const QByteArray &stamp)
+// The columns every W and T line has: latitude, longitude, date and time, altitude.
+void appendPlace(ByteOut &line, const PcxRow &site, const QByteArray &stamp)
 {
-    line.raw("W  ");
-    line.raw(ident);
-    line.put(' ');
     appendCoordinate(line, site.l1, site.lat, 'N', 4);
     line.raw("  ");
     appendCoordinate(line, site.l2, site.lon, 'W', 5);
     line.raw("  ");
     line.raw(stamp);
     line.raw(" -9999 ");
+}
+
+void appendWaypointLine(ByteOut &line, std::string_view ident, const PcxRow &site, const QByteArray &stamp)
+{
+    line.raw("W  ");
+    line.raw(ident);
+    line.put(' ');
+    appendPlace(line, site, stamp);
     // The description: the name in capitals, its first 16 characters, then
     // blanks to the proximity column.
     qsizetype nameSize = 0;
@@ -251,12 +257,7 @@ void appendWaypointLine(ByteOut &line, std::string_view ident, const PcxRow &sit
 void appendTrackLine(ByteOut &line, const PcxRow &site, const QByteArray &stamp)
 {
     line.raw("T  ");
-    appendCoordinate(line, site.l1, site.lat, 'N', 4);
-    line.raw("  ");
-    appendCoordinate(line, site.l2, site.lon, 'W', 5);
-    line.raw("  ");
-    line.raw(stamp);
-    line.raw(" -9999 ");
+    appendPlace(line, site, stamp);
 }
 
 // Appends one site's line to a file of `kind`; false when the site has no
