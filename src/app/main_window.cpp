@@ -326,6 +326,7 @@ void MainWindow::wireCommands()
     wireWaypointCommands();
     wireLogCommands();
     wireDetailsCommands();
+    wireReportCommands();
     wireSketchCommands();
     on("mnu_Utilities_Statistics", [this] {
         if (!session_.book())
@@ -384,13 +385,7 @@ void MainWindow::wireCommands()
         const char *feature;
     } kNotYet[] = {
         {"mnu_File_SaveAs", "Save As"},
-        {"mnu_Print_Page", "Printing"},
-        {"mnu_Print_Tab", "Printing"},
-        {"mnu_Print_Sites", "Printing"},
-        {"mnu_Print_Dups", "Printing"},
-        {"mnu_Print_Cnt", "Printing"},
         {"mnu_Print_Chart", "Printing"},
-        {"mnu_File_PrinterSetup", "Printer Setup"},
         {"mnu_Utilities_Back", "Backup Site File"},
         {"mnu_Utilities_Repair", "Repair Book"},
         {"mnu_Utilities_Compress", "Compress Book"},

@@ -51,6 +51,7 @@ class MainWindow final : public QMainWindow {
     void wireCommands();
     void wireWaypointCommands();
     void wireLogCommands();
+    void wireReportCommands();
     // The log window of a stored site, modal over the notebook.
     void showLog(qint64 siteId);
     void wireDetailsCommands();

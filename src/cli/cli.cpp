@@ -17,6 +17,8 @@
 #include "platform/file_names.h"
 #include "platform/folders.h"
 #include "platform/number_text.h"
+#include "reports/report_render.h"
+#include "reports/reports.h"
 #include "utilities/statistics.h"
 #include "waypoints/gpx_import.h"
 #include "waypoints/gpx_reader.h"
@@ -30,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMap>
 #include <QRegularExpression>
 
@@ -195,6 +198,9 @@ const char *const kMainHelp = "Usage: kelpo-cli COMMAND ... [--help]\n"
                               "                                give the Region's sites that have TDs and no\n"
                               "                                position their calculated positions\n"
                               "  log BOOK --site ID            list the fish and dive log entries of a site\n"
+                              "  report BOOK KIND --output FILE.pdf\n"
+                              "                                print a report as a PDF file: page, tab, sites,\n"
+                              "                                duplicates or counts\n"
                               "\n"
                               "Listings take --format table|csv|json (default table); the columns are\n"
                               "ID, Region, Area, Rating, SiteType, Name, LAT, L1, LON, L2, TD1, TD2, Depth.\n"
@@ -321,6 +327,18 @@ const char *const kImportHelp = "Usage: kelpo-cli import BOOK FILE [--kind waypo
                                 "Exit status 0 when sites were added, 1 when the file held none, 2 on bad usage,\n"
                                 "a file that is neither PCX5 nor GPX, a line that cannot be read or a failure.\n";
 
+const char *const kReportHelp = "Usage: kelpo-cli report BOOK KIND [--site ID | --region R] --output FILE.pdf\n"
+                                "\n"
+                                "Writes one of the reports of File > Print as a PDF file, laid out as the\n"
+                                "program prints it:\n"
+                                "  page --site ID      the Site Page report of the site with the number ID\n"
+                                "  tab --region R      the Tab's Sites report of a Region tab (at most 120 sites)\n"
+                                "  sites               the Notebook Sites report: every site by site number\n"
+                                "  duplicates          the Duplicate Sites report\n"
+                                "  counts              the Region Counts report\n"
+                                "The file is written whole or not at all; its path is printed. Needs no display.\n"
+                                "Exit status 0 when the file was written, 1 when the site or the Region has no\n"
+                                "site to print, 2 on bad usage or a failure. Opens the Book read-only.\n";
 const char *const kTd2llHelp = "Usage: kelpo-cli td2ll --gri G --td1 T1 --td2 T2 [--near POSITION]\n"
                                "\n"
                                "Turns a Loran-C fix into a position: G names the chain and the two secondaries\n"
@@ -1064,6 +1082,95 @@ int commandImport(QStringList words, QTextStream &out, QTextStream &err)
     return kListed;
 }
 
+// ---- report --------------------------------------------------------------------------
+
+int commandReport(const QStringList &words, QTextStream &out, QTextStream &err)
+{
+    const QString command = QStringLiteral("report");
+    const Args a = parseArgs(words,
+                             {{QStringLiteral("site"), Arity::One},
+                              {QStringLiteral("region"), Arity::One},
+                              {QStringLiteral("output"), Arity::One}},
+                             command);
+    if (a.help) {
+        out << kReportHelp;
+        return kListed;
+    }
+    if (a.positionals.isEmpty())
+        throw UsageError{QStringLiteral("report: the Book file is missing (see %1 report --help)").arg(kProgram)};
+    if (a.positionals.size() < 2)
+        throw UsageError{QStringLiteral("report: the kind of report is missing: page, tab, sites, duplicates or "
+                                        "counts (see %1 report --help)")
+                             .arg(kProgram)};
+    if (a.positionals.size() > 2)
+        throw UsageError{QStringLiteral("report: unexpected argument '%1'").arg(a.positionals.at(2))};
+    const QString path = a.positionals.at(0);
+    const QString kind = a.positionals.at(1).toLower();
+    static const QMap<QString, ReportKind> kinds{{QStringLiteral("page"), ReportKind::SitePage},
+                                                 {QStringLiteral("tab"), ReportKind::TabSites},
+                                                 {QStringLiteral("sites"), ReportKind::NotebookSites},
+                                                 {QStringLiteral("duplicates"), ReportKind::DuplicateSites},
+                                                 {QStringLiteral("counts"), ReportKind::RegionCounts}};
+    if (!kinds.contains(kind))
+        throw UsageError{QStringLiteral("report: unknown kind '%1'; the kinds are page, tab, sites, duplicates and "
+                                        "counts")
+                             .arg(a.positionals.at(1))};
+    ReportRequest request;
+    request.kind = kinds.value(kind);
+    const bool page = request.kind == ReportKind::SitePage;
+    const bool tab = request.kind == ReportKind::TabSites;
+    if (page) {
+        const QString siteText = required(a, QStringLiteral("site"), command);
+        bool ok = false;
+        request.siteId = siteText.trimmed().toLongLong(&ok);
+        if (!ok || request.siteId <= 0)
+            throw UsageError{QStringLiteral("report: --site takes a site number, not '%1'").arg(siteText)};
+    } else if (a.options.contains(QStringLiteral("site"))) {
+        throw UsageError{QStringLiteral("report: --site is for the page report")};
+    }
+    if (tab)
+        request.caption = required(a, QStringLiteral("region"), command);
+    else if (a.options.contains(QStringLiteral("region")))
+        throw UsageError{QStringLiteral("report: --region is for the tab report")};
+    QString target = required(a, QStringLiteral("output"), command);
+    if (target.isEmpty())
+        throw UsageError{QStringLiteral("report: --output is empty")};
+    target = QFileInfo(target).absoluteFilePath();
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        say(err, QStringLiteral("report: the fonts of the report are not available"));
+        return kFailed;
+    }
+
+    auto db = openBookReadOnly(path, err);
+    ReadTransaction snapshot(*db);
+    if (page && !SiteExists(*db, request.siteId)) {
+        say(err, QStringLiteral("there is no site %1 in %2").arg(request.siteId).arg(path));
+        return kNoneFound;
+    }
+    if (tab) {
+        request.ids = SelectedSiteIds(*db, tabSelection(request.caption, false));
+        if (request.ids.empty()) {
+            say(err, QStringLiteral("no sites in the Region %1").arg(request.caption));
+            return kNoneFound;
+        }
+    }
+    ReportSetup setup;
+    setup.bookPath = path;
+    QuietWait wait;
+    const ReportModel model = BuildReport(*db, request, setup, wait);
+    if (model.limitReached)
+        say(err, QStringLiteral("the Tab's Sites report prints at most %1 sites; the rest were left out")
+                     .arg(kTabReportLimit));
+    const QString wrong = WriteReportPdf(model, target);
+    if (!wrong.isEmpty()) {
+        say(err, wrong);
+        return kFailed;
+    }
+    out << target << '\n';
+    out.flush();
+    return kListed;
+}
+
 // ---- Loran-C conversion --------------------------------------------------------------
 
 // A TD option: a plain number (digits and at most one period).
@@ -1277,6 +1384,8 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err)
             return commandConvertTds(rest, out, err);
         if (command == QLatin1String("log"))
             return commandLog(rest, out, err);
+        if (command == QLatin1String("report"))
+            return commandReport(rest, out, err);
         throw UsageError{QStringLiteral("unknown command '%1' (see %2 --help)").arg(command, kProgram)};
     } catch (const UsageError &e) {
         say(err, e.text);

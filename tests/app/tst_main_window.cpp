@@ -199,10 +199,8 @@ class TestMainWindow : public QObject {
         QTest::addColumn<QString>("feature");
         QTest::newRow("Save As") << "mnu_File_SaveAs"
                                  << "Save As";
-        QTest::newRow("print a tab") << "mnu_Print_Tab"
+        QTest::newRow("print chart") << "mnu_Print_Chart"
                                      << "Printing";
-        QTest::newRow("printer setup") << "mnu_File_PrinterSetup"
-                                       << "Printer Setup";
         QTest::newRow("system resources") << "mnu_Utilities_System"
                                           << "System Resources";
         QTest::newRow("coastline files") << "mnu_options_coast"

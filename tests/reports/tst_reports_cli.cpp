@@ -1,0 +1,116 @@
+// kelpo-cli report: the reports of File > Print as PDF files.
+#include "book/book_file.h"
+#include "cli/cli.h"
+#include "support/temp_book.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace kelpo;
+using kelpo::test::TempProgramFolder;
+
+namespace {
+
+struct Run {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Run run(const QStringList &args)
+{
+    Run r;
+    QTextStream out(&r.out);
+    QTextStream err(&r.err);
+    r.code = cli::RunCli(args, out, err);
+    out.flush();
+    err.flush();
+    return r;
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStandardPaths::findExecutable("pdftotext"), {"-layout", pdf, "-"});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestReportsCli : public QObject {
+    Q_OBJECT
+
+    TempProgramFolder folder;
+    QString sample;
+
+  private slots:
+    void initTestCase() { sample = folder.copyShipped(book::kSampleBook); }
+
+    void writesEachReport_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("page") << QStringList{"page", "--site", "3"} << "Name: Capt'n Bob's Ledge";
+        QTest::newRow("tab") << QStringList{"tab", "--region", "carolinas"} << "carolinas Tab Sites as of";
+        QTest::newRow("sites") << QStringList{"sites"} << "List of Sites as of";
+        QTest::newRow("duplicates") << QStringList{"duplicates"} << "END OF REPORT";
+        QTest::newRow("counts") << QStringList{"counts"} << "Gulf - Panhandle";
+    }
+    void writesEachReport()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(QString, text);
+        const QByteArray before = test::FolderFingerprint(folder.path());
+        const QString pdf = folder.file(QStringLiteral("out/%1.pdf").arg(words.first()));
+        QDir().mkpath(folder.file("out"));
+        const Run r = run(QStringList{"report", sample} + words + QStringList{"--output", pdf});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, pdf + "\n");
+        const QString got = pdfText(pdf);
+        QVERIFY2(got.contains(text), qPrintable(got));
+        QVERIFY(got.contains("Page : 1"));
+        QFile::remove(pdf);
+        QDir().rmdir(folder.file("out"));
+        QCOMPARE(test::FolderFingerprint(folder.path()), before); // read-only
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no kind") << QStringList{} << 2 << "the kind of report is missing";
+        QTest::newRow("unknown kind") << QStringList{"chart", "--output", "x.pdf"} << 2 << "unknown kind 'chart'";
+        QTest::newRow("page without site") << QStringList{"page", "--output", "x.pdf"} << 2 << "--site is required";
+        QTest::newRow("site of a list") << QStringList{"sites", "--site", "3", "--output", "x.pdf"} << 2
+                                        << "--site is for the page report";
+        QTest::newRow("no output") << QStringList{"counts"} << 2 << "--output is required";
+        QTest::newRow("missing site") << QStringList{"page", "--site", "999", "--output", "x.pdf"} << 1
+                                      << "there is no site 999";
+        QTest::newRow("empty region") << QStringList{"tab", "--region", "Nowhere", "--output", "x.pdf"} << 1
+                                      << "no sites in the Region Nowhere";
+    }
+    void refusals()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        const Run r = run(QStringList{"report", sample} + words);
+        QCOMPARE(r.code, code);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(!QFile::exists("x.pdf"));
+    }
+
+    void unwritableOutput()
+    {
+        const Run r = run({"report", sample, "counts", "--output", folder.file("no/such/folder/x.pdf")});
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains("cannot be written"), qPrintable(r.err));
+    }
+};
+
+QTEST_MAIN(TestReportsCli)
+#include "tst_reports_cli.moc"
