@@ -329,6 +329,7 @@ void MainWindow::wireCommands()
     wireConvertCommands();
     wireDetailsCommands();
     wireReportCommands();
+    wireSketchCommands();
     on("mnu_Utilities_Statistics", [this] {
         if (!session_.book())
             return;
@@ -394,7 +395,6 @@ void MainWindow::wireCommands()
         {"mnu_Utilities_Compress", "Compress Book"},
         {"mnu_Utilities_System", "System Resources"},
         {"mnu_Utilities_Import", "Import Sites"},
-        {"mnu_Tools_Sketch", "The Sketch Pad"},
         {"mnu_Tools_Plot", "The Plotting Tool"},
         {"mnu_options_coast", "Coastline Files"},
         {"mnu_Help_Contents", "Help"},
@@ -492,6 +492,7 @@ void MainWindow::loadNotebook()
     connect(book, &NotebookWindow::calculateRequested, this, &MainWindow::calculateSite);
     connect(book, &NotebookWindow::openConverter, this, &MainWindow::showConverter);
     wireDetailsButtons(book);
+    wireSketchButton(book);
     connect(&book->controller(), &NotebookController::closeSymbolToolbox, this, [] { SymbolToolbox::closeToolbox(); });
     book->controller().setFlipSpeed(flipSpeedValue());
     notebook_ = mdi_->addSubWindow(book, Qt::FramelessWindowHint);

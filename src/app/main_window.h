@@ -66,6 +66,9 @@ class MainWindow final : public QMainWindow {
     NotebookWindow *siteForDetails();
     void openStructureDetails();
     void openSourceDetails();
+    void wireSketchCommands();
+    void wireSketchButton(NotebookWindow *book);
+    void openSketch();
     // The tab the notebook shows, for the waypoint commands.
     NotebookTab notebookTab() const;
     void showImported(const ImportOutcome &outcome);

@@ -386,7 +386,6 @@ QWidget *NotebookWindow::buildSiteSpread()
     auto notYet = [this](const QString &feature) { return [this, feature] { NotYetAvailable(ctx_.prompt, feature); }; };
     connect(sitePage_, &SitePage::logRequested, this, &NotebookWindow::requestLog);
     connect(sitePage_, &SitePage::calculateRequested, this, &NotebookWindow::calculateRequested);
-    connect(sitePage_, &SitePage::sketchRequested, this, notYet(QStringLiteral("The Sketch Pad")));
     connect(sitePage_, &SitePage::plotRequested, this, notYet(QStringLiteral("The Plotting Tool")));
     v->addWidget(sitePage_, 1);
 

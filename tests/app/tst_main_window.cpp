@@ -203,8 +203,6 @@ class TestMainWindow : public QObject {
                                      << "Printing";
         QTest::newRow("system resources") << "mnu_Utilities_System"
                                           << "System Resources";
-        QTest::newRow("sketch pad") << "mnu_Tools_Sketch"
-                                    << "The Sketch Pad";
         QTest::newRow("coastline files") << "mnu_options_coast"
                                          << "Coastline Files";
         QTest::newRow("help contents") << "mnu_Help_Contents"
@@ -213,8 +211,6 @@ class TestMainWindow : public QObject {
                                   << "The tutorial";
         QTest::newRow("help button") << "btnBar(1)"
                                      << "Help";
-        QTest::newRow("sketch button") << "btnSketch"
-                                       << "The Sketch Pad";
         QTest::newRow("plot button") << "btnPlot"
                                      << "The Plotting Tool";
     }

@@ -1,0 +1,54 @@
+// The sketch pad: Tools > Sketch Pad and the site page's Sketch button.
+#include "app/main_window.h"
+
+#include "details/details_paper.h"
+#include "notebook/notebook_controller.h"
+#include "notebook/notebook_window.h"
+#include "notebook/site_editor.h"
+#include "notebook/site_page.h"
+#include "sketch/sketch_pad.h"
+#include "sketch/sketch_window.h"
+
+#include <QAction>
+
+namespace kelpo {
+
+// The pad opens on the site shown, a pending change of its page saved first;
+// when it closes the page reads the site again, so its sketch box shows the
+// picture as it was saved.
+void MainWindow::openSketch()
+{
+    NotebookWindow *book = siteForDetails();
+    if (!book)
+        return;
+    const qint64 id = book->controller().pages().currentId();
+    if (id <= 0)
+        return;
+    {
+        SketchPad pad(book->context(), id);
+        if (!pad.open())
+            return;
+        SketchWindow window(pad, ctx_.prompt, PaperDialog::notebookFont(ctx_.settings), this);
+        window.execCentred();
+    }
+    book->editor()->loadCurrent();
+}
+
+void MainWindow::wireSketchCommands()
+{
+    connect(item(QStringLiteral("mnu_Tools_Sketch")), &QAction::triggered, this, [this] {
+        NotebookWindow *book = notebook();
+        if (!book || !book->controller().onSitePage()) {
+            notOnSitePage(QStringLiteral("the Sketch Pad can be loaded."));
+            return;
+        }
+        openSketch();
+    });
+}
+
+void MainWindow::wireSketchButton(NotebookWindow *book)
+{
+    connect(book->sitePage(), &SitePage::sketchRequested, this, &MainWindow::openSketch);
+}
+
+} // namespace kelpo
