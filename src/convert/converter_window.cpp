@@ -44,7 +44,10 @@ ConverterWindow::ConverterWindow(ConverterController &controller, QWidget *paren
     remember->setObjectName(QStringLiteral("btnRememberASF"));
     remember->setToolTip(QStringLiteral("Remember these ASF for the Region and pair"));
     asf->addWidget(remember);
-    form->addRow(QStringLiteral("A&SF"), asf);
+    // A label's mnemonic shows, and works, only with a buddy to take the focus.
+    auto *asfLabel = new QLabel(QStringLiteral("A&SF"), this);
+    asfLabel->setBuddy(asf1_);
+    form->addRow(asfLabel, asf);
     v->addLayout(form);
 
     result_ = new QLabel(this);
