@@ -1,6 +1,6 @@
 // kelpo: the desktop notebook of fishing and diving sites.
 #include "app/main_window.h"
-#include "app/qt_prompt.h"
+#include "platform/qt_prompt.h"
 #include "app/single_instance.h"
 #include "app/tooltips.h"
 #include "app/wait_window.h"

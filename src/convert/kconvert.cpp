@@ -2,9 +2,9 @@
 //   kconvert [BOOK [SITE-ID]]
 // The notebook opens the same window on its own connection to the open Book.
 #include "convert/converter_window.h"
-#include "convert/dialog_prompt.h"
 #include "platform/error.h"
 #include "platform/folders.h"
+#include "platform/qt_prompt.h"
 #include "platform/settings.h"
 
 #include <QApplication>
@@ -18,7 +18,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kconvert"));
-    DialogPrompt prompt;
+    QtPrompt prompt;
     const QStringList args = QApplication::arguments().mid(1);
     try {
         if (!ChooseSettingsFolder(prompt))

@@ -1,5 +1,5 @@
 // The shell's small windows and adapters: wait window, single instance, file filters.
-#include "app/qt_prompt.h"
+#include "platform/qt_prompt.h"
 #include "app/single_instance.h"
 #include "app/wait_window.h"
 

@@ -1,4 +1,4 @@
-#include "app/qt_prompt.h"
+#include "platform/qt_prompt.h"
 
 #include <QApplication>
 #include <QFileDialog>
