@@ -9,6 +9,7 @@
 #include "notebook/site_editor.h"
 #include "notebook/site_page.h"
 #include "notebook/symbol_toolbox.h"
+#include "platform/paper.h"
 
 #include <QAction>
 
@@ -43,7 +44,7 @@ void MainWindow::openStructureDetails()
             notOnSitePage(QStringLiteral("the Site Details can be loaded."));
         return;
     }
-    StructureWindow window(details, PaperDialog::notebookFont(ctx_.settings), this);
+    StructureWindow window(details, NotebookFont(ctx_.settings), this);
     window.execCentred();
     if (details.endRequested())
         endProgram();
@@ -60,7 +61,7 @@ void MainWindow::openSourceDetails()
             endProgram();
         return;
     }
-    SourceWindow window(details, PaperDialog::notebookFont(ctx_.settings), this);
+    SourceWindow window(details, NotebookFont(ctx_.settings), this);
     window.execCentred();
     if (details.endRequested())
         endProgram();

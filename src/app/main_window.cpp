@@ -6,6 +6,7 @@
 #include "book/book_session.h"
 #include "notebook/notebook_window.h"
 #include "notebook/symbol_toolbox.h"
+#include "platform/paper.h"
 #include "utilities/statistics.h"
 
 #include <QAction>
@@ -508,11 +509,7 @@ void MainWindow::applyNotebookFont()
     NotebookWindow *book = notebook();
     if (!book)
         return;
-    QFont f(ctx_.settings.fontName);
-    f.setPointSize(qMax(1, ctx_.settings.fontSize));
-    f.setBold(ctx_.settings.fontBold);
-    f.setItalic(ctx_.settings.fontItalic);
-    book->setFieldFont(f);
+    book->setFieldFont(NotebookFont(ctx_.settings));
 }
 
 void MainWindow::showSymbolToolbox()

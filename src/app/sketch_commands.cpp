@@ -1,11 +1,11 @@
 // The sketch pad: Tools > Sketch Pad and the site page's Sketch button.
 #include "app/main_window.h"
 
-#include "details/details_paper.h"
 #include "notebook/notebook_controller.h"
 #include "notebook/notebook_window.h"
 #include "notebook/site_editor.h"
 #include "notebook/site_page.h"
+#include "platform/paper.h"
 #include "sketch/sketch_pad.h"
 #include "sketch/sketch_window.h"
 
@@ -28,7 +28,7 @@ void MainWindow::openSketch()
         SketchPad pad(book->context(), id);
         if (!pad.open())
             return;
-        SketchWindow window(pad, ctx_.prompt, PaperDialog::notebookFont(ctx_.settings), this);
+        SketchWindow window(pad, ctx_.prompt, NotebookFont(ctx_.settings), this);
         window.execCentred();
     }
     book->editor()->loadCurrent();

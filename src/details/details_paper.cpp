@@ -1,8 +1,9 @@
 #include "details/details_paper.h"
 
-#include "platform/settings.h"
+#include "platform/paper.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -14,10 +15,7 @@
 namespace kelpo {
 namespace {
 
-// The notebook's paper, rules and margin.
-const QColor kPaper(0xFB, 0xF6, 0xE2);
-const QColor kRule(0xC8, 0xDA, 0xEC);
-const QColor kMargin(0xE5, 0x9C, 0x9C);
+// The sheet's edge on the page below it.
 const QColor kEdge(0xA8, 0x9C, 0x80);
 
 } // namespace
@@ -37,15 +35,6 @@ PaperDialog::PaperDialog(QWidget *parent) : QDialog(parent)
         "QCheckBox { color: #1F356B; }"));
 }
 
-QFont PaperDialog::notebookFont(const Settings &settings)
-{
-    QFont f(settings.fontName);
-    f.setPointSize(qMax(1, settings.fontSize));
-    f.setBold(settings.fontBold);
-    f.setItalic(settings.fontItalic);
-    return f;
-}
-
 int PaperDialog::execCentred()
 {
     adjustSize();
@@ -63,16 +52,36 @@ int PaperDialog::marginWidth() const { return fontMetrics().horizontalAdvance(QL
 void PaperDialog::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), kPaper);
-    const int step = qMax(12, fontMetrics().height() * 3 / 2);
-    p.setPen(QPen(kRule, 1));
-    for (int y = step * 2; y < height(); y += step)
-        p.drawLine(0, y, width(), y);
-    p.setPen(QPen(kMargin, 2));
-    p.drawLine(marginWidth(), 0, marginWidth(), height());
+    PaintRuledPaper(p, rect(), fontMetrics(), marginWidth());
     // The sheet's edge, so that it stands out from the page below it.
     p.setPen(QPen(kEdge, 1));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+bool PaperDialog::tryClose()
+{
+    if (closing_)
+        return true;
+    if (!mayClose())
+        return false;
+    finish(QDialog::Rejected);
+    return true;
+}
+
+void PaperDialog::finish(int result)
+{
+    closing_ = true;
+    done(result);
+}
+
+void PaperDialog::reject() { tryClose(); }
+
+void PaperDialog::closeEvent(QCloseEvent *event)
+{
+    if (closing_ || tryClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void PaperDialog::watchBox(QLineEdit *box) { box->installEventFilter(this); }

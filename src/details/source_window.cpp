@@ -1,6 +1,5 @@
 #include "details/source_window.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -110,10 +109,8 @@ SourceWindow::SourceWindow(SourceDetails &details, const QFont &font, QWidget *p
     connect(btnSave_, &QPushButton::clicked, this, [this] {
         details_.save();
         refresh();
-        if (details_.endRequested()) {
-            closing_ = true;
-            done(QDialog::Rejected);
-        }
+        if (details_.endRequested())
+            finish(QDialog::Rejected);
     });
     connect(btnCancel_, &QPushButton::clicked, this, [this] {
         details_.cancel();
@@ -160,27 +157,12 @@ void SourceWindow::refresh()
     refreshing_ = false;
 }
 
-bool SourceWindow::tryClose()
+bool SourceWindow::mayClose()
 {
-    if (closing_)
+    if (details_.close())
         return true;
-    if (!details_.close()) {
-        refresh();
-        return false;
-    }
-    closing_ = true;
-    done(QDialog::Rejected);
-    return true;
-}
-
-void SourceWindow::reject() { tryClose(); }
-
-void SourceWindow::closeEvent(QCloseEvent *event)
-{
-    if (closing_ || tryClose())
-        event->accept();
-    else
-        event->ignore();
+    refresh();
+    return false;
 }
 
 } // namespace kelpo

@@ -21,15 +21,11 @@ class SourceWindow final : public PaperDialog {
   public:
     SourceWindow(SourceDetails &details, const QFont &font, QWidget *parent = nullptr);
 
-  public slots:
-    void reject() override;
-
   protected:
-    void closeEvent(QCloseEvent *event) override;
+    bool mayClose() override;
 
   private:
     void refresh();
-    bool tryClose();
 
     SourceDetails &details_;
     QLabel *lblName_ = nullptr;
@@ -44,7 +40,6 @@ class SourceWindow final : public PaperDialog {
     QPushButton *btnCancel_ = nullptr;
     QPushButton *btnClose_ = nullptr;
     bool refreshing_ = false;
-    bool closing_ = false;
 };
 
 } // namespace kelpo

@@ -3,7 +3,7 @@
 #include "platform/control_names.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -187,8 +187,7 @@ void StructureWindow::clickSave()
 {
     leaveFocusedDate();
     if (details_.save()) {
-        closing_ = true;
-        accept();
+        finish(QDialog::Accepted);
         return;
     }
     refresh();
@@ -202,28 +201,13 @@ void StructureWindow::clickCancel()
     refresh();
 }
 
-bool StructureWindow::tryClose()
+bool StructureWindow::mayClose()
 {
-    if (closing_)
-        return true;
     leaveFocusedDate();
-    if (!details_.close()) {
-        refresh();
-        return false;
-    }
-    closing_ = true;
-    done(QDialog::Rejected);
-    return true;
-}
-
-void StructureWindow::reject() { tryClose(); }
-
-void StructureWindow::closeEvent(QCloseEvent *event)
-{
-    if (closing_ || tryClose())
-        event->accept();
-    else
-        event->ignore();
+    if (details_.close())
+        return true;
+    refresh();
+    return false;
 }
 
 } // namespace kelpo

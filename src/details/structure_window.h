@@ -25,12 +25,8 @@ class StructureWindow final : public PaperDialog {
     QLineEdit *box(int index) const { return boxes_.at(size_t(index)); }
     QLineEdit *dateBox(int index) const { return dates_.at(size_t(index)); }
 
-  public slots:
-    // Esc: closes as btnClose does.
-    void reject() override;
-
   protected:
-    void closeEvent(QCloseEvent *event) override;
+    bool mayClose() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
@@ -38,7 +34,6 @@ class StructureWindow final : public PaperDialog {
     void leaveFocusedDate();
     void clickSave();
     void clickCancel();
-    bool tryClose();
 
     StructureDetails &details_;
     QLabel *lblid_ = nullptr;
@@ -48,7 +43,6 @@ class StructureWindow final : public PaperDialog {
     QPushButton *btnSave_ = nullptr;
     QPushButton *btnCancel_ = nullptr;
     QPushButton *btnClose_ = nullptr;
-    bool closing_ = false;
 };
 
 } // namespace kelpo

@@ -2,6 +2,7 @@
 
 #include "logbook/log_controller.h"
 #include "platform/control_names.h"
+#include "platform/paper.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -76,11 +77,6 @@ class CatchPictureBox final : public QLabel {
 };
 
 namespace {
-
-// The notebook's paper: cream with faint blue rules and a red margin line.
-const QColor kPaper(0xFB, 0xF6, 0xE2);
-const QColor kRule(0xC8, 0xDA, 0xEC);
-const QColor kMargin(0xE5, 0x9C, 0x9C);
 
 const char *const kBoxProperty = "kelpoLogBox";     // a date or time box: its Box
 const char *const kFieldProperty = "kelpoLogField"; // a bound box: its Field
@@ -639,14 +635,7 @@ void LogWindow::done(int result)
 void LogWindow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), kPaper);
-    const int step = qMax(12, fontMetrics().height() * 3 / 2);
-    p.setPen(QPen(kRule, 1));
-    for (int y = step * 2; y < height(); y += step)
-        p.drawLine(0, y, width(), y);
-    const int margin = fontMetrics().horizontalAdvance(QLatin1Char('M')) * 3;
-    p.setPen(QPen(kMargin, 2));
-    p.drawLine(margin, 0, margin, height());
+    PaintRuledPaper(p, rect(), fontMetrics(), fontMetrics().horizontalAdvance(QLatin1Char('M')) * 3);
 }
 
 } // namespace kelpo

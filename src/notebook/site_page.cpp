@@ -3,6 +3,7 @@
 #include "notebook/site_editor.h"
 #include "notebook/symbol_box.h"
 #include "platform/control_names.h"
+#include "platform/paper.h"
 #include "platform/text_order.h"
 
 #include <QApplication>
@@ -27,10 +28,6 @@ namespace kelpo {
 namespace {
 
 using E = SiteEditor;
-
-const QColor kPaper(0xFB, 0xF6, 0xE2);
-const QColor kRule(0xC8, 0xDA, 0xEC);
-const QColor kMargin(0xE5, 0x9C, 0x9C);
 
 const char *const kFieldProperty = "kelpoField";
 
@@ -516,16 +513,8 @@ bool SitePage::eventFilter(QObject *watched, QEvent *event)
 
 void SitePage::paintEvent(QPaintEvent *)
 {
-    // Cream paper with faint blue rules and a red margin line.
     QPainter p(this);
-    p.fillRect(rect(), kPaper);
-    const int step = qMax(12, fontMetrics().height() * 3 / 2);
-    p.setPen(QPen(kRule, 1));
-    for (int y = step * 2; y < height(); y += step)
-        p.drawLine(0, y, width(), y);
-    const int margin = fontMetrics().horizontalAdvance(QLatin1Char('M')) * 3;
-    p.setPen(QPen(kMargin, 2));
-    p.drawLine(margin, 0, margin, height());
+    PaintRuledPaper(p, rect(), fontMetrics(), fontMetrics().horizontalAdvance(QLatin1Char('M')) * 3);
 }
 
 } // namespace kelpo
