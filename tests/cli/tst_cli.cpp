@@ -7,6 +7,7 @@
 #include "notebook/searches.h"
 #include "platform/database.h"
 #include "platform/folders.h"
+#include "support/cli_run.h"
 #include "support/temp_book.h"
 #include "platform/number_text.h"
 #include "utilities/statistics.h"
@@ -33,24 +34,8 @@ using kelpo::test::TempProgramFolder;
 
 namespace {
 
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-    QStringList outLines() const { return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
-    QStringList errLines() const { return err.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
-};
-
-Run run(const QStringList &args)
-{
-    Run r;
-    QTextStream out(&r.out);
-    QTextStream err(&r.err);
-    r.code = cli::RunCli(args, out, err);
-    out.flush();
-    err.flush();
-    return r;
-}
+using Run = test::CliRun;
+Run run(const QStringList &args) { return test::RunCliCommand(args); }
 
 const QString kOddName = QStringLiteral("Bob's \"Big\" Reef, North");
 

@@ -3,6 +3,7 @@
 #include "book/book_file.h"
 #include "cli/cli.h"
 #include "platform/database.h"
+#include "support/cli_run.h"
 #include "support/temp_book.h"
 
 #include <QFile>
@@ -16,22 +17,8 @@ using kelpo::test::TempProgramFolder;
 
 namespace {
 
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run run(const QStringList &args)
-{
-    Run r;
-    QTextStream out(&r.out);
-    QTextStream err(&r.err);
-    r.code = cli::RunCli(args, out, err);
-    out.flush();
-    err.flush();
-    return r;
-}
+using Run = test::CliRun;
+Run run(const QStringList &args) { return test::RunCliCommand(args); }
 
 // Region "Gulf of Maine": site 1 has a position (43 N, 68 W); 2 and 3 have
 // only TDs on 9960-W-X (3's fit two positions, of which the one nearer site 1

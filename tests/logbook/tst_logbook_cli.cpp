@@ -1,6 +1,7 @@
 // kelpo-cli log: a site's log entries in the log window's order, in the three formats.
 #include "book/book_file.h"
 #include "cli/cli.h"
+#include "support/cli_run.h"
 #include "support/temp_book.h"
 
 #include <QJsonDocument>
@@ -12,23 +13,8 @@ using kelpo::test::TempProgramFolder;
 
 namespace {
 
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-    QStringList outLines() const { return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
-};
-
-Run run(const QStringList &args)
-{
-    Run r;
-    QTextStream out(&r.out);
-    QTextStream err(&r.err);
-    r.code = cli::RunCli(args, out, err);
-    out.flush();
-    err.flush();
-    return r;
-}
+using Run = test::CliRun;
+Run run(const QStringList &args) { return test::RunCliCommand(args); }
 
 } // namespace
 

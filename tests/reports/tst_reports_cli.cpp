@@ -1,6 +1,7 @@
 // kelpo-cli report: the reports of File > Print as PDF files.
 #include "book/book_file.h"
 #include "cli/cli.h"
+#include "support/cli_run.h"
 #include "support/temp_book.h"
 
 #include <QProcess>
@@ -12,22 +13,8 @@ using kelpo::test::TempProgramFolder;
 
 namespace {
 
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run run(const QStringList &args)
-{
-    Run r;
-    QTextStream out(&r.out);
-    QTextStream err(&r.err);
-    r.code = cli::RunCli(args, out, err);
-    out.flush();
-    err.flush();
-    return r;
-}
+using Run = test::CliRun;
+Run run(const QStringList &args) { return test::RunCliCommand(args); }
 
 QString pdfText(const QString &pdf)
 {
