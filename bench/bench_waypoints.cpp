@@ -25,6 +25,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -278,18 +280,47 @@ int main(int argc, char **argv)
     });
     std::printf("PCX5 import of a %d-point waypoint file: %.0f ms (the read %.0f ms) %s\n", importPoints, pcxImport,
                 readMs, pcxImport <= 2000 ? "(goal 2 s met)" : "(goal 2 s MISSED)");
-    const double gpxImport = timeImport([&](Database &book) -> qint64 {
-        QElapsedTimer t;
-        t.start();
-        const GpxReadResult r = ReadGpxFile(importGpx);
-        readMs = double(t.nsecsElapsed()) / 1e6;
-        if (!r.ok()) {
-            std::printf("%s\n", qPrintable(r.error));
-            return -1;
-        }
-        return ImportGpxPoints(book, r.points, kNow).added;
-    });
-    std::printf("GPX import of a %d-point file: %.0f ms (the read %.0f ms) %s\n", importPoints, gpxImport, readMs,
+    // The GPX import as the program runs it: the file read on a second
+    // thread while its points are added.
+    auto gpxFileImport = [&](const QString &file) {
+        return timeImport([&](Database &book) -> qint64 {
+            const GpxFileImport done = ImportGpxFile(book, file, kNow);
+            if (!done.error.isEmpty()) {
+                std::printf("%s\n", qPrintable(done.error));
+                return -1;
+            }
+            return done.added.added;
+        });
+    };
+    QElapsedTimer readTimer;
+    readTimer.start();
+    const qsizetype gpxRead = qsizetype(ReadGpxFile(importGpx).points.size());
+    readMs = double(readTimer.nsecsElapsed()) / 1e6;
+    const double gpxImport = gpxFileImport(importGpx);
+    std::printf("GPX import of a %d-point file with Kelpo's site extension (%lld MB): %.0f ms (the read alone %.0f "
+                "ms) %s\n",
+                importPoints, static_cast<long long>(QFileInfo(importGpx).size() >> 20), gpxImport, readMs,
                 gpxImport <= 2000 ? "(goal 2 s met)" : "(goal 2 s MISSED)");
+    // A receiver's file: name, time and symbol of each point, no extension.
+    const QString receiverGpx = dir.filePath("RECEIVER.GPX");
+    {
+        QByteArray doc = GpxWaypointDocument(points, kNow);
+        static const QRegularExpression extension(QStringLiteral("\\s*<extensions>.*?</extensions>"),
+                                                  QRegularExpression::DotMatchesEverythingOption);
+        doc = QString::fromUtf8(doc).remove(extension).toUtf8();
+        QFile f(receiverGpx);
+        if (!f.open(QIODevice::WriteOnly) || f.write(doc) != doc.size()) {
+            std::printf("cannot write the receiver's file\n");
+            return 1;
+        }
+    }
+    const double receiverImport = gpxFileImport(receiverGpx);
+    std::printf("GPX import of a %d-point receiver's file (%lld MB): %.0f ms %s\n", importPoints,
+                static_cast<long long>(QFileInfo(receiverGpx).size() >> 20), receiverImport,
+                receiverImport <= 2000 ? "(goal 2 s met)" : "(goal 2 s MISSED)");
+    if (gpxRead != importPoints) {
+        std::printf("wrong read: %lld points\n", static_cast<long long>(gpxRead));
+        ++failures;
+    }
     return failures == 0 ? 0 : 1;
 }

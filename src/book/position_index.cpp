@@ -259,6 +259,30 @@ void PreparePositionIndex(Database &db)
 
 void EnsurePositionIndex(Database &db) { positionCopyReady(db, !db.readOnly(), false); }
 
+NewSitesLog::NewSitesLog(Database &db) : db_(db)
+{
+    const StoredObject &trigger = kLogObjects[2];
+    Q_ASSERT(QLatin1String(trigger.name) == QLatin1String("KelpoLogInsert"));
+    // Only this program's own trigger is lifted: without it the copy is made
+    // anew on the next search anyway.
+    if (db.readOnly() || !db.inTransaction() || !isStored(storedObjects(db), trigger))
+        return;
+    before_ = db.scalar(QStringLiteral("SELECT MAX(ID) FROM main.Records")).toLongLong();
+    db.execute(QStringLiteral("DROP TRIGGER main.KelpoLogInsert"));
+    lifted_ = true;
+}
+
+void NewSitesLog::finish()
+{
+    if (!lifted_)
+        return;
+    db_.execute(QStringLiteral("INSERT INTO main.KelpoPositionLog (ID) SELECT ID FROM main.Records WHERE ID > ? "
+                               "AND ID NOT IN (SELECT ID FROM main.KelpoPositionLog WHERE ID > ?)"),
+                {before_, before_});
+    db_.execute(QString::fromLatin1(kLogObjects[2].sql));
+    lifted_ = false;
+}
+
 BoxQuery PositionBoxQuery(Database &db, const ValueBox &b)
 {
     const double latLo = std::min(b.lat1, b.lat2), latHi = std::max(b.lat1, b.lat2);

@@ -20,6 +20,23 @@ namespace kelpo {
 void PreparePositionIndex(Database &db);
 void EnsurePositionIndex(Database &db);
 
+// Many new sites added in one go (a waypoint import): while it lasts, the
+// trigger that logs each new site for the position copy is lifted, and
+// finish() logs every site added since it began in one statement and puts the
+// trigger back, which costs a fraction of logging them one by one. Use it
+// inside the transaction that adds the sites, so that a rollback puts the
+// trigger back too; only for inserts that let the Book choose the IDs.
+class NewSitesLog {
+  public:
+    explicit NewSitesLog(Database &db);
+    void finish();
+
+  private:
+    Database &db_;
+    bool lifted_ = false;
+    qint64 before_ = 0; // the largest ID before the first new site
+};
+
 // The site names holding any character beyond ASCII (more bytes than
 // characters). The same text names the partial index of such names
 // (PreparePositionIndex), which lets the statements find them without reading

@@ -2,9 +2,17 @@
 
 #include "waypoints/import_region.h"
 
+#include <QFile>
+
+#include <pthread.h>
 #include <QLocale>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace kelpo {
 
@@ -72,39 +80,223 @@ QString importNotes(const GpxPoint &point, const ImportLines &lines)
 
 QString GpxImportNotes(const GpxPoint &point, const QDateTime &now) { return importNotes(point, ImportLines(now)); }
 
+namespace {
+
+// The site a point becomes.
+ImportSite importSite(const GpxPoint &p, const ImportLines &lines)
+{
+    const GpxSite &s = p.site;
+    ImportSite site;
+    site.area = p.category;
+    site.l1 = s.l1;
+    site.lat = s.lat;
+    site.l2 = s.l2;
+    site.lon = s.lon;
+    site.name = gpxName(p);
+    site.sym1 = number(s.sym1, true);
+    site.source = QStringLiteral("Import");
+    site.notes = importNotes(p, lines);
+    site.subCat = isBlank(s.rating) ? QVariant() : s.rating;
+    site.td1 = number(s.td1, false);
+    site.td2 = number(s.td2, false);
+    site.gri = isBlank(s.gri) ? QVariant() : s.gri;
+    site.depth = number(s.depth, false);
+    return site;
+}
+
+// Adds the sites to the Import Region inside the caller's transaction.
+class SiteAdder {
+  public:
+    explicit SiteAdder(Database &db) : region_(db) { region_.ensureArea(QString()); }
+
+    void add(ImportSite &&site)
+    {
+        region_.ensureArea(site.area);
+        region_.add(std::move(site));
+    }
+    PcxImportResult finish()
+    {
+        region_.flush();
+        return PcxImportResult{region_.added(), region_.groupingsAdded()};
+    }
+    qint64 added() const { return region_.added(); }
+
+  private:
+    ImportRegion region_;
+};
+
+// The sites of a file's points on their way from the reading thread to the
+// adding one, in batches; the reader waits while enough are queued, so a large
+// file is never held whole.
+class PointQueue {
+  public:
+    static constexpr size_t kBatch = 512;
+    static constexpr size_t kQueued = 16;
+
+    // Reader: false when the taker asked it to stop.
+    bool push(std::vector<ImportSite> &&batch)
+    {
+        std::unique_lock lock(mutex_);
+        space_.wait(lock, [&] { return stopped_ || batches_.size() < kQueued; });
+        if (stopped_)
+            return false;
+        batches_.push_back(std::move(batch));
+        ready_.notify_one();
+        return true;
+    }
+    void finish(QString error)
+    {
+        std::lock_guard lock(mutex_);
+        error_ = std::move(error);
+        done_ = true;
+        ready_.notify_one();
+    }
+    // Taker: waits up to `wait` for a batch. Empty with `ended` set once the
+    // reader is done and everything was taken.
+    std::vector<ImportSite> pop(std::chrono::milliseconds wait, bool &ended)
+    {
+        std::unique_lock lock(mutex_);
+        ready_.wait_for(lock, wait, [&] { return done_ || !batches_.empty(); });
+        ended = false;
+        if (batches_.empty()) {
+            ended = done_;
+            return {};
+        }
+        std::vector<ImportSite> batch = std::move(batches_.front());
+        batches_.pop_front();
+        space_.notify_one();
+        return batch;
+    }
+    void stop()
+    {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+        space_.notify_all();
+    }
+    QString error()
+    {
+        std::lock_guard lock(mutex_);
+        return error_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable ready_, space_;
+    std::deque<std::vector<ImportSite>> batches_;
+    bool done_ = false;
+    bool stopped_ = false;
+    QString error_;
+};
+
+} // namespace
+
 PcxImportResult ImportGpxPoints(Database &db, const std::vector<GpxPoint> &points, const QDateTime &now,
                                 const ImportProgress &progress)
 {
     const ImportLines lines(now);
     Transaction tx(db);
-    ImportRegion region(db);
-    region.ensureArea(QString());
+    SiteAdder adder(db);
     for (const GpxPoint &p : points) {
-        region.ensureArea(p.category);
-        const GpxSite &s = p.site;
-        SiteFields f;
-        f.insert(QStringLiteral("L1"), s.l1);
-        f.insert(QStringLiteral("LAT"), s.lat);
-        f.insert(QStringLiteral("L2"), s.l2);
-        f.insert(QStringLiteral("LON"), s.lon);
-        f.insert(QStringLiteral("Name"), gpxName(p));
-        f.insert(QStringLiteral("Sym1"), number(s.sym1, true));
-        f.insert(QStringLiteral("Source"), QStringLiteral("Import"));
-        f.insert(QStringLiteral("Notes"), importNotes(p, lines));
-        f.insert(QStringLiteral("SubCat"), isBlank(s.rating) ? QVariant() : s.rating);
-        f.insert(QStringLiteral("TD1"), number(s.td1, false));
-        f.insert(QStringLiteral("TD2"), number(s.td2, false));
-        f.insert(QStringLiteral("GRI"), isBlank(s.gri) ? QVariant() : s.gri);
-        f.insert(QStringLiteral("Depth"), number(s.depth, false));
-        region.add(p.category, std::move(f));
-        if (progress && !progress(region.added())) {
+        adder.add(importSite(p, lines));
+        if (progress && !progress(adder.added())) {
             tx.rollback();
             return PcxImportResult{0, false, true};
         }
     }
-    region.flush();
+    const PcxImportResult result = adder.finish();
     tx.commit();
-    return PcxImportResult{region.added(), region.groupingsAdded()};
+    return result;
+}
+
+GpxFileImport ImportGpxFile(Database &db, const QString &path, const QDateTime &now, const ImportProgress &progress)
+{
+    GpxFileImport out;
+    // The file is read on a second thread while this one adds what it has
+    // read, so the two costs overlap instead of adding up.
+    PointQueue queue;
+    std::thread reader([&] {
+        pthread_setname_np(pthread_self(), "kelpo gpx read");
+        QString error;
+        try {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                queue.finish(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+                return;
+            }
+            // The points become sites here too, off the adding thread.
+            const ImportLines lines(now);
+            std::vector<ImportSite> batch;
+            batch.reserve(PointQueue::kBatch);
+            QStringList routeNames;
+            bool stopped = false;
+            error = ReadGpxPoints(
+                file, path,
+                [&](GpxPoint &&p) {
+                    batch.push_back(importSite(p, lines));
+                    if (batch.size() < PointQueue::kBatch)
+                        return true;
+                    std::vector<ImportSite> full;
+                    full.reserve(PointQueue::kBatch);
+                    full.swap(batch);
+                    stopped = !queue.push(std::move(full));
+                    return !stopped;
+                },
+                routeNames);
+            if (error.isEmpty() && !stopped && !batch.empty())
+                queue.push(std::move(batch));
+        } catch (const std::exception &e) {
+            error = QStringLiteral("Cannot read %1: %2").arg(path, QString::fromLocal8Bit(e.what()));
+        }
+        queue.finish(error);
+    });
+    // However the adding ends, the reader is stopped and waited for.
+    struct Join {
+        PointQueue &queue;
+        std::thread &thread;
+        ~Join()
+        {
+            queue.stop();
+            thread.join();
+        }
+    } join{queue, reader};
+
+    Transaction tx(db);
+    SiteAdder adder(db);
+    qint64 read = 0;
+    for (;;) {
+        bool ended = false;
+        std::vector<ImportSite> batch = queue.pop(std::chrono::milliseconds(50), ended);
+        if (ended)
+            break;
+        // Waiting on the reader still answers the wait window and its Cancel.
+        if (batch.empty() && progress && !progress(adder.added())) {
+            tx.rollback();
+            out.added.cancelled = true;
+            return out;
+        }
+        for (ImportSite &site : batch) {
+            adder.add(std::move(site));
+            ++read;
+            if (progress && !progress(adder.added())) {
+                tx.rollback();
+                out.added.cancelled = true;
+                return out;
+            }
+        }
+    }
+    out.error = queue.error();
+    if (!out.error.isEmpty()) {
+        tx.rollback();
+        return out;
+    }
+    if (read == 0) {
+        tx.rollback();
+        out.nothingToImport = GpxNothingToImport(path);
+        return out;
+    }
+    out.added = adder.finish();
+    tx.commit();
+    return out;
 }
 
 } // namespace kelpo

@@ -29,4 +29,18 @@ QString GpxImportNotes(const GpxPoint &point, const QDateTime &now);
 PcxImportResult ImportGpxPoints(Database &db, const std::vector<GpxPoint> &points, const QDateTime &now,
                                 const ImportProgress &progress = {});
 
+// What importing a GPX file gave: the sites added, or the read's error, or
+// the message of a file without points; in the last two cases nothing was
+// added.
+struct GpxFileImport {
+    PcxImportResult added;
+    QString error;
+    QString nothingToImport;
+};
+// Reads a GPX file as ReadGpxFile does and adds its points as
+// ImportGpxPoints does, while it reads: a fault found late in the file, a
+// file without points, a failure or a stop by `progress` adds nothing.
+GpxFileImport ImportGpxFile(Database &db, const QString &path, const QDateTime &now,
+                            const ImportProgress &progress = {});
+
 } // namespace kelpo

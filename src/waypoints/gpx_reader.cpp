@@ -21,26 +21,26 @@ struct ReadFault {
     QString what;
 };
 
+// Thrown inside the read when the taker of the points asks it to stop.
+struct ReadStopped {};
+
 class Reader {
   public:
-    // The bytes are read through a buffer device, so that the reader decodes
-    // them a piece at a time as it goes: handed the whole array it decodes a
-    // large file at once, which takes twice as long.
-    explicit Reader(QIODevice *device) : xml_(device) {}
+    // The reader decodes the device's bytes a piece at a time as it goes.
+    Reader(QIODevice *device, const GpxPointTaker &take) : xml_(device), take_(take) {}
 
-    std::vector<GpxPoint> read(QStringList &routeNames)
+    void read(QStringList &routeNames)
     {
         if (!xml_.readNextStartElement())
             fail(QStringLiteral("no GPX document"));
         if (xml_.name() != QLatin1String("gpx") || !isGpx(xml_.namespaceUri()))
             fail(QStringLiteral("the document is not GPX 1.1 or 1.0 (root <%1>)").arg(xml_.qualifiedName().left(40)));
         gpx_ = xml_.namespaceUri().toString();
-        std::vector<GpxPoint> points;
         while (xml_.readNextStartElement()) {
             if (!mine()) {
                 xml_.skipCurrentElement();
             } else if (xml_.name() == QLatin1String("wpt")) {
-                points.push_back(point(PcxKind::Waypoint, kWaypoint));
+                give(point(PcxKind::Waypoint, kWaypoint));
             } else if (xml_.name() == QLatin1String("rte")) {
                 QString name;
                 std::vector<GpxPoint> route;
@@ -56,7 +56,7 @@ class Reader {
                     routeNames << name;
                 for (GpxPoint &p : route) {
                     p.category = name;
-                    points.push_back(std::move(p));
+                    give(std::move(p));
                 }
             } else if (xml_.name() == QLatin1String("trk")) {
                 while (xml_.readNextStartElement()) {
@@ -66,7 +66,7 @@ class Reader {
                     }
                     while (xml_.readNextStartElement()) {
                         if (mine() && xml_.name() == QLatin1String("trkpt"))
-                            points.push_back(point(PcxKind::Track, kTrack));
+                            give(point(PcxKind::Track, kTrack));
                         else
                             xml_.skipCurrentElement();
                     }
@@ -80,7 +80,6 @@ class Reader {
         while (!xml_.atEnd())
             xml_.readNext();
         check();
-        return points;
     }
 
   private:
@@ -89,6 +88,11 @@ class Reader {
         return ns == QLatin1String(kGpx11Namespace) || ns == QLatin1String(kGpx10Namespace);
     }
     bool mine() const { return xml_.namespaceUri() == gpx_; }
+    void give(GpxPoint &&p)
+    {
+        if (!take_(std::move(p)))
+            throw ReadStopped{};
+    }
 
     [[noreturn]] void fail(const QString &what) { throw ReadFault{xml_.lineNumber(), what}; }
 
@@ -224,6 +228,7 @@ class Reader {
     }
 
     QXmlStreamReader xml_;
+    const GpxPointTaker &take_;
     QString gpx_;
 };
 
@@ -251,24 +256,43 @@ QString GpxNothingToImport(const QString &fileName, std::optional<PcxKind> kind)
     return QStringLiteral("%1 holds no %2 Kelpo can read.").arg(fileName, QLatin1String(points[int(*kind)]));
 }
 
-GpxReadResult ReadGpxBytes(const QByteArray &bytes, const QString &fileName)
+QString ReadGpxPoints(QIODevice &device, const QString &fileName, const GpxPointTaker &take, QStringList &routeNames)
 {
-    GpxReadResult result;
     try {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        Reader reader(&buffer);
-        result.points = reader.read(result.routeNames);
-        if (result.points.empty())
-            result.nothingToImport = GpxNothingToImport(fileName);
+        Reader reader(&device, take);
+        reader.read(routeNames);
+    } catch (const ReadStopped &) {
+        return {};
     } catch (const ReadFault &fault) {
-        result.points.clear();
-        result.routeNames.clear();
         QString what = fault.what;
         while (what.endsWith(QLatin1Char('.')))
             what.chop(1);
-        result.error = QStringLiteral("%1, line %2: %3.").arg(fileName).arg(fault.line).arg(what);
+        return QStringLiteral("%1, line %2: %3.").arg(fileName).arg(fault.line).arg(what);
+    }
+    return {};
+}
+
+GpxReadResult ReadGpxBytes(const QByteArray &bytes, const QString &fileName)
+{
+    GpxReadResult result;
+    // The bytes are read through a buffer device, so that the reader decodes
+    // them a piece at a time as it goes: handed the whole array it decodes a
+    // large file at once, which takes twice as long.
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    result.error = ReadGpxPoints(
+        buffer, fileName,
+        [&](GpxPoint &&p) {
+            result.points.push_back(std::move(p));
+            return true;
+        },
+        result.routeNames);
+    if (!result.error.isEmpty()) {
+        result.points.clear();
+        result.routeNames.clear();
+    } else if (result.points.empty()) {
+        result.nothingToImport = GpxNothingToImport(fileName);
     }
     return result;
 }

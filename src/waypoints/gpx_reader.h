@@ -7,8 +7,11 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
+
+class QIODevice;
 
 namespace kelpo {
 
@@ -51,6 +54,15 @@ QString GpxNothingToImport(const QString &fileName, std::optional<PcxKind> kind 
 // is not well formed, a root that is not <gpx>, or a point whose lat or lon is
 // missing, no number or out of range is an error "<file>, line <n>: ...".
 GpxReadResult ReadGpxBytes(const QByteArray &bytes, const QString &fileName);
+
+// Takes each point as it is read; false stops the read.
+using GpxPointTaker = std::function<bool(GpxPoint &&)>;
+// Reads a document as ReadGpxBytes does, handing each point to `take` as soon
+// as it is read: a route's points once the route has ended, with its name.
+// Returns what ReadGpxBytes gives as its error (empty when the document was
+// read whole or `take` stopped it); points taken before a fault are not
+// taken back, so the taker must undo them.
+QString ReadGpxPoints(QIODevice &device, const QString &fileName, const GpxPointTaker &take, QStringList &routeNames);
 GpxReadResult ReadGpxFile(const QString &path);
 
 } // namespace kelpo

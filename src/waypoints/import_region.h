@@ -1,37 +1,54 @@
 #pragma once
 
-#include "book/sites.h"
+#include "book/position_index.h"
 #include "platform/database.h"
 
 #include <QSet>
 #include <QString>
+#include <QVariant>
+
+#include <optional>
+#include <vector>
 
 namespace kelpo {
 
+// The fields a waypoint import fills in a site, as they are stored (a null
+// QVariant is Null); the Region and Site Type are always "Import".
+struct ImportSite {
+    QString area; // "Waypoint", "Track", a route's name; empty: none
+    QVariant l1, lat, l2, lon, name, sym1, source, notes, subCat, td1, td2, gri, depth;
+};
+
 // Adds the sites of a waypoint import to the "Import" Region, inside the
 // caller's transaction: the PCX5 and the GPX imports share it, so both make
-// the same grouping rows and the same sites.
+// the same grouping rows and the same sites. The sites go in many to a
+// statement with the same columns every time, which is what makes a large
+// import quick.
 class ImportRegion {
   public:
-    explicit ImportRegion(Database &db) : db_(db), inserter_(db) {}
+    explicit ImportRegion(Database &db);
 
     // Makes sure of the Region and the Site Type "Import" and, when `area`
     // is not blank, of that Area under the Region.
     void ensureArea(const QString &area);
-    // Adds one site: Region and Site Type "Import", Area `area` (null when
-    // empty), the other fields as given.
-    void add(const QString &area, SiteFields fields);
+    // Adds one site: Region and Site Type "Import", Area `site.area` (null
+    // when empty), the other fields as given.
+    void add(ImportSite &&site);
 
     // Writes the sites still gathered; call it before the commit.
-    void flush() { inserter_.flush(); }
+    void flush();
 
     qint64 added() const { return added_; }
     // A Region, Area or Site Type row was new.
     bool groupingsAdded() const { return groupingsAdded_; }
 
   private:
+    void write(std::optional<Statement> &statement, qsizetype rows);
+
     Database &db_;
-    SiteInserter inserter_;
+    NewSitesLog log_;
+    std::vector<ImportSite> pending_;
+    std::optional<Statement> many_, one_;
     QSet<QString> ensured_;
     qint64 added_ = 0;
     bool groupingsAdded_ = false;

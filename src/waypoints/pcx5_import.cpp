@@ -30,16 +30,17 @@ PcxImportResult ImportPcxPoints(Database &db, PcxKind kind, const std::vector<Pc
     for (const PcxPoint &p : points) {
         if (kind == PcxKind::Route)
             region.ensureArea(p.category);
-        SiteFields f;
-        f.insert(QStringLiteral("L1"), p.l1);
-        f.insert(QStringLiteral("LAT"), p.lat);
-        f.insert(QStringLiteral("L2"), p.l2);
-        f.insert(QStringLiteral("LON"), p.lon);
-        f.insert(QStringLiteral("Name"), p.name);
-        f.insert(QStringLiteral("Sym1"), p.sym1);
-        f.insert(QStringLiteral("Source"), kind == PcxKind::Waypoint ? p.source : kImport);
-        f.insert(QStringLiteral("Notes"), note);
-        region.add(p.category, std::move(f));
+        ImportSite site;
+        site.area = p.category;
+        site.l1 = p.l1;
+        site.lat = p.lat;
+        site.l2 = p.l2;
+        site.lon = p.lon;
+        site.name = p.name;
+        site.sym1 = p.sym1;
+        site.source = kind == PcxKind::Waypoint ? p.source : kImport;
+        site.notes = note;
+        region.add(std::move(site));
         if (progress && !progress(region.added())) {
             tx.rollback();
             return PcxImportResult{0, false, true};

@@ -445,18 +445,25 @@ ImportOutcome WaypointExchange::ImportGpx()
 
     BusyPointer busy(ctx_.prompt);
     showImportWait(QStringLiteral("Importing GPX data.  Please Wait, This may take a while."));
-    const GpxReadResult read = ReadGpxFile(path);
-    if (!read.ok()) {
-        importFailed(read.error);
-        return {};
-    }
-    if (!read.nothingToImport.isEmpty())
-        return nothingToImport(read.nothingToImport);
+    // The file is read while its points are added; a fault found in it adds nothing.
+    QString readFault, nothing;
     return addPoints(
         [&](const ImportProgress &progress) {
-            return ImportGpxPoints(book_, read.points, QDateTime::currentDateTime(), progress);
+            GpxFileImport done = ImportGpxFile(book_, path, QDateTime::currentDateTime(), progress);
+            readFault = done.error;
+            nothing = done.nothingToImport;
+            return done.added;
         },
-        QStringLiteral(" waypoints into Import tab!"));
+        QStringLiteral(" waypoints into Import tab!"),
+        [&]() -> std::optional<ImportOutcome> {
+            if (!readFault.isEmpty()) {
+                importFailed(readFault);
+                return ImportOutcome{};
+            }
+            if (!nothing.isEmpty())
+                return nothingToImport(nothing);
+            return std::nullopt;
+        });
 }
 
 void WaypointExchange::showImportWait(const QString &headline)
@@ -469,7 +476,8 @@ void WaypointExchange::showImportWait(const QString &headline)
 // Adds the points read, counting them in the wait window and stopping at its
 // Cancel, then says how many were loaded ("Loaded " + count + loadedSuffix).
 ImportOutcome WaypointExchange::addPoints(const std::function<PcxImportResult(const ImportProgress &)> &add,
-                                          const QString &loadedSuffix)
+                                          const QString &loadedSuffix,
+                                          const std::function<std::optional<ImportOutcome>()> &unread)
 {
     CancelToken &cancel = ctx_.wait.cancelToken();
     PcxImportResult result;
@@ -486,6 +494,9 @@ ImportOutcome WaypointExchange::addPoints(const std::function<PcxImportResult(co
     }
     if (result.cancelled)
         return importCancelled();
+    if (unread)
+        if (std::optional<ImportOutcome> outcome = unread())
+            return *outcome;
     ctx_.wait.setLine(kRecordsProcessed + QString::number(result.added));
     return imported(QStringLiteral("Loaded ") + SignedNumberText(double(result.added)) + loadedSuffix, result.added,
                     result.groupingsAdded);

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace kelpo {
@@ -99,8 +100,11 @@ class WaypointExchange {
     void importFailed(const QString &text);
     ImportOutcome importCancelled();
     void showImportWait(const QString &headline);
+    // `unread`, after the adding, gives the outcome of a file whose points
+    // could not be added after all (a fault found while reading, no points).
     ImportOutcome addPoints(const std::function<PcxImportResult(const ImportProgress &)> &add,
-                            const QString &loadedSuffix);
+                            const QString &loadedSuffix,
+                            const std::function<std::optional<ImportOutcome>()> &unread = {});
     ImportOutcome nothingToImport(const QString &message);
     ImportOutcome imported(const QString &message, qint64 added, bool groupingsAdded);
 

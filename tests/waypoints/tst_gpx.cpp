@@ -1,4 +1,5 @@
 #include "book/book_file.h"
+#include "book/position_index.h"
 #include "book/sites.h"
 #include "platform/error.h"
 #include "support/temp_book.h"
@@ -434,6 +435,93 @@ class TestGpx : public QObject {
         QCOMPARE(skipped, qint64(1));
         QCOMPARE(r.points.size(), size_t(1));
         QCOMPARE(fieldTexts(r.points[0].site), fieldTexts(sites[1]));
+    }
+
+    // A file is imported while it is read, many points at a time: a fault
+    // found late in it, a Cancel part-way or a file without points adds
+    // nothing, not even the Import Region; a whole file adds what reading it
+    // first would have added, each new site logged for the position search
+    // with the Book's own trigger back in place.
+    void importFileWhileReading_data()
+    {
+        QTest::addColumn<int>("faultAt");  // a point without a latitude; -1: none
+        QTest::addColumn<int>("cancelAt"); // the progress call stops here; -1: never
+        QTest::addColumn<int>("points");
+        QTest::addColumn<QString>("outcome"); // added, error, cancelled, nothing
+        QTest::newRow("whole") << -1 << -1 << 1500 << "added";
+        QTest::newRow("fault near the end") << 1400 << -1 << 1500 << "error";
+        QTest::newRow("cancelled part-way") << -1 << 700 << 1500 << "cancelled";
+        QTest::newRow("no points") << -1 << -1 << 0 << "nothing";
+    }
+    void importFileWhileReading()
+    {
+        QFETCH(int, faultAt);
+        QFETCH(int, cancelAt);
+        QFETCH(int, points);
+        QFETCH(QString, outcome);
+        test::TempProgramFolder folder;
+        const QString path = folder.copyShipped(book::kTemplateFile, "T.MDB");
+        auto db = Database::open(path);
+        PreparePositionIndex(*db);
+        const QString trigger = "SELECT sql FROM sqlite_schema WHERE name = 'KelpoLogInsert'";
+        const QString triggerBefore = db->scalar(trigger).toString();
+        QVERIFY(!triggerBefore.isEmpty());
+        auto counts = [&] {
+            return db
+                ->scalar("SELECT (SELECT count(*) FROM Records) || '/' || (SELECT count(*) FROM Area) || '/' "
+                         "|| (SELECT count(*) FROM Categories)")
+                .toString();
+        };
+        const QString before = counts();
+
+        std::vector<GpxSite> sites;
+        for (int i = 0; i < points; ++i)
+            sites.push_back(reef(i + 1, QStringLiteral("P%1").arg(i), "3018.270", "08629.880"));
+        QByteArray doc = GpxWaypointDocument(sites, kNow);
+        if (points == 0)
+            doc = "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\"></gpx>";
+        if (faultAt >= 0) {
+            const QByteArray name = "<name>P" + QByteArray::number(faultAt) + "</name>";
+            const qsizetype at = doc.lastIndexOf("<wpt ", doc.indexOf(name));
+            doc.replace(doc.indexOf("lat=", at), 4, "lax=");
+        }
+        const QString file = folder.file("points.gpx");
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(doc) == doc.size());
+        out.close();
+
+        const GpxFileImport done =
+            ImportGpxFile(*db, file, kNow, [&](qint64 added) { return cancelAt < 0 || added < cancelAt; });
+        QCOMPARE(db->scalar(trigger).toString(), triggerBefore);
+        if (outcome != "added") {
+            QCOMPARE(counts(), before);
+            QCOMPARE(done.added.added, qint64(0));
+            QCOMPARE(done.added.cancelled, outcome == "cancelled");
+            QCOMPARE(!done.error.isEmpty(), outcome == "error");
+            QCOMPARE(!done.nothingToImport.isEmpty(), outcome == "nothing");
+            if (outcome == "error") {
+                const qint64 line = doc.left(doc.indexOf("lax=")).count('\n') + 1;
+                QVERIFY2(done.error.contains(QStringLiteral("line %1: the point has no latitude").arg(line)),
+                         qPrintable(done.error));
+            }
+            return;
+        }
+        QVERIFY2(done.error.isEmpty(), qPrintable(done.error));
+        QCOMPARE(done.added.added, qint64(points));
+        QCOMPARE(db->scalar("SELECT count(*) FROM KelpoPositionLog").toInt(), points);
+        // The same sites as reading the file first gives.
+        const QString other = folder.copyShipped(book::kTemplateFile, "O.MDB");
+        auto second = Database::open(other);
+        QCOMPARE(ImportGpxPoints(*second, ReadGpxFile(file).points, kNow).added, qint64(points));
+        const QString rows = "SELECT group_concat(Area || Category || SiteType || L1 || LAT || L2 || LON || Name || "
+                             "Sym1 || Source || Notes || SubCat || TD1 || TD2 || GRI || Depth, '~') FROM "
+                             "(SELECT * FROM Records ORDER BY ID)";
+        QCOMPARE(db->scalar(rows).toString(), second->scalar(rows).toString());
+        // The position search finds them.
+        EnsurePositionIndex(*db);
+        QCOMPARE(db->scalar("SELECT count(*) FROM KelpoPositionLog").toInt(), 0);
+        const BoxQuery box = PositionBoxQuery(*db, ValueBox{3018, 3019, 8629, 8630});
+        QCOMPARE(db->scalar("SELECT count(*) FROM (" + box.ids() + ")", box.params).toInt(), points);
     }
 
     // The import: every point of a file mixing waypoints, routes and tracks
