@@ -478,6 +478,9 @@ ShorelineExtract extractInChild(const QString &file, const ShorelineBox &box, co
             break;
         }
     }
+    // A Cancel pressed while the last records came in still counts.
+    if (!stopped && !garbled && progress && !progress(size_t(done), size_t(total)))
+        stopped = true;
     ::close(fds[0]);
     if (stopped || garbled)
         ::kill(child, SIGKILL);
