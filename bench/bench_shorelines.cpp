@@ -1,7 +1,8 @@
 // Times making coastline files from the installed GSHHG shorelines, for the
 // boxes of the sample Book's Regions at every installed resolution: the
 // shorelines read and clipped (in the child process, as the program does)
-// and the .cst file written. Each figure is the best of three runs.
+// and the .cst file written; beside it the same reading in this process, for
+// what the child process costs. Each figure is the best of three runs.
 //   bench_shorelines
 #include "plot/cst_writer.h"
 #include "plot/gshhg.h"
@@ -36,6 +37,7 @@ int main(int argc, char **argv)
         for (const auto &b : boxes) {
             double readBest = 1e30;
             double writeBest = 1e30;
+            double inProcessBest = 1e30;
             size_t points = 0;
             for (int run = 0; run < 3; ++run) {
                 QElapsedTimer timer;
@@ -48,6 +50,9 @@ int main(int argc, char **argv)
                 }
                 points = got.pointCount();
                 timer.restart();
+                ExtractShorelinesInProcess(file, b.box);
+                inProcessBest = std::min(inProcessBest, timer.nsecsElapsed() / 1e6);
+                timer.restart();
                 const QString failed = WriteCoastlineFile(output, QStringLiteral("bench"), got.pieces);
                 writeBest = std::min(writeBest, timer.nsecsElapsed() / 1e6);
                 if (!failed.isEmpty()) {
@@ -55,8 +60,8 @@ int main(int argc, char **argv)
                     return 1;
                 }
             }
-            std::printf("%-20s %-13s %10zu %10.1f %12.1f %10lld\n", b.name, qPrintable(ShorelineResolutionName(r)),
-                        points, readBest, writeBest, QFileInfo(output).size() / 1024);
+            std::printf("%-20s %-13s %8zu %9.1f %14.1f %9.1f %8lld\n", b.name, qPrintable(ShorelineResolutionName(r)),
+                        points, readBest, inProcessBest, writeBest, QFileInfo(output).size() / 1024);
         }
     }
     return 0;

@@ -26,7 +26,7 @@ const char *const kCoastlineHelp =
     "longitudes west (8150.5 is 81 degrees 50.5 minutes west). The box must lie\n"
     "north of the equator and west of Greenwich, as a coastline file holds no\n"
     "hemisphere.\n"
-    "--resolution: low (about 1 km), intermediate (about 200 m), high (about 40 m)\n"
+    "--resolution: low (about 5 km), intermediate (about 1 km), high (about 200 m)\n"
     "or full; default high when it is installed, else the finest one installed.\n"
     "The file is replaced whole, or left as it was when it cannot be written.\n"
     "Prints the path written; says on standard error how many points it holds.\n"

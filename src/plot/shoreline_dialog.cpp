@@ -22,13 +22,13 @@ QString resolutionCaption(ShorelineResolution r)
     case ShorelineResolution::Crude:
         return QStringLiteral("Crude (about 25 km)");
     case ShorelineResolution::Low:
-        return QStringLiteral("Low (about 1 km)");
+        return QStringLiteral("Low (about 5 km)");
     case ShorelineResolution::Intermediate:
-        return QStringLiteral("Intermediate (about 200 m)");
+        return QStringLiteral("Intermediate (about 1 km)");
     case ShorelineResolution::High:
-        return QStringLiteral("High (about 40 m)");
+        return QStringLiteral("High (about 200 m)");
     case ShorelineResolution::Full:
-        return QStringLiteral("Full (about 10 m)");
+        return QStringLiteral("Full (as surveyed)");
     }
     return {};
 }
