@@ -163,6 +163,59 @@ void SiteInserter::flush()
     st.run();
 }
 
+namespace {
+constexpr qsizetype kColumnRowsPerStatement = 64;
+}
+
+ColumnSiteInserter::ColumnSiteInserter(Database &db, const QStringList &columns) : db_(db), columns_(columns)
+{
+    pending_.reserve(size_t(columns_.size() * kColumnRowsPerStatement));
+}
+
+QString ColumnSiteInserter::insertRows(qsizetype rows) const
+{
+    QStringList names, marks;
+    for (const QString &c : columns_) {
+        names << quoted(c);
+        marks << QStringLiteral("?");
+    }
+    const QString row = QLatin1Char('(') + marks.join(", ") + QLatin1Char(')');
+    QStringList all;
+    for (qsizetype i = 0; i < rows; ++i)
+        all << row;
+    return QStringLiteral("INSERT INTO Records (%1) VALUES %2").arg(names.join(", "), all.join(", "));
+}
+
+void ColumnSiteInserter::add(const QVariant *values)
+{
+    pending_.insert(pending_.end(), values, values + columns_.size());
+    if (qsizetype(pending_.size()) == columns_.size() * kColumnRowsPerStatement) {
+        if (!many_)
+            many_ = db_.prepare(insertRows(kColumnRowsPerStatement));
+        write(many_, kColumnRowsPerStatement);
+    }
+}
+
+void ColumnSiteInserter::write(std::optional<Statement> &statement, qsizetype rows)
+{
+    Statement &st = *statement;
+    st.reset();
+    const qsizetype n = rows * columns_.size();
+    for (qsizetype i = 0; i < n; ++i)
+        st.bind(int(i + 1), pending_[size_t(i)]);
+    st.run();
+    pending_.erase(pending_.begin(), pending_.begin() + n);
+}
+
+void ColumnSiteInserter::flush()
+{
+    while (!pending_.empty()) {
+        if (!one_)
+            one_ = db_.prepare(insertRows(1));
+        write(one_, 1);
+    }
+}
+
 void DeleteSite(Database &db, qint64 id)
 {
     Transaction tx(db);

@@ -66,6 +66,25 @@ class SiteInserter {
     std::map<QString, Statement> statements_; // by the column list and row count
 };
 
+// Adds sites that fill the same columns every time, many to a statement,
+// without looking the columns up again: the quick way for a large import.
+// The values of a site come in the order of the columns given.
+class ColumnSiteInserter {
+  public:
+    ColumnSiteInserter(Database &db, const QStringList &columns);
+    void add(const QVariant *values);
+    void flush();
+
+  private:
+    void write(std::optional<Statement> &statement, qsizetype rows);
+    QString insertRows(qsizetype rows) const;
+
+    Database &db_;
+    QStringList columns_;
+    std::vector<QVariant> pending_; // row after row
+    std::optional<Statement> many_, one_;
+};
+
 // True when a site has the ID.
 bool SiteExists(Database &db, qint64 id);
 // The Region of the site; empty when the site does not exist.

@@ -7,26 +7,12 @@ namespace kelpo {
 namespace {
 
 const QString kImport = QStringLiteral("Import");
-constexpr qsizetype kRowsPerStatement = 64;
-const char *const kColumns = "Area, Category, SiteType, L1, LAT, L2, LON, Name, Sym1, Source, Notes, SubCat, TD1, TD2, "
-                             "GRI, Depth";
-constexpr int kColumnCount = 16;
-
-QString insertRows(qsizetype rows)
-{
-    QString row = QStringLiteral("(?");
-    for (int i = 1; i < kColumnCount; ++i)
-        row += QStringLiteral(", ?");
-    row += QLatin1Char(')');
-    QStringList all;
-    for (qsizetype i = 0; i < rows; ++i)
-        all << row;
-    return QStringLiteral("INSERT INTO Records (%1) VALUES %2").arg(QLatin1String(kColumns), all.join(", "));
-}
+const QStringList kColumns{"Area", "Category", "SiteType", "L1",     "LAT", "L2",  "LON", "Name",
+                           "Sym1", "Source",   "Notes",    "SubCat", "TD1", "TD2", "GRI", "Depth"};
 
 } // namespace
 
-ImportRegion::ImportRegion(Database &db) : db_(db), log_(db) { pending_.reserve(size_t(kRowsPerStatement)); }
+ImportRegion::ImportRegion(Database &db) : db_(db), log_(db), inserter_(db, kColumns) {}
 
 void ImportRegion::ensureArea(const QString &area)
 {
@@ -40,41 +26,23 @@ void ImportRegion::ensureArea(const QString &area)
 
 void ImportRegion::add(ImportSite &&site)
 {
-    pending_.push_back(std::move(site));
-    ++added_;
-    if (qsizetype(pending_.size()) == kRowsPerStatement) {
-        if (!many_)
-            many_ = db_.prepare(insertRows(kRowsPerStatement));
-        write(many_, kRowsPerStatement);
-    }
-}
-
-void ImportRegion::write(std::optional<Statement> &statement, qsizetype rows)
-{
-    Statement &st = *statement;
-    st.reset();
     const QVariant import(kImport);
-    int at = 1;
-    for (qsizetype r = 0; r < rows; ++r) {
-        const ImportSite &s = pending_[size_t(r)];
-        st.bind(at++, import);
-        st.bind(at++, s.area.isEmpty() ? QVariant() : QVariant(s.area));
-        st.bind(at++, import);
-        for (const QVariant *v : {&s.l1, &s.lat, &s.l2, &s.lon, &s.name, &s.sym1, &s.source, &s.notes, &s.subCat,
-                                  &s.td1, &s.td2, &s.gri, &s.depth})
-            st.bind(at++, *v);
-    }
-    st.run();
-    pending_.erase(pending_.begin(), pending_.begin() + rows);
+    const QVariant values[] = {import,     site.area.isEmpty() ? QVariant() : QVariant(site.area),
+                               import,     site.l1,
+                               site.lat,   site.l2,
+                               site.lon,   site.name,
+                               site.sym1,  site.source,
+                               site.notes, site.subCat,
+                               site.td1,   site.td2,
+                               site.gri,   site.depth};
+    static_assert(std::size(values) == 16);
+    inserter_.add(values);
+    ++added_;
 }
 
 void ImportRegion::flush()
 {
-    while (!pending_.empty()) {
-        if (!one_)
-            one_ = db_.prepare(insertRows(1));
-        write(one_, 1);
-    }
+    inserter_.flush();
     log_.finish();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "book/position_index.h"
+#include "book/sites.h"
 #include "platform/database.h"
 
 #include <QSet>
@@ -43,12 +44,9 @@ class ImportRegion {
     bool groupingsAdded() const { return groupingsAdded_; }
 
   private:
-    void write(std::optional<Statement> &statement, qsizetype rows);
-
     Database &db_;
     NewSitesLog log_;
-    std::vector<ImportSite> pending_;
-    std::optional<Statement> many_, one_;
+    ColumnSiteInserter inserter_;
     QSet<QString> ensured_;
     qint64 added_ = 0;
     bool groupingsAdded_ = false;
