@@ -73,7 +73,9 @@ ShorelineDialog::ShorelineDialog(const Context &ctx, const ShorelineForm &form, 
     browse->setAutoDefault(false);
     fileRow->addWidget(output_, 1);
     fileRow->addWidget(browse);
-    fields->addRow(QStringLiteral("&File:"), fileRow);
+    auto *fileLabel = new QLabel(QStringLiteral("&File:"), this);
+    fileLabel->setBuddy(output_);
+    fields->addRow(fileLabel, fileRow);
     layout->addLayout(fields);
 
     auto *buttons = new QDialogButtonBox(this);
