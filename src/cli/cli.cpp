@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli/plot_command.h"
 
 #include "book/book_file.h"
 #include "book/book_session.h"
@@ -201,6 +202,8 @@ const char *const kMainHelp = "Usage: kelpo-cli COMMAND ... [--help]\n"
                               "  report BOOK KIND --output FILE.pdf\n"
                               "                                print a report as a PDF file: page, tab, sites,\n"
                               "                                duplicates or counts\n"
+                              "  plot BOOK --region R --output FILE.png|FILE.pdf\n"
+                              "                                draw the chart of a Region's sites\n"
                               "\n"
                               "Listings take --format table|csv|json (default table); the columns are\n"
                               "ID, Region, Area, Rating, SiteType, Name, LAT, L1, LON, L2, TD1, TD2, Depth.\n"
@@ -1386,6 +1389,8 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err)
             return commandLog(rest, out, err);
         if (command == QLatin1String("report"))
             return commandReport(rest, out, err);
+        if (command == QLatin1String("plot"))
+            return CommandPlot(rest, out, err, [&err](const QString &path) { return openBookReadOnly(path, err); });
         throw UsageError{QStringLiteral("unknown command '%1' (see %2 --help)").arg(command, kProgram)};
     } catch (const UsageError &e) {
         say(err, e.text);

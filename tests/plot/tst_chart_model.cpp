@@ -215,11 +215,11 @@ class TestChartModel : public QObject {
         const QSizeF surface(918, 459); // 5 pixels a minute across, 2.5 down
         const QPointF at = m.toPixels(m.toChart(ArcMinutes(8210), ArcMinutes(2640)), surface);
         QCOMPARE(at, QPointF(409, 204.5));
-        QCOMPARE(m.siteAt(at + QPointF(1, 1), surface, 4), std::optional<int>(0));
-        QCOMPARE(m.siteAt(at - QPointF(2, 0), surface, 4), std::optional<int>(1)); // the nearer one
-        QCOMPARE(m.siteAt(at + QPointF(10, 0), surface, 4), std::nullopt);
-        QCOMPARE(m.siteAt(m.toPixels(m.toChart(ArcMinutes(8000), ArcMinutes(2700)), surface), surface, 4),
-                 std::nullopt); // outside the view
+        QCOMPARE(m.siteAt(at + QPointF(1, 1), surface, 4).value_or(-1), 0);
+        QCOMPARE(m.siteAt(at - QPointF(2, 0), surface, 4).value_or(-1), 1); // the nearer one
+        QVERIFY(!m.siteAt(at + QPointF(10, 0), surface, 4));
+        // Outside the view.
+        QVERIFY(!m.siteAt(m.toPixels(m.toChart(ArcMinutes(8000), ArcMinutes(2700)), surface), surface, 4));
         QVERIFY(m.onCentre(QPointF(459 + 2, 229.5 - 2), surface, 4));
         QVERIFY(!m.onCentre(QPointF(459 + 6, 229.5), surface, 4));
     }
