@@ -391,7 +391,6 @@ void MainWindow::wireCommands()
         const char *feature;
     } kNotYet[] = {
         {"mnu_File_SaveAs", "Save As"},
-        {"mnu_Print_Chart", "Printing"},
         {"mnu_Utilities_Back", "Backup Site File"},
         {"mnu_Utilities_Repair", "Repair Book"},
         {"mnu_Utilities_Compress", "Compress Book"},

@@ -2,6 +2,7 @@
 // Options > Coastline Files.
 #include "app/main_window.h"
 
+#include "app/chart_printout.h"
 #include "notebook/notebook_controller.h"
 #include "notebook/notebook_window.h"
 #include "notebook/site_page.h"
@@ -51,9 +52,29 @@ void MainWindow::chooseCoastline()
     }
 }
 
-void MainWindow::printChart(QWidget &, const plot::ChartModel &, const plot::Coastline *)
+// The chart page and then the Tab's Sites report of the tab shown, laid out
+// together on the tables' paper, through the reports' preview, print and PDF.
+void MainWindow::printChart(QWidget &tool, const plot::ChartModel &chart, const plot::Coastline *coast)
 {
-    NotYetAvailable(ctx_.prompt, QStringLiteral("Printing"));
+    NotebookWindow *book = notebook();
+    Database *db = session_.book();
+    if (!book || !db)
+        return;
+    ReportRequest tab;
+    tab.kind = ReportKind::TabSites;
+    tab.caption = book->controller().selectedTabCaption();
+    tab.ids = book->controller().pages().records().ids();
+    const QString bookPath = session_.bookPath();
+    // The tool stays open, with its model and coastline, while the printout is shown.
+    printPrintout(
+        QStringLiteral("Chart of ") + tab.caption, DefaultLayoutFor(ReportKind::TabSites),
+        [this, db, tab, bookPath, &chart, coast](const QPageLayout &layout) {
+            ReportSetup setup;
+            setup.bookPath = bookPath;
+            setup.layout = layout;
+            return ChartPrintout(*db, tab, setup, ctx_.wait, chart, coast);
+        },
+        &tool);
 }
 
 void MainWindow::wirePlotCommands()

@@ -23,20 +23,19 @@
 
 namespace kelpo::cli {
 
-const char *const kPlotHelp =
-    "Usage: kelpo-cli plot BOOK --region R [--center LAT,LON] [--width MIN]\n"
-    "                      [--coastline FILE.cst] --output FILE.png|FILE.pdf\n"
-    "\n"
-    "Draws the chart of the plotting tool for the sites of the Region tab R: the\n"
-    "sites with their positions, the range rings a mile apart, the grid and, with\n"
-    "--coastline, the outline of a coastline file. Positions are written as in\n"
-    "the Book (2620.5 or \"26 20.5\" for 26 20.5'), longitudes west-positive as\n"
-    "the tool counts them (8150.5); the centre is the one the tool offers when it\n"
-    "opens unless --center gives another. --width is the chart's width in minutes\n"
-    "of arc (default 183.6). A PNG is 1600 x 1000 pixels; a PDF is the printed\n"
-    "chart page, with the edges and the centre written under the chart.\n"
-    "Prints the path of the file written. Exit status 0 when written, 1 when\n"
-    "the Region has no site with a position, 2 on a bad option or a failure.\n";
+const char *const kPlotHelp = "Usage: kelpo-cli plot BOOK --region R [--center LAT,LON] [--width MIN]\n"
+                              "                      [--coastline FILE.cst] --output FILE.png|FILE.pdf\n"
+                              "\n"
+                              "Draws the chart of the plotting tool for the sites of the Region tab R: the\n"
+                              "sites with their positions, the range rings a mile apart, the grid and, with\n"
+                              "--coastline, the outline of a coastline file. Positions are written as in\n"
+                              "the Book (2620.5 or \"26 20.5\" for 26 20.5'), longitudes west-positive as\n"
+                              "the tool counts them (8150.5); the centre is the one the tool offers when it\n"
+                              "opens unless --center gives another. --width is the chart's width in minutes\n"
+                              "of arc (default 183.6). A PNG is 1600 x 1000 pixels; a PDF is the printed\n"
+                              "chart page, with the edges and the centre written under the chart.\n"
+                              "Prints the path of the file written. Exit status 0 when written, 1 when\n"
+                              "the Region has no site with a position, 2 on a bad option or a failure.\n";
 
 namespace {
 
@@ -98,7 +97,8 @@ int CommandPlot(const QStringList &words, QTextStream &out, QTextStream &err, co
     }
     for (const char *required : {"region", "output"}) {
         if (!options.contains(QLatin1String(required))) {
-            say(err, QStringLiteral("option --%1 is required (see kelpo-cli plot --help)").arg(QLatin1String(required)));
+            say(err,
+                QStringLiteral("option --%1 is required (see kelpo-cli plot --help)").arg(QLatin1String(required)));
             return kFailed;
         }
     }
@@ -127,7 +127,8 @@ int CommandPlot(const QStringList &words, QTextStream &out, QTextStream &err, co
     const QString output = QFileInfo(options.value(QStringLiteral("output"))).absoluteFilePath();
     const QString suffix = QFileInfo(output).suffix().toLower();
     if (suffix != QLatin1String("png") && suffix != QLatin1String("pdf")) {
-        say(err, QStringLiteral("--output must name a .png or .pdf file, not '%1'").arg(options.value(QStringLiteral("output"))));
+        say(err, QStringLiteral("--output must name a .png or .pdf file, not '%1'")
+                     .arg(options.value(QStringLiteral("output"))));
         return kFailed;
     }
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
@@ -156,7 +157,9 @@ int CommandPlot(const QStringList &words, QTextStream &out, QTextStream &err, co
         try {
             coast = plot::ReadCoastlineFile(options.value(QStringLiteral("coastline")), wait);
         } catch (const Error &e) {
-            say(err, QStringLiteral("%1: %2 (error %3)").arg(options.value(QStringLiteral("coastline")), e.text()).arg(e.number()));
+            say(err, QStringLiteral("%1: %2 (error %3)")
+                         .arg(options.value(QStringLiteral("coastline")), e.text())
+                         .arg(e.number()));
             return kFailed;
         }
         const QString notice = plot::CoastlineNotice(*coast);

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QTransform>
 #include <QPolygonF>
 
 #include <algorithm>
@@ -17,18 +18,28 @@ namespace kelpo::plot {
 
 namespace {
 
-// Device pixels per screen pixel of 96 dpi: pen widths and marks scale with it.
+// The painter's own scale (a printout's painter counts in tenths of a point,
+// a screen's in pixels): letters and lines are sized for the device whatever it is.
+double painterScale(const QPainter &painter)
+{
+    const QTransform t = painter.combinedTransform();
+    const double m = std::sqrt(std::fabs(t.determinant()));
+    return m > 0 ? m : 1.0;
+}
+
+// Painter units per screen pixel of 96 dpi: pen widths and marks scale with it.
 double deviceScale(const QPainter &painter)
 {
     const QPaintDevice *device = painter.device();
-    return device ? std::max(1.0, device->logicalDpiY() / 96.0) : 1.0;
+    const double dpi = device ? device->logicalDpiY() : 96;
+    return dpi / 96.0 / painterScale(painter);
 }
 
-QFont chartFont(double points)
+QFont chartFont(const QPainter &painter, double points)
 {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
+    font.setPointSizeF(points / painterScale(painter));
     return font;
 }
 
@@ -112,7 +123,7 @@ void paintGrid(QPainter &painter, const Mapping &map, const ChartModel &m, const
     painter.setPen(QPen(Qt::black, scale, Qt::DashLine));
     for (const QLineF &l : m.diagonals())
         painter.drawLine(QLineF(map.chart(l.p1()), map.chart(l.p2())));
-    painter.setFont(chartFont(7));
+    painter.setFont(chartFont(painter, 7));
     const QFontMetricsF fm(painter.font(), painter.device());
     const double gap = 2 * scale;
     for (const GridLine &g : m.gridLines()) {
@@ -140,7 +151,7 @@ void paintCentre(QPainter &painter, const Mapping &map, const ChartModel &m, dou
     painter.drawEllipse(c, r, r);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(Qt::black);
-    painter.setFont(chartFont(8));
+    painter.setFont(chartFont(painter, 8));
     painter.drawText(c + QPointF(r + scale, -r - scale), QStringLiteral("C"));
 }
 
@@ -148,7 +159,7 @@ void paintSites(QPainter &painter, const Mapping &map, const ChartModel &m, doub
 {
     const QColor red = QColor::fromRgba(kSiteColour);
     painter.setPen(QPen(red, 1.5 * scale));
-    painter.setFont(chartFont(7));
+    painter.setFont(chartFont(painter, 7));
     const QFontMetricsF fm(painter.font(), painter.device());
     const double arm = 3 * scale;
     const double dx = arm + 2 * scale;
@@ -199,7 +210,7 @@ QStringList ChartPageLines(const ChartModel &model)
 void PaintChartPage(QPainter &painter, const QRectF &page, const ChartModel &model, const Coastline *coast)
 {
     painter.save();
-    painter.setFont(chartFont(10));
+    painter.setFont(chartFont(painter, 10));
     const QFontMetricsF fm(painter.font(), painter.device());
     const double line = fm.lineSpacing();
     // Proportions kept: one minute as long across as down.
@@ -213,7 +224,7 @@ void PaintChartPage(QPainter &painter, const QRectF &page, const ChartModel &mod
     }
     PaintChart(painter, QRectF(page.left(), page.top(), w, h), model, coast);
     painter.setPen(Qt::black);
-    painter.setFont(chartFont(10));
+    painter.setFont(chartFont(painter, 10));
     const QStringList lines = ChartPageLines(model);
     const double left = page.left() + 5 * deviceScale(painter);
     const double lastBaseline = page.top() + page.height() * 0.95 - fm.descent();

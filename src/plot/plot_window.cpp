@@ -194,7 +194,8 @@ PlotWindow::PlotWindow(const Context &ctx, ChartModel model, QWidget *parent)
         if (AskIncrements(ctx_.prompt, model_))
             redraw();
     });
-    connect(buttons_[Help], &QToolButton::clicked, this, [this] { NotYetAvailable(ctx_.prompt, QStringLiteral("Help")); });
+    connect(buttons_[Help], &QToolButton::clicked, this,
+            [this] { NotYetAvailable(ctx_.prompt, QStringLiteral("Help")); });
     connect(buttons_[Print], &QToolButton::clicked, this, [this] {
         if (!print_)
             return;
@@ -209,7 +210,9 @@ PlotWindow::PlotWindow(const Context &ctx, ChartModel model, QWidget *parent)
     connect(surface_, &ChartSurface::siteClicked, this, &PlotWindow::showSite);
 
     // Keys beside the buttons: + and - zoom, the arrows move the view a tenth.
-    auto key = [this](const QKeySequence &k, auto f) { connect(new QShortcut(k, this), &QShortcut::activated, this, f); };
+    auto key = [this](const QKeySequence &k, auto f) {
+        connect(new QShortcut(k, this), &QShortcut::activated, this, f);
+    };
     key(QKeySequence(Qt::Key_Plus), [this] { buttons_[ZoomIn]->click(); });
     key(QKeySequence(Qt::Key_Equal), [this] { buttons_[ZoomIn]->click(); });
     key(QKeySequence(Qt::Key_Minus), [this] { buttons_[ZoomOut]->click(); });

@@ -71,8 +71,8 @@ class TestChartPainter : public QObject {
         QCOMPARE(shore.x(), 500.0);
         QVERIFY(colourAround(image, shore, kCoastColour));
         QVERIFY(!colourAround(image, QPointF(300, 300), kCoastColour, 10)); // the break joins nothing
-        QCOMPARE(image.pixel(10, 390), qRgb(255, 255, 255));                 // white paper
-        QVERIFY(near(image.pixel(300, 200), qRgb(0, 0, 0)));                  // the centre mark
+        QCOMPARE(image.pixel(10, 390), qRgb(255, 255, 255));                // white paper
+        QVERIFY(near(image.pixel(300, 200), qRgb(0, 0, 0)));                // the centre mark
 
         // Drawn into a part of the image, nothing falls outside it.
         image.fill(Qt::gray);
@@ -88,9 +88,10 @@ class TestChartPainter : public QObject {
     {
         ChartModel m;
         m.centre = {8200, 2630};
-        QCOMPARE(ChartPageLines(m),
-                 (QStringList{"Top Latitude = 28 03, Bottom Latitude = 24 57, Left Longitude= 83 33, Right Longitude= 80 27",
-                              "Center=8200-2630, Increments= 1"}));
+        QCOMPARE(
+            ChartPageLines(m),
+            (QStringList{"Top Latitude = 28 03, Bottom Latitude = 24 57, Left Longitude= 83 33, Right Longitude= 80 27",
+                         "Center=8200-2630, Increments= 1"}));
     }
 };
 

@@ -24,8 +24,9 @@ class TestPlotCli : public QObject {
         const QString coast = folder.file(QStringLiteral("KEYS.CST"));
         test::WriteFile(coast, "Keys\r\n3\r\n    24.50000-081.50000\r\n    24.70000-081.20000\r\nbad\r\n");
         const QString out = folder.file(QStringLiteral("keys.png"));
-        const test::CliRun r = test::RunCliCommand({"plot", sample, "--region", "Florida Keys", "--center", "24 40,8130",
-                                                    "--width", "80", "--coastline", coast, "--output", out});
+        const test::CliRun r =
+            test::RunCliCommand({"plot", sample, "--region", "Florida Keys", "--center", "24 40,8130", "--width", "80",
+                                 "--coastline", coast, "--output", out});
         QCOMPARE(r.code, 0);
         QCOMPARE(r.outLines(), QStringList{out});
         QVERIFY(r.err.contains(QLatin1String("1 line could not be read")));
@@ -78,8 +79,8 @@ class TestPlotCli : public QObject {
         QTest::newRow("bad output") << QStringList{"--region", "Carolinas", "--output", "x.gif"} << 2 << ".png or .pdf";
         QTest::newRow("empty region") << QStringList{"--region", "Nowhere", "--output", "x.png"} << 1
                                       << "no site of the Region Nowhere";
-        QTest::newRow("missing coast") << QStringList{"--region", "Carolinas", "--coastline", "NONE.CST", "--output",
-                                                      "x.png"}
+        QTest::newRow("missing coast") << QStringList{"--region", "Carolinas", "--coastline",
+                                                      "NONE.CST", "--output",  "x.png"}
                                        << 2 << "error 53";
     }
     void refusals()
