@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 
 #include "app/chart_printout.h"
+#include "book/book_session.h"
 #include "notebook/notebook_controller.h"
 #include "notebook/notebook_window.h"
 #include "notebook/site_page.h"

@@ -6,14 +6,26 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace kelpo::plot;
 
 namespace {
 
+// The colour's strongest channel clearly leads in the pixel (antialiased
+// lines blend into the paper at their edges).
 bool near(QRgb pixel, QRgb colour)
 {
-    return qAbs(qRed(pixel) - qRed(colour)) < 60 && qAbs(qGreen(pixel) - qGreen(colour)) < 60 &&
-           qAbs(qBlue(pixel) - qBlue(colour)) < 60;
+    const int c[3] = {qRed(colour), qGreen(colour), qBlue(colour)};
+    const int p[3] = {qRed(pixel), qGreen(pixel), qBlue(pixel)};
+    if (c[0] == c[1] && c[1] == c[2]) // black or white: every channel near it
+        return qAbs(p[0] - c[0]) < 60 && qAbs(p[1] - c[1]) < 60 && qAbs(p[2] - c[2]) < 60;
+    const int lead = int(std::max_element(c, c + 3) - c);
+    for (int i = 0; i < 3; ++i) {
+        if (i != lead && p[lead] - p[i] < 80)
+            return false;
+    }
+    return true;
 }
 
 // Whether a colour is found within r pixels of a point.

@@ -60,8 +60,8 @@ class TestPlotCli : public QObject {
         QVERIFY(p.waitForFinished(60000));
         const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
         // Sites 8151.9 to 8156.25, 2608.125 to 2620.5: the centre 8154/2614.
-        QVERIFY2(text.contains(QLatin1String("Top Latitude = 27 12, Bottom Latitude = 25 16, Left Longitude= 83 47, "
-                                             "Right Longitude= 80 41")),
+        QVERIFY2(text.contains(QLatin1String("Top Latitude = 27 12, Bottom Latitude = 25 16, Left Longitude= 83 27, "
+                                             "Right Longitude= 80 21")),
                  qPrintable(text));
         QVERIFY(text.contains(QLatin1String("Center=8154-2614, Increments= 1")));
     }

@@ -30,7 +30,11 @@ class TestPlotWindow : public QObject {
     }
 
   private slots:
-    void init() { prompt.clear(); }
+    void init()
+    {
+        prompt.clear();
+        prompt.dialogTitles.clear(); // the input boxes are noted there too
+    }
 
     void buttons()
     {
@@ -90,7 +94,8 @@ class TestPlotWindow : public QObject {
         PlotWindow w(ctx, model());
         // Cancelling the choice simply stops.
         w.button(PlotWindow::Coast)->click();
-        QCOMPARE(prompt.dialogTitles, QStringList{"Select a CST Coast/State Outline file."});
+        QVERIFY2(prompt.dialogTitles == QStringList{"Select a CST Coast/State Outline file."},
+                 qPrintable(prompt.dialogTitles.join("|")));
         QVERIFY(!w.coastline());
         QVERIFY(prompt.shown.isEmpty());
 
