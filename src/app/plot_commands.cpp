@@ -43,7 +43,7 @@ void MainWindow::openPlot()
 }
 
 // Options > Coastline Files: the file the tool's Load Coastline reads.
-// Making a file from the shorelines for a chosen box is offered here too.
+// Making a file from the installed shorelines for a chosen box belongs beside this choice.
 void MainWindow::chooseCoastline()
 {
     try {
