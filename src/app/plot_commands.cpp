@@ -10,6 +10,7 @@
 #include "notebook/symbol_toolbox.h"
 #include "plot/plot_controller.h"
 #include "plot/plot_window.h"
+#include "plot/shoreline_dialog.h"
 
 #include <QAction>
 
@@ -47,7 +48,8 @@ void MainWindow::openPlot()
 void MainWindow::chooseCoastline()
 {
     try {
-        plot::ChooseCoastlineFile(ctx_);
+        if (!plot::OfferToMakeCoastline(ctx_, this))
+            plot::ChooseCoastlineFile(ctx_);
     } catch (const Error &e) {
         reportError(ctx_.prompt, e, session_.bookPath());
     }

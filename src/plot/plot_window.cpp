@@ -4,6 +4,8 @@
 #include "platform/number_text.h"
 #include "plot/chart_painter.h"
 #include "plot/plot_controller.h"
+#include "plot/shoreline_dialog.h"
+#include "platform/settings.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -252,12 +254,27 @@ void PlotWindow::showSite(int index)
     ctx_.prompt.message(s.tag, QStringLiteral("Site Number ") + QString::number(s.id), Prompt::Icon::None);
 }
 
+namespace {
+
+// The view's box in decimal degrees, longitudes west-positive.
+ShorelineBox viewBox(const ChartModel &m)
+{
+    return {(m.centreLatMinutes() + m.height / 2) / 60, (m.centreLatMinutes() - m.height / 2) / 60,
+            (m.centreLonMinutes() + m.width / 2) / 60, (m.centreLonMinutes() - m.width / 2) / 60};
+}
+
+} // namespace
+
 void PlotWindow::loadCoastline()
 {
     if (!coast_) {
         QString path;
         try {
-            path = CoastlinePath(ctx_);
+            // With no file set, making one for this view from the shorelines is offered first.
+            std::optional<QString> made;
+            if (ReadICoast().isEmpty())
+                made = OfferToMakeCoastline(ctx_, this, viewBox(model_));
+            path = made ? *made : CoastlinePath(ctx_);
         } catch (const Error &e) {
             // The choice could not be remembered; the file chosen is still used.
             reportError(ctx_.prompt, e);

@@ -1,11 +1,17 @@
 // The plotting tool's window: its buttons, clicks on the chart and Load Coastline.
 #include "plot/plot_window.h"
+#include "plot/shoreline_dialog.h"
 
 #include "platform/settings.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_book.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -92,19 +98,28 @@ class TestPlotWindow : public QObject {
         const QString path = folder.file(QStringLiteral("COAST.CST"));
         test::WriteFile(path, "Coast\r\n2\r\n    26.5-082.0\r\n    26.6-082.1\r\n");
         PlotWindow w(ctx, model());
+        // With no file set, making one from the shorelines is offered first
+        // (when they are installed); No goes on to the file choice.
+        const auto offeredOnly = [&] {
+            for (const auto &shown : prompt.shown)
+                if (shown.title != kShorelineTitle)
+                    return false;
+            prompt.shown.clear();
+            return true;
+        };
         // Cancelling the choice simply stops.
         w.button(PlotWindow::Coast)->click();
         QVERIFY2(prompt.dialogTitles == QStringList{"Select a CST Coast/State Outline file."},
                  qPrintable(prompt.dialogTitles.join("|")));
         QVERIFY(!w.coastline());
-        QVERIFY(prompt.shown.isEmpty());
+        QVERIFY(offeredOnly());
 
         prompt.files = {path};
         w.button(PlotWindow::Coast)->click();
         QVERIFY(w.coastline());
         QCOMPARE(w.coastline()->entries(), qint64(2));
         QCOMPARE(ReadICoast(), path);
-        QVERIFY(prompt.shown.isEmpty()); // read as announced: nothing to say
+        QVERIFY(offeredOnly()); // read as announced: nothing more to say
 
         // A second press draws again without reading or asking.
         test::WriteFile(path, "Coast\r\n1\r\n    26.5-082.0\r\n");
@@ -125,6 +140,37 @@ class TestPlotWindow : public QObject {
         gone.button(PlotWindow::Coast)->click();
         QVERIFY(!gone.coastline());
         QCOMPARE(prompt.last().title, QStringLiteral("Error Code: 53"));
+    }
+
+    // Yes to the offer: the window opens on the tool's view and the file it
+    // makes is loaded and remembered.
+    void loadCoastlineMadeFromShorelines()
+    {
+        if (!QFile::exists(ShorelineFile(DefaultShorelineFolder(), ShorelineResolution::Low)))
+            QSKIP("the low resolution of the shorelines is not installed");
+        SaveICoast(QString());
+        EventPump::setDefaultInterval(0);
+        PlotWindow w(ctx, model());
+        const QString path = folder.file(QStringLiteral("VIEW.CST"));
+        prompt.answers = {Prompt::Answer::Yes};
+        QString west;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<ShorelineDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            west = dialog->findChild<QLineEdit *>(QStringLiteral("tbxWest"))->text();
+            auto *resolution = dialog->findChild<QComboBox *>(QStringLiteral("cboResolution"));
+            resolution->setCurrentIndex(resolution->findData(int(ShorelineResolution::Low)));
+            dialog->findChild<QLineEdit *>(QStringLiteral("tbxFile"))->setText(path);
+            dialog->findChild<QPushButton *>(QStringLiteral("btnMake"))->click();
+        });
+        w.button(PlotWindow::Coast)->click();
+        QCOMPARE(prompt.shown.value(0).title, kShorelineTitle);
+        QVERIFY(prompt.shown.value(0).text.startsWith(QStringLiteral("No coastline file is set.")));
+        QCOMPARE(west, EdgePositionText((w.model().centreLonMinutes() + w.model().width / 2) / 60));
+        QVERIFY(prompt.dialogTitles.isEmpty()); // no file dialog
+        QCOMPARE(ReadICoast(), path);
+        QVERIFY(w.coastline());
+        QVERIFY(w.coastline()->entries() > 0);
     }
 };
 
