@@ -331,6 +331,7 @@ void MainWindow::wireCommands()
     wireDetailsCommands();
     wireReportCommands();
     wireSketchCommands();
+    wirePlotCommands();
     on("mnu_Utilities_Statistics", [this] {
         if (!session_.book())
             return;
@@ -390,14 +391,11 @@ void MainWindow::wireCommands()
         const char *feature;
     } kNotYet[] = {
         {"mnu_File_SaveAs", "Save As"},
-        {"mnu_Print_Chart", "Printing"},
         {"mnu_Utilities_Back", "Backup Site File"},
         {"mnu_Utilities_Repair", "Repair Book"},
         {"mnu_Utilities_Compress", "Compress Book"},
         {"mnu_Utilities_System", "System Resources"},
         {"mnu_Utilities_Import", "Import Sites"},
-        {"mnu_Tools_Plot", "The Plotting Tool"},
-        {"mnu_options_coast", "Coastline Files"},
         {"mnu_Help_Contents", "Help"},
         {"mnu_Help_Search", "Help"},
         {"mnu_Help_Tutorial", "The tutorial"},
@@ -494,6 +492,7 @@ void MainWindow::loadNotebook()
     connect(book, &NotebookWindow::openConverter, this, &MainWindow::showConverter);
     wireDetailsButtons(book);
     wireSketchButton(book);
+    wirePlotButton(book);
     connect(&book->controller(), &NotebookController::closeSymbolToolbox, this, [] { SymbolToolbox::closeToolbox(); });
     book->controller().setFlipSpeed(flipSpeedValue());
     notebook_ = mdi_->addSubWindow(book, Qt::FramelessWindowHint);

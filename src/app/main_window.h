@@ -19,6 +19,11 @@ class QPrinter;
 
 namespace kelpo {
 
+namespace plot {
+class ChartModel;
+struct Coastline;
+} // namespace plot
+
 class BookSession;
 class NoBookHint;
 class NotebookWindow;
@@ -78,6 +83,12 @@ class MainWindow final : public QMainWindow {
     void wireSketchCommands();
     void wireSketchButton(NotebookWindow *book);
     void openSketch();
+    void wirePlotCommands();
+    void wirePlotButton(NotebookWindow *book);
+    void openPlot();
+    void chooseCoastline();
+    // Print Chart/Tab: the chart page, then the Tab's Sites report.
+    void printChart(QWidget &tool, const plot::ChartModel &chart, const plot::Coastline *coast);
     // The tab the notebook shows, for the waypoint commands.
     NotebookTab notebookTab() const;
     void showImported(const ImportOutcome &outcome);

@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli/plot_command.h"
 
 #include "book/book_file.h"
 #include "book/book_session.h"
@@ -202,6 +203,8 @@ const char *const kMainHelp = "Usage: kelpo-cli COMMAND ... [--help]\n"
                               "  report BOOK KIND --output FILE.pdf\n"
                               "                                print a report as a PDF file: page, tab, sites,\n"
                               "                                duplicates or counts\n"
+                              "  plot BOOK --region R --output FILE.png|FILE.pdf\n"
+                              "                                draw the chart of a Region's sites\n"
                               "  coastline --north N --south S --west W --east E --output FILE.cst\n"
                               "                                make a coastline file from the GSHHG shorelines\n"
                               "\n"
@@ -1389,6 +1392,8 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err)
             return commandLog(rest, out, err);
         if (command == QLatin1String("report"))
             return commandReport(rest, out, err);
+        if (command == QLatin1String("plot"))
+            return CommandPlot(rest, out, err, [&err](const QString &path) { return openBookReadOnly(path, err); });
         if (command == QLatin1String("coastline"))
             return CommandCoastline(rest, out, err);
         throw UsageError{QStringLiteral("unknown command '%1' (see %2 --help)").arg(command, kProgram)};

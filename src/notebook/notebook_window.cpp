@@ -381,12 +381,8 @@ QWidget *NotebookWindow::buildSiteSpread()
     v->setSpacing(0);
     sitePage_ = new SitePage(*editor_, column);
     connect(sitePage_, &SitePage::symbolToolboxRequested, this, &NotebookWindow::openSymbolToolbox);
-    // The windows these buttons open come with later versions.
-    // The site page's buttons of the windows still to come say so.
-    auto notYet = [this](const QString &feature) { return [this, feature] { NotYetAvailable(ctx_.prompt, feature); }; };
     connect(sitePage_, &SitePage::logRequested, this, &NotebookWindow::requestLog);
     connect(sitePage_, &SitePage::calculateRequested, this, &NotebookWindow::calculateRequested);
-    connect(sitePage_, &SitePage::plotRequested, this, notYet(QStringLiteral("The Plotting Tool")));
     v->addWidget(sitePage_, 1);
 
     // The foot of the page: dog-ears, move buttons and the first/last page flashes.

@@ -73,7 +73,9 @@ ShorelineDialog::ShorelineDialog(const Context &ctx, const ShorelineForm &form, 
     browse->setAutoDefault(false);
     fileRow->addWidget(output_, 1);
     fileRow->addWidget(browse);
-    fields->addRow(QStringLiteral("&File:"), fileRow);
+    auto *fileLabel = new QLabel(QStringLiteral("&File:"), this);
+    fileLabel->setBuddy(output_);
+    fields->addRow(fileLabel, fileRow);
     layout->addLayout(fields);
 
     auto *buttons = new QDialogButtonBox(this);
@@ -151,6 +153,24 @@ QString OfferCoastlineFromShorelines(const Context &ctx, QWidget *parent, const 
         reportError(ctx.prompt, e);
     }
     return path;
+}
+
+std::optional<QString> OfferToMakeCoastline(const Context &ctx, QWidget *parent,
+                                            const std::optional<ShorelineBox> &view)
+{
+    if (InstalledShorelineResolutions().empty())
+        return std::nullopt;
+    const QString question =
+        view ? lines({QStringLiteral("No coastline file is set. Make one for this"),
+                      QStringLiteral("view from the shorelines installed with the system?"),
+                      QStringLiteral("(No chooses an existing file.)")})
+             : lines({QStringLiteral("Make a coastline file from the shorelines"),
+                      QStringLiteral("installed with the system?"), QStringLiteral("(No chooses an existing file.)")});
+    ctx.prompt.beep();
+    if (ctx.prompt.message(question, kShorelineTitle, Prompt::Icon::Question, Prompt::Buttons::YesNo) !=
+        Prompt::Answer::Yes)
+        return std::nullopt;
+    return OfferCoastlineFromShorelines(ctx, parent, view);
 }
 
 } // namespace kelpo::plot

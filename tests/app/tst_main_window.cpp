@@ -199,20 +199,14 @@ class TestMainWindow : public QObject {
         QTest::addColumn<QString>("feature");
         QTest::newRow("Save As") << "mnu_File_SaveAs"
                                  << "Save As";
-        QTest::newRow("print chart") << "mnu_Print_Chart"
-                                     << "Printing";
         QTest::newRow("system resources") << "mnu_Utilities_System"
                                           << "System Resources";
-        QTest::newRow("coastline files") << "mnu_options_coast"
-                                         << "Coastline Files";
         QTest::newRow("help contents") << "mnu_Help_Contents"
                                        << "Help";
         QTest::newRow("tutorial") << "mnu_Help_Tutorial"
                                   << "The tutorial";
         QTest::newRow("help button") << "btnBar(1)"
                                      << "Help";
-        QTest::newRow("plot button") << "btnPlot"
-                                     << "The Plotting Tool";
     }
     void unbuiltFeatureSaysSo()
     {
@@ -233,6 +227,31 @@ class TestMainWindow : public QObject {
         QCOMPARE(shell.prompt.last().text, feature + " is not available in this version of Kelpo yet.");
         QCOMPARE(shell.prompt.last().title, QString("Not Available Yet"));
         QCOMPARE(shell.prompt.last().icon, Prompt::Icon::Information);
+    }
+
+    // The plotting tool opens from the site page's Plot button and from the
+    // Tools menu by asking for the centre (no answer: it stays shut);
+    // Options > Coastline Files remembers the file chosen.
+    void plotCommands()
+    {
+        Program shell;
+        shell.notebook()->controller().SelectTab(1);
+        shell.settle();
+        for (const QString &control : {QStringLiteral("btnPlot"), QStringLiteral("mnu_Tools_Plot")}) {
+            shell.prompt.clear();
+            shell.prompt.dialogTitles.clear();
+            if (QAction *a = shell.window->item(control))
+                a->trigger();
+            else
+                shell.window->findChild<QAbstractButton *>(control)->click();
+            QCOMPARE(shell.prompt.dialogTitles, QStringList{"Latitude Center"});
+            QCOMPARE(shell.prompt.last().title, QString("No Data to Plot"));
+        }
+        shell.prompt.dialogTitles.clear();
+        shell.prompt.files = {QStringLiteral("/charts/keys.cst")};
+        shell.window->item("mnu_options_coast")->trigger();
+        QCOMPARE(shell.prompt.dialogTitles, QStringList{"Set the CST Coast/State Outline file."});
+        QCOMPARE(ReadICoast(), QString("/charts/keys.cst"));
     }
 
     // The waypoint commands in the program: the export needs a site page; the

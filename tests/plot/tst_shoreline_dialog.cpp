@@ -42,6 +42,7 @@ class TestShorelineDialog : public QObject {
     void makeWritesOrTells();
     void cancelWritesNothing();
     void offerMakesTheCoastlineFile();
+    void askedBeforeTheFileChoice();
 
   private:
     Context ctx() { return {*prompt_, *wait_, settings_}; }
@@ -189,6 +190,23 @@ void TestShorelineDialog::offerMakesTheCoastlineFile()
     QTimer::singleShot(0, this, [] { QApplication::activeModalWidget()->close(); });
     QCOMPARE(OfferCoastlineFromShorelines(ctx(), nullptr), QString());
     QCOMPARE(ReadICoast(), path);
+}
+
+// Options > Coastline Files asks first; No leaves the file choice to the caller.
+void TestShorelineDialog::askedBeforeTheFileChoice()
+{
+    if (!haveLow())
+        QSKIP("the low resolution of the shorelines is not installed");
+    QVERIFY(!OfferToMakeCoastline(ctx(), nullptr));
+    QCOMPARE(prompt_->last().title, kShorelineTitle);
+    QCOMPARE(prompt_->last().buttons, Prompt::Buttons::YesNo);
+    QVERIFY(prompt_->last().text.startsWith(QStringLiteral("Make a coastline file from the shorelines")));
+
+    prompt_->answers = {Prompt::Answer::Yes};
+    QTimer::singleShot(0, this, [] { QApplication::activeModalWidget()->close(); });
+    const std::optional<QString> made = OfferToMakeCoastline(ctx(), nullptr);
+    QVERIFY(made);
+    QCOMPARE(*made, QString()); // the window closed without a file
 }
 
 QTEST_MAIN(TestShorelineDialog)

@@ -1,0 +1,111 @@
+// The chart painter on an image: the site's mark red where the model puts
+// it, the coast blue behind it, nothing outside the target.
+#include "plot/chart_painter.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace kelpo::plot;
+
+namespace {
+
+// The colour's strongest channel clearly leads in the pixel (antialiased
+// lines blend into the paper at their edges).
+bool near(QRgb pixel, QRgb colour)
+{
+    const int c[3] = {qRed(colour), qGreen(colour), qBlue(colour)};
+    const int p[3] = {qRed(pixel), qGreen(pixel), qBlue(pixel)};
+    if (c[0] == c[1] && c[1] == c[2]) // black or white: every channel near it
+        return qAbs(p[0] - c[0]) < 60 && qAbs(p[1] - c[1]) < 60 && qAbs(p[2] - c[2]) < 60;
+    const int lead = int(std::max_element(c, c + 3) - c);
+    for (int i = 0; i < 3; ++i) {
+        if (i != lead && p[lead] - p[i] < 80)
+            return false;
+    }
+    return true;
+}
+
+// Whether a colour is found within r pixels of a point.
+bool colourAround(const QImage &image, QPointF at, QRgb colour, int r = 2)
+{
+    for (int dy = -r; dy <= r; ++dy) {
+        for (int dx = -r; dx <= r; ++dx) {
+            const QPoint p = at.toPoint() + QPoint(dx, dy);
+            if (image.rect().contains(p) && near(image.pixel(p), colour))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class TestChartPainter : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void probes()
+    {
+        ChartModel m;
+        m.centre = {8200, 2630};
+        m.width = 60;
+        m.height = 40;
+        m.grid = false;
+        m.rings = false;
+        m.sites = {{8210, 2640, 1}};
+        // A coast running north-south 20 minutes east of the centre, with a break.
+        Coastline coast;
+        for (double lat : {2600.0, 2620.0, 2640.0, 2660.0}) {
+            coast.lon.push_back(ArcMinutes(8140));
+            coast.lat.push_back(ArcMinutes(lat));
+        }
+        const double gap = std::numeric_limits<double>::quiet_NaN();
+        coast.lon.push_back(gap);
+        coast.lat.push_back(gap);
+        coast.lon.push_back(ArcMinutes(8250));
+        coast.lat.push_back(ArcMinutes(2630));
+
+        QImage image(600, 400, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::gray);
+        QPainter painter(&image);
+        const QRectF target(0, 0, 600, 400);
+        PaintChart(painter, target, m, &coast);
+        painter.end();
+
+        const QSizeF size = target.size();
+        const QPointF site = m.toPixels(m.toChart(ArcMinutes(8210), ArcMinutes(2640)), size);
+        QCOMPARE(site, QPointF(200, 100));
+        QVERIFY(colourAround(image, site, kSiteColour));
+        const QPointF shore = m.toPixels(m.toChart(ArcMinutes(8140), ArcMinutes(2625)), size);
+        QCOMPARE(shore.x(), 500.0);
+        QVERIFY(colourAround(image, shore, kCoastColour));
+        QVERIFY(!colourAround(image, QPointF(300, 300), kCoastColour, 10)); // the break joins nothing
+        QCOMPARE(image.pixel(10, 390), qRgb(255, 255, 255));                // white paper
+        QVERIFY(near(image.pixel(300, 200), qRgb(0, 0, 0)));                // the centre mark
+
+        // Drawn into a part of the image, nothing falls outside it.
+        image.fill(Qt::gray);
+        painter.begin(&image);
+        PaintChart(painter, QRectF(100, 100, 300, 200), m, &coast);
+        painter.end();
+        QCOMPARE(image.pixel(99, 150), QColor(Qt::gray).rgb());
+        QCOMPARE(image.pixel(450, 150), QColor(Qt::gray).rgb());
+        QVERIFY(colourAround(image, QPointF(100 + 200 / 2.0, 100 + 100 / 2.0), kSiteColour));
+    }
+
+    void pageLines()
+    {
+        ChartModel m;
+        m.centre = {8200, 2630};
+        QCOMPARE(
+            ChartPageLines(m),
+            (QStringList{"Top Latitude = 28 03, Bottom Latitude = 24 57, Left Longitude= 83 33, Right Longitude= 80 27",
+                         "Center=8200-2630, Increments= 1"}));
+    }
+};
+
+QTEST_MAIN(TestChartPainter)
+#include "tst_chart_painter.moc"
