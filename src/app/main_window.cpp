@@ -330,6 +330,7 @@ void MainWindow::wireCommands()
     wireConvertCommands();
     wireDetailsCommands();
     wireReportCommands();
+    wireUtilityCommands();
     wireSketchCommands();
     on("mnu_Utilities_Statistics", [this] {
         if (!session_.book())
@@ -389,17 +390,9 @@ void MainWindow::wireCommands()
         const char *item;
         const char *feature;
     } kNotYet[] = {
-        {"mnu_File_SaveAs", "Save As"},
-        {"mnu_Print_Chart", "Printing"},
-        {"mnu_Utilities_Back", "Backup Site File"},
-        {"mnu_Utilities_Repair", "Repair Book"},
-        {"mnu_Utilities_Compress", "Compress Book"},
-        {"mnu_Utilities_System", "System Resources"},
-        {"mnu_Utilities_Import", "Import Sites"},
-        {"mnu_Tools_Plot", "The Plotting Tool"},
-        {"mnu_options_coast", "Coastline Files"},
-        {"mnu_Help_Contents", "Help"},
-        {"mnu_Help_Search", "Help"},
+        {"mnu_Print_Chart", "Printing"},         {"mnu_Utilities_Import", "Import Sites"},
+        {"mnu_Tools_Plot", "The Plotting Tool"}, {"mnu_options_coast", "Coastline Files"},
+        {"mnu_Help_Contents", "Help"},           {"mnu_Help_Search", "Help"},
         {"mnu_Help_Tutorial", "The tutorial"},
     };
     for (const auto &row : kNotYet) {

@@ -59,6 +59,8 @@ class MainWindow final : public QMainWindow {
     // Utilities > Convert TDs of this Tab: preview, then one transaction.
     void convertTab();
     void wireReportCommands();
+    // Backup, Repair, Compress, System Resources and Save As.
+    void wireUtilityCommands();
     // The log window of a stored site, modal over the notebook.
     void showLog(qint64 siteId);
     void wireDetailsCommands();
