@@ -1,6 +1,7 @@
 #include "utilities/book_health.h"
 
 #include "book/book_file.h"
+#include "book/book_rescue.h"
 #include "platform/database.h"
 #include "platform/error.h"
 #include "platform/file_names.h"
@@ -33,14 +34,8 @@ BookHealth CheckBookHealth(const QString &path)
     bool damaged = false;
     try {
         auto db = Database::open(path, Database::Mode::ReadOnly);
-        Statement st = db->prepare(QStringLiteral("PRAGMA integrity_check(100)"));
-        while (st.step()) {
-            const QString line = st.value(0).toString();
-            if (line != QLatin1String("ok")) {
-                damaged = true;
-                health.problems << line;
-            }
-        }
+        health.problems = book::IntegrityProblems(*db);
+        damaged = !health.problems.isEmpty();
     } catch (const Error &e) {
         if (e.number() == err::UnrecognizedFormat) {
             health.kind = BookHealth::Kind::NotABook;

@@ -1,6 +1,7 @@
 #include "utilities/book_maintenance.h"
 
 #include "book/book_file.h"
+#include "book/book_rescue.h"
 #include "platform/durable_file.h"
 #include "platform/error.h"
 #include "platform/file_names.h"
@@ -17,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <limits>
+#include <sys/stat.h>
 #include <optional>
 
 namespace kelpo {
@@ -32,8 +34,20 @@ QString workFileBeside(const QString &target, const QString &tag)
     if (!work.open())
         throw Error(err::PermissionDenied, QStringLiteral("%1: %2").arg(work.fileTemplate(), work.errorString()));
     const QString name = work.fileName();
+    // A new file gets the permissions any new file gets, not the private ones of a temporary file.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(work.handle(), 0666 & ~mask);
     work.close();
     return name;
+}
+
+// The new Book keeps the permissions of the one it replaces.
+void keepPermissions(const QString &of, const QString &onto)
+{
+    struct stat st {};
+    if (::stat(NativeFromText(of).constData(), &st) == 0)
+        ::chmod(NativeFromText(onto).constData(), st.st_mode & 07777);
 }
 
 void removeQuietly(const QString &path)
@@ -59,146 +73,6 @@ int pumpWhileBusy(void *pump)
     return 0;
 }
 
-QString quoted(const QString &name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
-// Copies what can be read of one table, row by row in the order of the rows'
-// numbers. Where damage stops the reading, it starts again past the damage,
-// looking ever further ahead, so that the rows behind a damaged page are saved too.
-TableRescue rescueTable(Database &source, Database &target, const QString &table, Wait &wait, EventPump &pump,
-                        qint64 &processed)
-{
-    TableRescue r;
-    r.table = table;
-    QStringList sourceColumns;
-    try {
-        if (!source.hasTable(table))
-            return r; // an older Book without the table: the template's rows stay
-        sourceColumns = source.columns(table);
-    } catch (const Error &) {
-        r.lostUnknown = true; // the table cannot even be named: the template's rows stay
-        return r;
-    }
-    QStringList columns;
-    for (const QString &c : target.columns(table))
-        if (sourceColumns.contains(c, Qt::CaseInsensitive))
-            columns << c;
-    if (columns.isEmpty()) {
-        r.lostUnknown = true;
-        return r;
-    }
-
-    std::optional<qint64> expected;
-    try {
-        expected = source.scalar(QStringLiteral("SELECT count(*) FROM ") + quoted(table)).toLongLong();
-    } catch (const Error &) {
-    }
-
-    QStringList quotedColumns;
-    QStringList marks;
-    for (const QString &c : columns) {
-        quotedColumns << quoted(c);
-        marks << QStringLiteral("?");
-    }
-    target.execute(QStringLiteral("DELETE FROM ") + quoted(table));
-    Statement insert =
-        target.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(quoted(table), quotedColumns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-    const QString select = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid >= ? ORDER BY rowid")
-                               .arg(quotedColumns.join(QLatin1Char(',')), quoted(table));
-
-    qint64 from = std::numeric_limits<qint64>::min();
-    qint64 refused = 0;
-    bool damageSeen = false;
-    for (;;) {
-        bool readAny = false;
-        qint64 last = 0;
-        bool stopped = false;
-        try {
-            Statement rows = source.prepare(select);
-            rows.bind(1, from);
-            while (rows.step()) {
-                readAny = true;
-                last = rows.value(0).toLongLong();
-                QVariantList values;
-                for (int i = 0; i < columns.size(); ++i)
-                    values << rows.value(i + 1);
-                try {
-                    insert.bindAll(values).run();
-                    ++r.saved;
-                } catch (const Error &) {
-                    ++refused; // a row whose damaged values the fresh Book does not take
-                }
-                insert.reset();
-                if (++processed % 500 == 0) {
-                    wait.setLine(QStringLiteral("Records Processed: ") + QString::number(processed));
-                    pump.step();
-                }
-            }
-        } catch (const Error &) {
-            stopped = true;
-        }
-        if (!stopped)
-            break;
-        damageSeen = true;
-        // Past the damage: the first row that can be reached again.
-        const qint64 base = readAny ? last : (from == std::numeric_limits<qint64>::min() ? 0 : from);
-        // The first row at or after `start`: its number, none at the end, unset where damage stops the look.
-        auto firstFrom = [&](qint64 start) -> std::optional<std::optional<qint64>> {
-            try {
-                Statement probe = source.prepare(
-                    QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= ? ORDER BY rowid").arg(quoted(table)));
-                probe.bind(1, start);
-                if (probe.step())
-                    return std::optional<qint64>(probe.value(0).toLongLong());
-                return std::optional<qint64>();
-            } catch (const Error &) {
-                return std::nullopt;
-            }
-        };
-        // Ever further ahead until a row is reached, then back by halves to the
-        // nearest start that reaches one, so no readable row is stepped over.
-        std::optional<std::optional<qint64>> reached;
-        qint64 failedAt = base;
-        qint64 reachedAt = 0;
-        for (qint64 skip = 1; skip > 0 && skip < (qint64(1) << 62); skip *= 2) {
-            if (base > std::numeric_limits<qint64>::max() - skip)
-                break;
-            reached = firstFrom(base + skip);
-            if (reached) {
-                reachedAt = base + skip;
-                break;
-            }
-            failedAt = base + skip;
-        }
-        if (!reached || !*reached)
-            break;
-        while (reachedAt - failedAt > 1) {
-            const qint64 middle = failedAt + (reachedAt - failedAt) / 2;
-            if (const auto r = firstFrom(middle)) {
-                reachedAt = middle;
-                reached = r;
-                if (!*r)
-                    break;
-            } else {
-                failedAt = middle;
-            }
-        }
-        if (!*reached)
-            break;
-        from = **reached;
-    }
-    if (expected) {
-        r.lost = std::max<qint64>(0, *expected - r.saved);
-    } else {
-        r.lost = refused;
-        r.lostUnknown = damageSeen;
-    }
-    return r;
-}
-
 } // namespace
 
 CompressNames CompressFileNames(const QString &bookPath)
@@ -218,7 +92,7 @@ void CompressBookFile(const QString &bookPath, Wait &wait)
             auto book = Database::open(bookPath, Database::Mode::ReadOnly);
             sqlite3_progress_handler(book->handle(), 20000, pumpWhileBusy, &pump);
             FileStep("compact");
-            book->execute(QStringLiteral("VACUUM INTO ?"), {names.work});
+            book::VacuumInto(*book, names.work);
             sqlite3_progress_handler(book->handle(), 0, nullptr, nullptr);
         }
         pump.now();
@@ -227,6 +101,7 @@ void CompressBookFile(const QString &bookPath, Wait &wait)
         wait.setLine(QString());
         // The old Book becomes the backup before the compacted one takes its place.
         KeepUnderName(bookPath, names.backup);
+        keepPermissions(bookPath, names.work);
         RenameDurably(names.work, bookPath);
     } catch (...) {
         removeQuietly(names.work);
@@ -287,9 +162,15 @@ RepairResult RepairBookFile(const QString &bookPath, Wait &wait)
             EventPump pump;
             qint64 processed = 0;
             Transaction transaction(*target);
+            auto rowDone = [&] {
+                if (++processed % 500 == 0) {
+                    wait.setLine(QStringLiteral("Records Processed: ") + QString::number(processed));
+                    pump.step();
+                }
+            };
             for (const QString &table : book::BookTables()) {
                 FileStep("rescue table");
-                result.tables << rescueTable(*source, *target, table, wait, pump, processed);
+                result.tables << book::RescueTable(*source, *target, table, rowDone);
             }
             transaction.commit();
         }
@@ -299,6 +180,7 @@ RepairResult RepairBookFile(const QString &bookPath, Wait &wait)
         // The damaged file is kept under a name of its own before the new Book takes its place.
         result.damagedCopy = DamagedCopyName(bookPath);
         KeepUnderName(bookPath, result.damagedCopy);
+        keepPermissions(bookPath, work);
         RenameDurably(work, bookPath);
     } catch (...) {
         removeQuietly(work);
@@ -313,7 +195,7 @@ QStringList RepairReportLines(const RepairResult &result)
                       QStringLiteral("was saved into a fresh Book in its place;"),
                       QStringLiteral("the damaged file was kept as"), result.damagedCopy, QString()};
     for (const TableRescue &t : result.tables) {
-        QString line = QStringLiteral("%1: %2 rows saved").arg(t.table).arg(t.saved);
+        QString line = QStringLiteral("%1: %2 %3 saved").arg(t.table).arg(t.saved).arg(t.saved == 1 ? "row" : "rows");
         if (t.lostUnknown)
             line += t.lost > 0 ? QStringLiteral(", %1 and an unknown number lost").arg(t.lost)
                                : QStringLiteral(", an unknown number lost");

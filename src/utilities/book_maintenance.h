@@ -1,5 +1,6 @@
 #pragma once
 
+#include "book/book_rescue.h"
 #include "platform/database.h"
 #include "platform/wait.h"
 
@@ -31,12 +32,7 @@ CompressNames CompressFileNames(const QString &bookPath);
 void CompressBookFile(const QString &bookPath, Wait &wait);
 
 // What Repair saved of one table of a damaged Book.
-struct TableRescue {
-    QString table;
-    qint64 saved = 0;
-    qint64 lost = 0;          // rows known to be there that could not be saved
-    bool lostUnknown = false; // damage hid how many rows the table had
-};
+using book::TableRescue;
 
 struct RepairResult {
     bool wasDamaged = false;

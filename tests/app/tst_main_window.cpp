@@ -197,12 +197,8 @@ class TestMainWindow : public QObject {
     {
         QTest::addColumn<QString>("control"); // a menu item or a button of the notebook
         QTest::addColumn<QString>("feature");
-        QTest::newRow("Save As") << "mnu_File_SaveAs"
-                                 << "Save As";
         QTest::newRow("print chart") << "mnu_Print_Chart"
                                      << "Printing";
-        QTest::newRow("system resources") << "mnu_Utilities_System"
-                                          << "System Resources";
         QTest::newRow("coastline files") << "mnu_options_coast"
                                          << "Coastline Files";
         QTest::newRow("help contents") << "mnu_Help_Contents"
@@ -233,6 +229,17 @@ class TestMainWindow : public QObject {
         QCOMPARE(shell.prompt.last().text, feature + " is not available in this version of Kelpo yet.");
         QCOMPARE(shell.prompt.last().title, QString("Not Available Yet"));
         QCOMPARE(shell.prompt.last().icon, Prompt::Icon::Information);
+    }
+
+    // Utilities > System Resources shows the system's figures with the open Book.
+    void systemResourcesShowsTheFigures()
+    {
+        Program shell;
+        shell.prompt.clear();
+        shell.window->item("mnu_Utilities_System")->trigger();
+        QCOMPARE(shell.prompt.shown.size(), 1);
+        QCOMPARE(shell.prompt.last().title, QString("System Resources"));
+        QVERIFY(shell.prompt.last().text.contains("Data File=" + shell.session.bookPath()));
     }
 
     // The waypoint commands in the program: the export needs a site page; the
