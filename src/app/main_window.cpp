@@ -330,6 +330,7 @@ void MainWindow::wireCommands()
     wireConvertCommands();
     wireDetailsCommands();
     wireReportCommands();
+    wireUtilityCommands();
     wireSketchCommands();
     wirePlotCommands();
     on("mnu_Utilities_Statistics", [this] {
@@ -390,11 +391,6 @@ void MainWindow::wireCommands()
         const char *item;
         const char *feature;
     } kNotYet[] = {
-        {"mnu_File_SaveAs", "Save As"},
-        {"mnu_Utilities_Back", "Backup Site File"},
-        {"mnu_Utilities_Repair", "Repair Book"},
-        {"mnu_Utilities_Compress", "Compress Book"},
-        {"mnu_Utilities_System", "System Resources"},
         {"mnu_Utilities_Import", "Import Sites"},
         {"mnu_Help_Contents", "Help"},
         {"mnu_Help_Search", "Help"},

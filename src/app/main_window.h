@@ -69,6 +69,8 @@ class MainWindow final : public QMainWindow {
     // Utilities > Convert TDs of this Tab: preview, then one transaction.
     void convertTab();
     void wireReportCommands();
+    // Backup, Repair, Compress, System Resources and Save As.
+    void wireUtilityCommands();
     // A printout laid out by its caller (the sketch, the chart) through the
     // reports' preview, print and PDF on the printer Printer Setup chose.
     void printPrintout(const QString &jobName, const QPageLayout &own,

@@ -1,5 +1,6 @@
 #include "book/book_file.h"
 
+#include "platform/durable_file.h"
 #include "platform/error.h"
 
 #include <QDir>
@@ -101,30 +102,6 @@ BookCheck CheckBook(const QString &path)
     return check;
 }
 
-namespace {
-Error fileError(const QString &path)
-{
-    const int e = errno;
-    int number = err::PathFileAccess;
-    switch (e) {
-    case ENOENT:
-        number = err::PathNotFound;
-        break;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        number = err::PermissionDenied;
-        break;
-    case ENOSPC:
-        number = err::DiskFull;
-        break;
-    default:
-        break;
-    }
-    return Error(number, QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(e))));
-}
-} // namespace
-
 void CopyFileWhole(const QString &from, const QString &to)
 {
     QFile in(from);
@@ -151,10 +128,6 @@ void CopyFileWhole(const QString &from, const QString &to)
         throw Error(err::DiskFull, QStringLiteral("%1: %2").arg(to, out.errorString()));
 }
 
-void ReplaceFile(const QString &source, const QString &target)
-{
-    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0)
-        throw fileError(target);
-}
+void ReplaceFile(const QString &source, const QString &target) { RenameDurably(source, target); }
 
 } // namespace kelpo::book

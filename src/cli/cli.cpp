@@ -8,6 +8,7 @@
 #include "cli/log_output.h"
 #include "book/sites.h"
 #include "cli/site_output.h"
+#include "cli/utility_commands.h"
 #include "convert/loran.h"
 #include "convert/position_text.h"
 #include "convert/td_conversion.h"
@@ -205,6 +206,12 @@ const char *const kMainHelp = "Usage: kelpo-cli COMMAND ... [--help]\n"
                               "                                duplicates or counts\n"
                               "  plot BOOK --region R --output FILE.png|FILE.pdf\n"
                               "                                draw the chart of a Region's sites\n"
+                              "  backup BOOK [--to FOLDER]     copy the Book and KELPO.INI into the backup folder\n"
+                              "  compress BOOK                 compact the Book, keeping the old one as .BAK\n"
+                              "  check BOOK                    check the Book for damage (0 whole, 1 damaged,\n"
+                              "                                2 not a Book)\n"
+                              "  repair BOOK                   rebuild a damaged Book with every row that can\n"
+                              "                                be read\n"
                               "  coastline --north N --south S --west W --east E --output FILE.cst\n"
                               "                                make a coastline file from the GSHHG shorelines\n"
                               "\n"
@@ -214,9 +221,10 @@ const char *const kMainHelp = "Usage: kelpo-cli COMMAND ... [--help]\n"
                               "1 none found, 2 bad usage, a missing file, a file that is not a Book or\n"
                               "a Book that cannot be read.\n"
                               "\n"
-                              "Every command but new, import and convert-tds --apply opens the Book\n"
-                              "read-only and never changes it; import and convert-tds --apply write in\n"
-                              "one transaction.\n"
+                              "Every command but new, import, convert-tds --apply, compress and repair\n"
+                              "opens the Book read-only and never changes it; import and convert-tds\n"
+                              "--apply write in one transaction; compress and repair replace the Book\n"
+                              "whole, keeping the old file.\n"
                               "Run kelpo-cli COMMAND --help for the options of a command.\n";
 
 const char *const kNewHelp = "Usage: kelpo-cli new BOOK\n"
@@ -1394,6 +1402,8 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err)
             return commandReport(rest, out, err);
         if (command == QLatin1String("plot"))
             return CommandPlot(rest, out, err, [&err](const QString &path) { return openBookReadOnly(path, err); });
+        if (const auto code = RunUtilityCommand(command, rest, out, err))
+            return *code;
         if (command == QLatin1String("coastline"))
             return CommandCoastline(rest, out, err);
         throw UsageError{QStringLiteral("unknown command '%1' (see %2 --help)").arg(command, kProgram)};

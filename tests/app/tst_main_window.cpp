@@ -197,10 +197,6 @@ class TestMainWindow : public QObject {
     {
         QTest::addColumn<QString>("control"); // a menu item or a button of the notebook
         QTest::addColumn<QString>("feature");
-        QTest::newRow("Save As") << "mnu_File_SaveAs"
-                                 << "Save As";
-        QTest::newRow("system resources") << "mnu_Utilities_System"
-                                          << "System Resources";
         QTest::newRow("help contents") << "mnu_Help_Contents"
                                        << "Help";
         QTest::newRow("tutorial") << "mnu_Help_Tutorial"
@@ -252,6 +248,17 @@ class TestMainWindow : public QObject {
         shell.window->item("mnu_options_coast")->trigger();
         QCOMPARE(shell.prompt.dialogTitles, QStringList{"Set the CST Coast/State Outline file."});
         QCOMPARE(ReadICoast(), QString("/charts/keys.cst"));
+    }
+
+    // Utilities > System Resources shows the system's figures with the open Book.
+    void systemResourcesShowsTheFigures()
+    {
+        Program shell;
+        shell.prompt.clear();
+        shell.window->item("mnu_Utilities_System")->trigger();
+        QCOMPARE(shell.prompt.shown.size(), 1);
+        QCOMPARE(shell.prompt.last().title, QString("System Resources"));
+        QVERIFY(shell.prompt.last().text.contains("Data File=" + shell.session.bookPath()));
     }
 
     // The waypoint commands in the program: the export needs a site page; the

@@ -1,0 +1,270 @@
+#include "cli/utility_commands.h"
+
+#include "book/book_file.h"
+#include "platform/error.h"
+#include "platform/file_names.h"
+#include "platform/folders.h"
+#include "platform/wait.h"
+#include "utilities/book_health.h"
+#include "utilities/book_maintenance.h"
+
+#include <QFileInfo>
+
+namespace kelpo::cli {
+namespace {
+
+const QString kProgram = QStringLiteral("kelpo-cli");
+
+// Exit status of check and repair.
+constexpr int kGood = 0;
+constexpr int kDamaged = 1;
+constexpr int kFailure = 2;
+
+const char *const kBackupHelp = "Usage: kelpo-cli backup BOOK [--to FOLDER]\n"
+                                "\n"
+                                "Copies the Book, and KELPO.INI when there is one, into FOLDER (default: the\n"
+                                "folder \"back\" in the program folder, as Utilities > Backup Site File does).\n"
+                                "The copy is consistent even while the program or another tool has the Book\n"
+                                "open, is checked before it replaces an older copy, and never changes the Book.\n";
+const char *const kCompressHelp = "Usage: kelpo-cli compress BOOK\n"
+                                  "\n"
+                                  "Compacts the Book as Utilities > Compress Book does: the compacted copy is\n"
+                                  "written as BOOK with NDB for its last three letters, checked, the old Book\n"
+                                  "kept with BAK for them, and the copy put in its place. The name must end\n"
+                                  "in MDB. At every step the Book at its path is whole.\n";
+const char *const kCheckHelp = "Usage: kelpo-cli check BOOK\n"
+                               "\n"
+                               "Checks every page and index of the Book (the engine's integrity check) and\n"
+                               "that it is a Book (its Version row and title, its tables). Never changes it.\n"
+                               "Exit status 0 when the Book is whole, 1 when it is damaged (what is wrong\n"
+                               "goes to standard error), 2 when the file is not a Book or cannot be read.\n";
+const char *const kRepairHelp = "Usage: kelpo-cli repair BOOK\n"
+                                "\n"
+                                "Repairs the Book as Utilities > Repair Book does, without asking: a whole\n"
+                                "Book is left as it is; a damaged one is rebuilt from the template with every\n"
+                                "row that can be read, the damaged file kept as BOOK.DAMAGED.MDB. Prints how\n"
+                                "many rows of each table were saved or lost. Exit status 0 when the Book is\n"
+                                "whole or nothing was lost, 1 when rows were lost, 2 on a failure.\n";
+
+void say(QTextStream &err, const QString &line)
+{
+    err << kProgram << ": " << line << '\n';
+    err.flush();
+}
+
+struct Words {
+    QStringList positionals;
+    QString to;
+    bool help = false;
+};
+
+// Only --help and, for backup, --to FOLDER are known.
+std::optional<Words> parse(const QString &command, const QStringList &words, bool takesTo, QTextStream &err)
+{
+    Words w;
+    bool ended = false;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString &word = words[i];
+        if (ended || !word.startsWith(QLatin1Char('-')) || word == QLatin1String("-")) {
+            w.positionals << word;
+        } else if (word == QLatin1String("--")) {
+            ended = true;
+        } else if (word == QLatin1String("--help") || word == QLatin1String("-h")) {
+            w.help = true;
+        } else if (takesTo && (word == QLatin1String("--to") || word.startsWith(QLatin1String("--to=")))) {
+            if (!w.to.isEmpty()) {
+                say(err, QStringLiteral("%1: option --to given twice").arg(command));
+                return std::nullopt;
+            }
+            if (word.startsWith(QLatin1String("--to=")))
+                w.to = word.mid(5);
+            else if (i + 1 < words.size())
+                w.to = words[++i];
+            if (w.to.isEmpty()) {
+                say(err, QStringLiteral("%1: option --to needs a folder").arg(command));
+                return std::nullopt;
+            }
+        } else {
+            say(err, QStringLiteral("%1: unknown option %2 (see %3 %1 --help)").arg(command, word, kProgram));
+            return std::nullopt;
+        }
+    }
+    if (!w.help && w.positionals.size() != 1) {
+        say(err, w.positionals.isEmpty()
+                     ? QStringLiteral("%1: the Book file is missing (see %2 %1 --help)").arg(command, kProgram)
+                     : QStringLiteral("%1: unexpected argument '%2'").arg(command, w.positionals.at(1)));
+        return std::nullopt;
+    }
+    return w;
+}
+
+// A Book left with an unfinished change is rolled back first, as opening it would.
+bool recover(const QString &path, QTextStream &err)
+{
+    try {
+        if (Database::RecoverUnfinishedChange(path))
+            say(err, QStringLiteral("%1 was left with an unfinished change (its writer stopped in the middle); the "
+                                    "change was rolled back and the Book is at its last committed state")
+                         .arg(path));
+    } catch (const Error &e) {
+        say(err, QStringLiteral("%1 (error %2)").arg(e.text()).arg(e.number()));
+        return false;
+    }
+    return true;
+}
+
+// A Book that is no Book or cannot be read: said, and status 2.
+std::optional<int> refuse(const BookHealth &health, QTextStream &err)
+{
+    if (health.kind != BookHealth::Kind::NotABook && health.kind != BookHealth::Kind::Unreadable)
+        return std::nullopt;
+    for (const QString &line : health.problems)
+        say(err, line);
+    return kFailure;
+}
+
+// The look of opening (Version row, title, tables) before a Book is copied or
+// compacted: a file that is not a Book, or whose damage shows already there, is refused.
+std::optional<int> refuseNonBook(const QString &path, QTextStream &err)
+{
+    const book::BookCheck check = book::CheckBook(path);
+    switch (check.kind) {
+    case book::BookCheck::Kind::Book:
+        return std::nullopt;
+    case book::BookCheck::Kind::JetBook:
+        say(err, QStringLiteral("%1 is a Book in the old Jet (.MDB) database format.").arg(path));
+        return kFailure;
+    case book::BookCheck::Kind::NotABook:
+    case book::BookCheck::Kind::Failed:
+        if (check.errorNumber == err::CorruptDatabase)
+            say(err, QStringLiteral("%1 is damaged (%2); kelpo-cli repair rebuilds it").arg(path, check.errorText));
+        else if (!check.errorText.isEmpty() && check.errorNumber != err::UnrecognizedFormat &&
+                 check.errorNumber != err::TableNotFound && check.errorNumber != err::NoCurrentRecord)
+            say(err, QStringLiteral("%1: %2 (error %3)").arg(path, check.errorText).arg(check.errorNumber));
+        else
+            say(err, QStringLiteral("The file %1 is not a Kelpo Book file.").arg(path));
+        return kFailure;
+    }
+    return kFailure;
+}
+
+int commandCheck(const QStringList &words, QTextStream &out, QTextStream &err)
+{
+    const auto w = parse(QStringLiteral("check"), words, false, err);
+    if (!w)
+        return kFailure;
+    if (w->help) {
+        out << kCheckHelp;
+        return kGood;
+    }
+    const QString path = w->positionals.first();
+    if (!recover(path, err))
+        return kFailure;
+    const BookHealth health = CheckBookHealth(path);
+    if (const auto code = refuse(health, err))
+        return *code;
+    if (health.kind == BookHealth::Kind::Damaged) {
+        out << path << ": damaged\n";
+        for (const QString &line : health.problems)
+            say(err, line);
+        return kDamaged;
+    }
+    out << path << ": ok\n";
+    return kGood;
+}
+
+int commandRepair(const QStringList &words, QTextStream &out, QTextStream &err)
+{
+    const auto w = parse(QStringLiteral("repair"), words, false, err);
+    if (!w)
+        return kFailure;
+    if (w->help) {
+        out << kRepairHelp;
+        return kGood;
+    }
+    const QString path = w->positionals.first();
+    if (!recover(path, err))
+        return kFailure;
+    QuietWait wait;
+    const RepairResult result = RepairBookFile(path, wait);
+    if (!result.wasDamaged) {
+        out << path << ": ok, nothing to repair\n";
+        return kGood;
+    }
+    for (const QString &line : RepairReportLines(result))
+        if (!line.isEmpty())
+            out << line << '\n';
+    return result.anyLost() ? kDamaged : kGood;
+}
+
+int commandCompress(const QStringList &words, QTextStream &out, QTextStream &err)
+{
+    const auto w = parse(QStringLiteral("compress"), words, false, err);
+    if (!w)
+        return kFailure;
+    if (w->help) {
+        out << kCompressHelp;
+        return kGood;
+    }
+    const QString path = w->positionals.first();
+    if (path.right(3).toUpper() != QLatin1String("MDB")) {
+        say(err, QStringLiteral("You may only Compress site files ending in MDB"));
+        return kFailure;
+    }
+    if (!recover(path, err))
+        return kFailure;
+    if (const auto code = refuseNonBook(path, err))
+        return *code;
+    QuietWait wait;
+    CompressBookFile(path, wait);
+    out << path << ": compressed; the old Book is " << CompressFileNames(path).backup << '\n';
+    return kGood;
+}
+
+int commandBackup(const QStringList &words, QTextStream &out, QTextStream &err)
+{
+    const auto w = parse(QStringLiteral("backup"), words, true, err);
+    if (!w)
+        return kFailure;
+    if (w->help) {
+        out << kBackupHelp;
+        return kGood;
+    }
+    const QString path = w->positionals.first();
+    const PathCheck where = CheckBookPath(path);
+    if (!where.ok()) {
+        say(err, where.text);
+        return kFailure;
+    }
+    const QString folder = w->to.isEmpty() ? inFolder(dataFolder(), book::kBackFolder) : w->to;
+    if (QFileInfo::exists(folder) && !QFileInfo(folder).isDir()) {
+        say(err, QStringLiteral("backup: %1 is not a folder").arg(folder));
+        return kFailure;
+    }
+    if (!recover(path, err))
+        return kFailure;
+    if (const auto code = refuseNonBook(path, err))
+        return *code;
+    QuietWait wait;
+    BackupBookFile(path, folder, wait);
+    out << inFolder(folder, QFileInfo(path).fileName()) << '\n';
+    return kGood;
+}
+
+} // namespace
+
+std::optional<int> RunUtilityCommand(const QString &command, const QStringList &words, QTextStream &out,
+                                     QTextStream &err)
+{
+    if (command == QLatin1String("check"))
+        return commandCheck(words, out, err);
+    if (command == QLatin1String("repair"))
+        return commandRepair(words, out, err);
+    if (command == QLatin1String("compress"))
+        return commandCompress(words, out, err);
+    if (command == QLatin1String("backup"))
+        return commandBackup(words, out, err);
+    return std::nullopt;
+}
+
+} // namespace kelpo::cli
