@@ -328,6 +328,7 @@ void MainWindow::wireCommands()
     wireWaypointCommands();
     wireLogCommands();
     wireConvertCommands();
+    wireImportCommands();
     wireDetailsCommands();
     wireReportCommands();
     wireSketchCommands();
@@ -395,7 +396,6 @@ void MainWindow::wireCommands()
         {"mnu_Utilities_Repair", "Repair Book"},
         {"mnu_Utilities_Compress", "Compress Book"},
         {"mnu_Utilities_System", "System Resources"},
-        {"mnu_Utilities_Import", "Import Sites"},
         {"mnu_Tools_Plot", "The Plotting Tool"},
         {"mnu_options_coast", "Coastline Files"},
         {"mnu_Help_Contents", "Help"},
