@@ -5,19 +5,24 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPageLayout>
 #include <QPointer>
+
+#include <functional>
 
 class QAction;
 class QActionGroup;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QPrinter;
 
 namespace kelpo {
 
 class BookSession;
 class NoBookHint;
 class NotebookWindow;
+struct ReportModel;
 
 // frmMDI: the main window. An MDI frame holding the notebook window of the open
 // Book, carrying every menu of the program; each menu and item has its internal
@@ -60,6 +65,10 @@ class MainWindow final : public QMainWindow {
     // Utilities > Convert TDs of this Tab: preview, then one transaction.
     void convertTab();
     void wireReportCommands();
+    // A printout laid out by its caller (the sketch, the chart) through the
+    // reports' preview, print and PDF on the printer Printer Setup chose.
+    void printPrintout(const QString &jobName, const QPageLayout &own,
+                       std::function<ReportModel(const QPageLayout &)> build, QWidget *parent);
     // The log window of a stored site, modal over the notebook.
     void showLog(qint64 siteId);
     void wireDetailsCommands();
@@ -98,6 +107,7 @@ class MainWindow final : public QMainWindow {
     NoBookHint *hint_ = nullptr;
     bool ending_ = false;
     ExchangeMemory exchangeMemory_;
+    QPrinter *printer_ = nullptr; // the session's printer, owned by this window
 };
 
 } // namespace kelpo

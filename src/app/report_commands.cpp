@@ -28,9 +28,20 @@ class SessionPrinter final : public QObject {
 
 } // namespace
 
+void MainWindow::printPrintout(const QString &jobName, const QPageLayout &own,
+                               std::function<ReportModel(const QPageLayout &)> build, QWidget *parent)
+{
+    Database *db = session_.book();
+    if (!db || !printer_)
+        return;
+    ReportPrintFlow flow(ctx_, *db, session_.bookPath(), *printer_, parent ? parent : this);
+    flow.runPrintout(jobName, own, std::move(build));
+}
+
 void MainWindow::wireReportCommands()
 {
     auto *session = new SessionPrinter(this);
+    printer_ = &session->printer;
     auto run = [this, session](const ReportRequest &request) {
         Database *db = session_.book();
         if (!db)

@@ -6,6 +6,7 @@
 #include "notebook/site_editor.h"
 #include "notebook/site_page.h"
 #include "platform/paper.h"
+#include "reports/picture_printout.h"
 #include "sketch/sketch_pad.h"
 #include "sketch/sketch_window.h"
 
@@ -29,6 +30,14 @@ void MainWindow::openSketch()
         if (!pad.open())
             return;
         SketchWindow window(pad, ctx_.prompt, NotebookFont(ctx_.settings), this);
+        connect(&window, &SketchWindow::printRequested, this, [this, &pad, &window] {
+            const QImage picture = pad.model().image();
+            const qint64 site = pad.siteId();
+            const QString name = pad.siteName();
+            printPrintout(
+                QStringLiteral("Sketch of Record %1").arg(site), SketchPrintoutLayout(),
+                [=](const QPageLayout &layout) { return SketchPrintout(site, name, picture, layout); }, &window);
+        });
         window.execCentred();
     }
     book->editor()->loadCurrent();

@@ -4,10 +4,14 @@
 #include <QFont>
 #include <QHash>
 #include <QPageLayout>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
+
+class QPainter;
 
 namespace kelpo {
 
@@ -38,8 +42,18 @@ struct ReportLine {
     QString text() const;
 };
 
+// A picture on a page (a chart, a sketch): a rectangle in points and what
+// draws into it. The painter is set up so that the rectangle it is given is
+// where the picture goes on whatever device the page is painted on; the
+// drawing keeps inside it.
+struct ReportDrawing {
+    QRectF rect;
+    std::function<void(QPainter &, const QRectF &)> paint;
+};
+
 struct ReportPage {
     std::vector<ReportLine> lines;
+    std::vector<ReportDrawing> drawings;
 };
 
 struct ReportModel {

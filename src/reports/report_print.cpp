@@ -34,12 +34,9 @@ void ReportPrintFlow::errorMessage(const Error &e)
 bool ReportPrintFlow::build(const QPageLayout &layout)
 {
     BusyPointer busy(ctx_.prompt);
-    ReportSetup setup;
-    setup.bookPath = bookPath_;
-    setup.layout = layout;
     built_ = false;
     try {
-        model_ = BuildReport(db_, request_, setup, ctx_.wait);
+        model_ = builder_(layout);
     } catch (const Error &e) {
         ctx_.wait.close();
         errorMessage(e);
@@ -55,20 +52,44 @@ bool ReportPrintFlow::build(const QPageLayout &layout)
     return true;
 }
 
-void ReportPrintFlow::run(const ReportRequest &request)
+void ReportPrintFlow::preparePrinter(const QPageLayout &own, const QString &jobName)
 {
-    request_ = request;
-    // The paper of Printer Setup, turned as the report needs it.
-    const QPageLayout own = DefaultLayoutFor(request.kind);
+    // The paper of Printer Setup, turned as the printout needs it.
     QPageLayout layout = printer_.pageLayout();
     layout.setOrientation(own.orientation());
     layout.setUnits(QPageLayout::Point);
     layout.setMinimumMargins(QMarginsF());
     layout.setMargins(own.margins(QPageLayout::Point));
     printer_.setPageLayout(layout);
-    printer_.setDocName(ReportJobName(request));
+    printer_.setDocName(jobName);
+}
+
+void ReportPrintFlow::run(const ReportRequest &request)
+{
+    builder_ = [this, request](const QPageLayout &layout) {
+        ReportSetup setup;
+        setup.bookPath = bookPath_;
+        setup.layout = layout;
+        return BuildReport(db_, request, setup, ctx_.wait);
+    };
+    preparePrinter(DefaultLayoutFor(request.kind), ReportJobName(request));
     if (!build(printer_.pageLayout()))
         return;
+    preview();
+}
+
+void ReportPrintFlow::runPrintout(const QString &jobName, const QPageLayout &own,
+                                  std::function<ReportModel(const QPageLayout &)> build)
+{
+    builder_ = std::move(build);
+    preparePrinter(own, jobName);
+    if (!this->build(printer_.pageLayout()))
+        return;
+    preview();
+}
+
+void ReportPrintFlow::preview()
+{
     if (model_.limitReached) {
         ctx_.prompt.beep();
         ctx_.prompt.message(
@@ -76,7 +97,6 @@ void ReportPrintFlow::run(const ReportRequest &request)
                    QStringLiteral("of sites with TOC search tools.")}),
             QString(), Prompt::Icon::None);
     }
-
     QPrintPreviewDialog preview(&printer_, parent_);
     preview.setWindowTitle(QStringLiteral("Print Preview: ") + model_.title);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [this](QPrinter *printer) {

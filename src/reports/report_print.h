@@ -21,6 +21,13 @@ class ReportPrintFlow {
   public:
     ReportPrintFlow(const Context &ctx, Database &db, QString bookPath, QPrinter &printer, QWidget *parent);
     void run(const ReportRequest &request);
+    // A printout its caller lays out (a sketch, a chart, a chart with the
+    // tab's sites): the same preview, print and PDF as the reports. own gives
+    // its orientation and margins on the paper of Printer Setup; build lays it
+    // out for the paper it is given (again when the paper is changed in the
+    // preview) and may throw Error.
+    void runPrintout(const QString &jobName, const QPageLayout &own,
+                     std::function<ReportModel(const QPageLayout &)> build);
 
     // Tests: called with the preview dialog as it opens.
     static std::function<void(QPrintPreviewDialog &)> &previewOpened();
@@ -34,6 +41,8 @@ class ReportPrintFlow {
 
   private:
     bool build(const QPageLayout &layout);
+    void preparePrinter(const QPageLayout &own, const QString &jobName);
+    void preview();
     void errorMessage(const Error &e);
     void printFromPreview(QPrintPreviewDialog &preview);
     void savePdfFromPreview();
@@ -43,7 +52,7 @@ class ReportPrintFlow {
     QString bookPath_;
     QPrinter &printer_;
     QWidget *parent_;
-    ReportRequest request_;
+    std::function<ReportModel(const QPageLayout &)> builder_;
     ReportModel model_;
     bool built_ = false;
 };

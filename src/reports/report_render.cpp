@@ -22,6 +22,17 @@ void PaintReportPage(QPainter &painter, const ReportModel &model, int page)
             painter.setFont(metrics.font(line.size, item.bold, item.italic, item.underline));
             painter.drawText(QPointF(item.x * unit, line.y * unit), item.text);
         }
+    for (const ReportDrawing &drawing : model.pages[size_t(page)].drawings) {
+        if (!drawing.paint)
+            continue;
+        const QRectF r(drawing.rect.x() * unit, drawing.rect.y() * unit, drawing.rect.width() * unit,
+                       drawing.rect.height() * unit);
+        painter.save();
+        painter.setClipRect(r, Qt::IntersectClip);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        drawing.paint(painter, r);
+        painter.restore();
+    }
     painter.restore();
 }
 

@@ -505,7 +505,7 @@ void SketchWindow::buildMenus()
     auto *import = addItem(image, QStringLiteral("mnu_View_Import"), QStringLiteral("&Import"));
     connect(image, &QMenu::aboutToShow, this, &SketchWindow::updateMenus);
     // Printing goes through the program's print system with its preview.
-    connect(print, &QAction::triggered, this, [this] { NotYetAvailable(prompt_, QStringLiteral("Printing")); });
+    connect(print, &QAction::triggered, this, &SketchWindow::printRequested);
     connect(grid, &QAction::toggled, this, [this](bool on) {
         canvas_->grid = on;
         canvas_->update();

@@ -38,6 +38,11 @@ class SketchWindow final : public QDialog {
     // Shows the window modally in the middle of the screen.
     int execCentred();
 
+  signals:
+    // Image > Print: the caller prints the pad's picture.
+    void printRequested();
+
+  public:
     // The pen style is the program's, kept from one opening of the pad to the next.
     static int penStyle;
 

@@ -1,10 +1,12 @@
 #include "book/log.h"
 #include "book/sites.h"
+#include "reports/picture_printout.h"
 #include "reports/report_formats.h"
 #include "reports/report_render.h"
 #include "reports/reports.h"
 #include "support/book_fixture.h"
 
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -473,6 +475,65 @@ class TestReports : public QObject {
             QVERIFY2(td1Columns.size() == 1 && td2Columns.size() == 1,
                      qPrintable(QStringLiteral("%1 / %2 columns").arg(td1Columns.size()).arg(td2Columns.size())));
         }
+    }
+
+    // The sketch's printout: its line, then the picture at the page's width or
+    // at half of the height below the line, proportions kept; painted where
+    // the model puts it, on an image and in a PDF.
+    void sketchPrintout_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<bool>("fullWidth");
+        QTest::newRow("wide picture: page width") << QSize(400, 200) << true;
+        QTest::newRow("tall picture: half the page") << QSize(200, 400) << false;
+        QTest::newRow("square picture: half the page") << QSize(300, 300) << false;
+    }
+    void sketchPrintout()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(bool, fullWidth);
+        QImage red(picture, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        const QPageLayout layout = SketchPrintoutLayout();
+        const ReportModel m = SketchPrintout(5, QStringLiteral("Bob's [old] wreck"), red, layout);
+        QCOMPARE(m.pages.size(), size_t(1));
+        const ReportPage &page = m.pages[0];
+        QCOMPARE(page.lines.size(), size_t(1));
+        QCOMPARE(page.lines[0].items.at(0).text, QStringLiteral("Record 5"));
+        QCOMPARE(page.lines[0].items.at(1).text, QStringLiteral("Bob's [old] wreck"));
+        QVERIFY(page.lines[0].items.at(1).x > 0);
+        QCOMPARE(page.drawings.size(), size_t(1));
+        const QRectF area = layout.paintRect(QPageLayout::Point);
+        const QRectF r = page.drawings[0].rect;
+        QVERIFY(r.top() > page.lines[0].y);
+        QCOMPARE(qRound(r.width() * picture.height()), qRound(r.height() * picture.width()));
+        if (fullWidth)
+            QCOMPARE(r.width(), area.width());
+        else
+            QCOMPARE(r.height(), (area.height() - r.top()) / 2);
+
+        // Painted at 72 dots per inch the picture covers its rectangle and no more.
+        QImage paper(area.size().toSize(), QImage::Format_RGB32);
+        paper.setDotsPerMeterX(2835); // 72 dpi
+        paper.setDotsPerMeterY(2835);
+        paper.fill(Qt::white);
+        {
+            QPainter painter(&paper);
+            PaintReportPage(painter, m, 0);
+        }
+        QCOMPARE(paper.pixel(r.center().toPoint()), qRgb(255, 0, 0));
+        QCOMPARE(paper.pixel(qRound(r.right()) - 2, qRound(r.bottom()) - 2), qRgb(255, 0, 0));
+        QCOMPARE(paper.pixel(qRound(r.center().x()), qRound(r.bottom()) + 3), qRgb(255, 255, 255));
+        if (!fullWidth)
+            QCOMPARE(paper.pixel(qRound(r.right()) + 3, qRound(r.center().y())), qRgb(255, 255, 255));
+
+        const QString pdf = fx->folder.file(QStringLiteral("sketch.pdf"));
+        QCOMPARE(WriteReportPdf(m, pdf), QString());
+        QProcess p;
+        p.start(QStandardPaths::findExecutable("pdftotext"), {"-layout", pdf, "-"});
+        QVERIFY(p.waitForFinished(60000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(text.contains(QRegularExpression("Record 5 +Bob's \\[old\\] wreck")), qPrintable(text));
     }
 };
 

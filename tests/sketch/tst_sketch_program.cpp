@@ -8,6 +8,7 @@
 #include "notebook/site_editor.h"
 #include "notebook/site_page.h"
 #include "platform/settings.h"
+#include "reports/report_print.h"
 #include "sketch/sketch_model.h"
 #include "sketch/sketch_window.h"
 #include "support/book_fixture.h"
@@ -15,6 +16,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -111,6 +116,41 @@ class TestSketchProgram : public QObject {
         onPad([&] { p.window->item(QStringLiteral("mnu_Tools_Sketch"))->trigger(); },
               [&](SketchWindow *pad) { pad->item(QStringLiteral("menu_Close"))->trigger(); });
         QVERIFY(p.prompt.shown.isEmpty());
+    }
+
+    // Image > Print shows the pad's picture in the print preview, whose
+    // Save as PDF keeps it with the site's line above it.
+    void printThroughPreview()
+    {
+        Program p;
+        QVERIFY(p.notebook()->controller().turnToSite(kSite));
+        const QString pdf = p.fx.folder.file(QStringLiteral("sketch"));
+        p.prompt.files << pdf;
+        int pages = -1;
+        ReportPrintFlow::previewOpened() = [&](QPrintPreviewDialog &preview) {
+            auto *widget = preview.findChild<QPrintPreviewWidget *>();
+            QVERIFY(widget);
+            QTRY_VERIFY(widget->pageCount() > 0);
+            pages = widget->pageCount();
+            preview.findChild<QToolButton *>(QStringLiteral("btnSaveAsPdf"))->click();
+            preview.reject();
+        };
+        onPad([&] { p.window->item(QStringLiteral("mnu_Tools_Sketch"))->trigger(); },
+              [&](SketchWindow *pad) {
+                  pad->toolButton(SketchModel::FilledRectangles)->click();
+                  QTest::mousePress(pad->canvas(), Qt::LeftButton, {}, QPoint(10, 10));
+                  QTest::mouseRelease(pad->canvas(), Qt::LeftButton, {}, QPoint(80, 60));
+                  pad->item(QStringLiteral("mnu_View_print"))->trigger();
+                  pad->item(QStringLiteral("mnu_Save"))->trigger();
+                  pad->item(QStringLiteral("menu_Close"))->trigger();
+              });
+        ReportPrintFlow::previewOpened() = nullptr;
+        QCOMPARE(pages, 1);
+        QProcess text;
+        text.start(QStandardPaths::findExecutable("pdftotext"), {"-layout", pdf + ".pdf", "-"});
+        QVERIFY(text.waitForFinished(60000));
+        const QString got = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(got.contains(QStringLiteral("Record %1").arg(kSite)), qPrintable(got));
     }
 };
 
