@@ -58,7 +58,8 @@ int main(int argc, char **argv)
         auto db = Database::open(source);
         db->execute("INSERT INTO Log (SiteID, Date, StartTime, EndTime, Buddy, Catch, Qty, Seas, Comment) SELECT ID, "
                     "'1997-06-14', '08:30', '09:15', 'Ann', 'Grouper', 2, 'Calm', 'Bottom at ' || Depth FROM Records");
-        db->execute("INSERT INTO Site (ID, Description, Cause) SELECT ID, 'Hull', 'Storm' FROM Records WHERE ID % 10 = 0");
+        db->execute(
+            "INSERT INTO Site (ID, Description, Cause) SELECT ID, 'Hull', 'Storm' FROM Records WHERE ID % 10 = 0");
     }
 
     QStringList records = RecordColumns();

@@ -2,6 +2,7 @@
 
 #include "book/book_dates.h"
 #include "book/book_file.h"
+#include "book/book_rows.h"
 #include "platform/database.h"
 
 #include <QDateTime>
@@ -119,33 +120,25 @@ ConversionResult ConvertToBook(const Context &ctx, TableSource &source, const QS
                     continue;
                 const QStringList sourceCols = source.columns(from);
                 QList<TargetColumn> cols;
-                Statement info =
-                    db->prepare(QStringLiteral("SELECT name, upper(type), \"notnull\" FROM pragma_table_info(?)"));
-                info.bind(1, table);
-                while (info.step()) {
-                    const QString name = info.value(0).toString();
+                for (const book::TableColumn &c : book::TableColumns(*db, table))
                     for (int i = 0; i < sourceCols.size(); ++i)
-                        if (sourceCols[i].compare(name, Qt::CaseInsensitive) == 0)
-                            cols.append({name, i, info.value(1).toString(), info.value(2).toInt() != 0});
-                }
+                        if (sourceCols[i].compare(c.name, Qt::CaseInsensitive) == 0)
+                            cols.append({c.name, i, c.type, c.required});
                 if (cols.isEmpty())
                     continue;
-                db->execute(QStringLiteral("DELETE FROM \"%1\"").arg(table));
-                QStringList names, marks;
-                for (const TargetColumn &c : cols) {
-                    names << QLatin1Char('"') + c.name + QLatin1Char('"');
-                    marks << QStringLiteral("?");
-                }
-                Statement insert =
-                    db->prepare(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                                    .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+                book::ClearTable(*db, table);
+                QStringList names;
+                for (const TargetColumn &c : cols)
+                    names << c.name;
+                book::RowWriter writer(*db, table, names);
+                QVariantList values;
                 int count = 0;
                 const QString line = table + QStringLiteral(" Records Processed : ");
                 source.readRows(from, [&](const QVariantList &row) {
-                    insert.reset();
-                    for (int i = 0; i < cols.size(); ++i)
-                        insert.bind(i + 1, bookValue(row.value(cols[i].sourceIndex), cols[i].type, cols[i].required));
-                    insert.run();
+                    values.clear();
+                    for (const TargetColumn &c : cols)
+                        values << bookValue(row.value(c.sourceIndex), c.type, c.required);
+                    writer.add(values);
                     ++count;
                     if (pump.step())
                         ctx.wait.setLine(line + QString::number(count));
@@ -163,10 +156,10 @@ ConversionResult ConvertToBook(const Context &ctx, TableSource &source, const QS
                 tx.rollback();
             } else {
                 tx.commit();
-                const QVariant integrity = db->scalar(QStringLiteral("PRAGMA integrity_check"));
-                if (integrity.toString() != QLatin1String("ok"))
+                const QString integrity = book::IntegrityCheck(*db);
+                if (integrity != QLatin1String("ok"))
                     throw Error(err::UnrecognizedFormat,
-                                QStringLiteral("The new Book failed its check: %1").arg(integrity.toString()));
+                                QStringLiteral("The new Book failed its check: %1").arg(integrity));
             }
         }
         if (result.cancelled) {

@@ -17,6 +17,7 @@ class TestImportSitesCli : public QObject {
     void importsAndKeepsTheLoad()
     {
         test::TempProgramFolder folder;
+        folder.copyShipped(book::kTemplateFile);
         const QString source = folder.copyShipped(book::kSampleBook, "SAMPLE.MDB");
         const QString dest = folder.file("NEW.MDB");
         const int sites = Database::open(source)->scalar("SELECT count(*) FROM Records WHERE Name <> ''").toInt();
