@@ -3,6 +3,7 @@
 #include "book/book_file.h"
 #include "book/book_session.h"
 #include "cli/cli_prompt.h"
+#include "cli/coastline_command.h"
 #include "cli/log_output.h"
 #include "book/sites.h"
 #include "cli/site_output.h"
@@ -209,6 +210,8 @@ const char *const kMainHelp = "Usage: kelpo-cli COMMAND ... [--help]\n"
                               "  report BOOK KIND --output FILE.pdf\n"
                               "                                print a report as a PDF file: page, tab, sites,\n"
                               "                                duplicates or counts\n"
+                              "  coastline --north N --south S --west W --east E --output FILE.cst\n"
+                              "                                make a coastline file from the GSHHG shorelines\n"
                               "\n"
                               "Listings take --format table|csv|json (default table); the columns are\n"
                               "ID, Region, Area, Rating, SiteType, Name, LAT, L1, LON, L2, TD1, TD2, Depth.\n"
@@ -1525,6 +1528,8 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err)
             return commandLog(rest, out, err);
         if (command == QLatin1String("report"))
             return commandReport(rest, out, err);
+        if (command == QLatin1String("coastline"))
+            return CommandCoastline(rest, out, err);
         throw UsageError{QStringLiteral("unknown command '%1' (see %2 --help)").arg(command, kProgram)};
     } catch (const UsageError &e) {
         say(err, e.text);

@@ -132,6 +132,7 @@ SettingsResult ReadSettings(Settings &s, Prompt &prompt, const std::function<voi
     try {
         if (!ChooseSettingsFolder(prompt))
             return SettingsResult::EndProgram;
+        const bool fresh = !QFileInfo::exists(settingsFilePath());
 
         // SystemDB names the engine's system database. SQLite has none, but the
         // key is kept, and writing it proves at start-up that KELPO.INI can be written.
@@ -153,6 +154,12 @@ SettingsResult ReadSettings(Settings &s, Prompt &prompt, const std::function<voi
                 return SettingsResult::EndProgram;
             }
         }
+
+        // A fresh settings file points the plot tool at the coastline shipped
+        // beside the sample Book, so that Load Coastline shows a coast at once.
+        const QString shippedCoast = inFolder(programFolder(), kShippedCoastlineFileName);
+        if (fresh && QFileInfo(shippedCoast).isFile())
+            step([&] { SaveICoast(shippedCoast); });
 
         step([&] {
             const QString v = readKey(kEnvirons, QStringLiteral("IScreenFName"));

@@ -29,6 +29,9 @@ struct Settings {
 };
 
 inline const QString kSettingsFileName = QStringLiteral("KELPO.INI");
+// The coastline of the sample Book's Regions, made at build time from the
+// GSHHG shorelines into the program folder; a fresh KELPO.INI names it as ICoast.
+inline const QString kShippedCoastlineFileName = QStringLiteral("SAMPLE.CST");
 
 // KELPO.INI in the data folder.
 QString settingsFilePath();

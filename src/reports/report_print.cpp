@@ -122,7 +122,12 @@ void ReportPrintFlow::preview()
         if (QWidget *button = bar->widgetForAction(pdf))
             button->setObjectName(QStringLiteral("btnSaveAsPdf"));
     }
-    preview.resize(parent_ ? parent_->window()->size() * 0.9 : QSize(900, 700));
+    // As large as the program's main window allows, also when a smaller
+    // window (the sketch pad) asks for the printout.
+    QWidget *top = parent_ ? parent_->window() : nullptr;
+    while (top && top->parentWidget())
+        top = top->parentWidget()->window();
+    preview.resize(top ? top->size() * 0.9 : QSize(900, 700));
     if (previewOpened())
         QMetaObject::invokeMethod(
             &preview, [&preview] { previewOpened()(preview); }, Qt::QueuedConnection);

@@ -357,6 +357,23 @@ class TestSettings : public QObject {
         QCOMPARE(settings_.lastDB, QString());
     }
 
+    // A fresh KELPO.INI names the shipped coastline as ICoast when it is there;
+    // a settings file already in use is left as it is.
+    void freshSettingsNameTheShippedCoastline()
+    {
+        kelpo::test::WriteFile(program_->file("SAMPLE.CST"), "coast\r\n0\r\n");
+        QCOMPARE(kelpo::ReadSettings(settings_, *prompt_), SettingsResult::Ok);
+        QCOMPARE(kelpo::ReadICoast(), program_->file("SAMPLE.CST"));
+        kelpo::SaveICoast(QStringLiteral("/home/me/charts/keys.cst"));
+        QCOMPARE(kelpo::ReadSettings(settings_, *prompt_), SettingsResult::Ok);
+        QCOMPARE(kelpo::ReadICoast(), QStringLiteral("/home/me/charts/keys.cst"));
+
+        QFile::remove(program_->file("KELPO.INI"));
+        QFile::remove(program_->file("SAMPLE.CST"));
+        QCOMPARE(kelpo::ReadSettings(settings_, *prompt_), SettingsResult::Ok);
+        QCOMPARE(kelpo::ReadICoast(), QString());
+    }
+
     void otherKeysRoundTrip()
     {
         QCOMPARE(kelpo::ReadPCX(), QString());
