@@ -15,11 +15,13 @@ set(features notebook waypoints convert logbook details reports utilities plot s
 set(uses_platform "")
 set(uses_geo platform)
 set(uses_book platform geo)
+# Old Jet Books are read below the features, which offer their conversion.
+set(uses_jet platform geo book)
 foreach(feature IN LISTS features)
-  set(uses_${feature} platform geo book)
+  set(uses_${feature} platform geo book jet)
 endforeach()
-set(uses_app platform geo book ${features})
-set(uses_cli platform geo book ${features})
+set(uses_app platform geo book jet ${features})
+set(uses_cli platform geo book jet ${features})
 
 # Programs that must stay free of windows like the core libraries.
 set(widget_free_programs kelpo-cli)

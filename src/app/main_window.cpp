@@ -328,6 +328,7 @@ void MainWindow::wireCommands()
     wireWaypointCommands();
     wireLogCommands();
     wireConvertCommands();
+    wireImportCommands();
     wireDetailsCommands();
     wireReportCommands();
     wireUtilityCommands();
@@ -391,7 +392,6 @@ void MainWindow::wireCommands()
         const char *item;
         const char *feature;
     } kNotYet[] = {
-        {"mnu_Utilities_Import", "Import Sites"},
         {"mnu_Help_Contents", "Help"},
         {"mnu_Help_Search", "Help"},
         {"mnu_Help_Tutorial", "The tutorial"},

@@ -62,6 +62,7 @@ class MainWindow final : public QMainWindow {
     void wireWaypointCommands();
     void wireLogCommands();
     void wireConvertCommands();
+    void wireImportCommands();
     // The site page's Calculate action on the values the page shows.
     void calculateSite();
     // The converter window for a stored site, modal over the notebook.

@@ -2,8 +2,10 @@
 
 #include "book/sites.h"
 #include "platform/like.h"
+#include "platform/text_order.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <functional>
 
@@ -217,26 +219,54 @@ class Copier {
         result_.added[table] = count;
     }
 
+    // The duplicate test of a site: the destination holds a site with its TDs
+    // (TD1 = and TD2 =), its position (LAT and LON Like, matched as
+    // themselves), or both, as far as the site has them. The destination's
+    // sites are read once into keys and every copied site adds its own, so the
+    // test costs a lookup instead of a reading of the whole destination per
+    // site (the Book has no index on these columns).
+    static QString tdKey(const QVariant &td1, const QVariant &td2)
+    {
+        return QString::number(td1.toDouble(), 'g', 17) + QChar(0x1f) + QString::number(td2.toDouble(), 'g', 17);
+    }
+    static QString positionKey(const QString &lat, const QString &lon)
+    {
+        return QString::fromStdU32String(FoldText(lat)) + QChar(0x1f) + QString::fromStdU32String(FoldText(lon));
+    }
+    void addSiteKeys(const QVariant &td1, const QVariant &td2, const QVariant &lat, const QVariant &lon)
+    {
+        const bool tds = !td1.isNull() && !td2.isNull();
+        const bool position = !lat.isNull() && !lon.isNull();
+        if (tds)
+            tdKeys_.insert(tdKey(td1, td2));
+        if (position)
+            positionKeys_.insert(positionKey(lat.toString(), lon.toString()));
+        if (tds && position)
+            bothKeys_.insert(tdKey(td1, td2) + QChar(0x1e) + positionKey(lat.toString(), lon.toString()));
+    }
+    void readSiteKeys()
+    {
+        if (keysRead_)
+            return;
+        keysRead_ = true;
+        Statement st = dst_.prepare(QStringLiteral("SELECT TD1, TD2, LAT, LON FROM Records"));
+        while (st.step())
+            addSiteKeys(st.value(0), st.value(1), st.value(2), st.value(3));
+    }
+
     bool isDuplicate(const Statement &site)
     {
         const bool noTDs = site.isNull("TD1") || site.isNull("TD2");
         const bool noPosition = site.isNull("LAT") || site.isNull("LON");
         if (noTDs && noPosition)
             return false;
-        QString where;
-        QVariantList params;
-        if (!noTDs) {
-            where = QStringLiteral("TD1 = ? AND TD2 = ?");
-            params << site.value("TD1") << site.value("TD2");
-        }
-        if (!noPosition) {
-            if (!where.isEmpty())
-                where += QStringLiteral(" AND ");
-            where += QStringLiteral("LAT LIKE ? AND LON LIKE ?");
-            params << likeLiteral(site.text("LAT").trimmed()) << likeLiteral(site.text("LON").trimmed());
-        }
-        return dst_.scalar(QStringLiteral("SELECT 1 FROM Records WHERE ") + where + QStringLiteral(" LIMIT 1"), params)
-            .isValid();
+        readSiteKeys();
+        if (noPosition)
+            return tdKeys_.contains(tdKey(site.value("TD1"), site.value("TD2")));
+        const QString position = positionKey(site.text("LAT").trimmed(), site.text("LON").trimmed());
+        if (noTDs)
+            return positionKeys_.contains(position);
+        return bothKeys_.contains(tdKey(site.value("TD1"), site.value("TD2")) + QChar(0x1e) + position);
     }
 
     void copySites()
@@ -287,6 +317,8 @@ class Copier {
             if (!store(insert))
                 continue;
             const qint64 newId = dst_.lastInsertId();
+            if (keysRead_)
+                addSiteKeys(read.value("TD1"), read.value("TD2"), read.value("LAT"), read.value("LON"));
             const qint64 oldId = read.value(0).toLongLong();
             siteIds_.insert(oldId, newId);
             ++count;
@@ -317,21 +349,21 @@ class Copier {
         for (const QString &c : cols)
             sel << quoted(c);
         Statement read = src_.prepare(QStringLiteral("SELECT %1 FROM Log ORDER BY ID").arg(sel.join(", ")));
-        Statement present = dst_.prepare(QStringLiteral("SELECT 1 FROM Log WHERE ID = ? AND SiteID = ? LIMIT 1"));
         Statement insert = dst_.prepare(insertSql(QStringLiteral("Log"), QStringList{"SiteID"} + cols));
         int count = 0;
         while (read.step()) {
             if (cancelledNow())
                 return;
-            // Entries of sites that were not copied stay behind with them.
+            // Entries follow their site. Those of sites that were not copied stay
+            // behind with them: attached to a destination site they would belong
+            // to another site than their own. Those of a copied site are all
+            // copied, as the site is new to the destination; a test for the
+            // source entry's ID and SiteID there could only find an unrelated
+            // entry of another site and drop this one.
             const auto site = siteIds_.constFind(read.value(1).toLongLong());
-            if (site == siteIds_.cend())
+            if (site == siteIds_.cend()) {
+                ++result_.logsLeftBehind;
                 continue;
-            if (!opt_.upgrade) {
-                present.reset();
-                present.bind(1, read.value(0)).bind(2, read.value(1));
-                if (present.step())
-                    continue;
             }
             insert.reset();
             insert.bind(1, *site);
@@ -353,6 +385,8 @@ class Copier {
     EventPump pump_;
     bool stopped_ = false;
     QHash<qint64, qint64> siteIds_;
+    bool keysRead_ = false;
+    QSet<QString> tdKeys_, positionKeys_, bothKeys_;
 };
 
 } // namespace

@@ -27,6 +27,9 @@ struct CopyResult {
     bool committed = false;
     bool cancelled = false;   // the wait window's Cancel stopped the walk early
     QMap<QString, int> added; // rows added per table
+    // Log entries of source sites that were not copied (duplicates, unnamed):
+    // they stay with their site in the source.
+    int logsLeftBehind = 0;
 };
 
 // The wait window and the questions are the context's.

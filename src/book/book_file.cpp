@@ -2,6 +2,7 @@
 
 #include "platform/durable_file.h"
 #include "platform/error.h"
+#include "platform/prompt.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,6 +58,15 @@ std::optional<QDate> ParseVerDate(const QString &ver)
     if (!d.isValid())
         return std::nullopt;
     return d;
+}
+
+// The fixed lines around the support line read as one sentence: "... See the
+// User Manual for additional help; the README's Books section has more details."
+QString NotABookMessage(const QString &displayName)
+{
+    return lines({QStringLiteral("The file ") + displayName, QStringLiteral("is not a Kelpo Book file. See"),
+                  QStringLiteral("the User Manual for additional"),
+                  QStringLiteral("help; the README's Books section has"), QStringLiteral("more details.")});
 }
 
 BookCheck CheckBook(const QString &path)

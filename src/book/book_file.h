@@ -43,6 +43,9 @@ struct BookCheck {
     QString errorText;
 };
 
+// The message that a file is not a Book of this program, naming it as the user chose it.
+QString NotABookMessage(const QString &displayName);
+
 // Opens the file read-only and checks its Version row (and, for a current Book,
 // that its tables are there). Never writes to the file.
 BookCheck CheckBook(const QString &path);

@@ -21,14 +21,7 @@ const QString kTutorialFile = QStringLiteral("KELPOHT.HLP");
 
 QString str(int n) { return SignedNumberText(n); }
 
-// The fixed lines around the support line read as one sentence: "... See the
-// User Manual for additional help; the README's Books section has more details."
-QString notABookMessage(const QString &displayName)
-{
-    return lines({QStringLiteral("The file ") + displayName, QStringLiteral("is not a Kelpo Book file. See"),
-                  QStringLiteral("the User Manual for additional"),
-                  QStringLiteral("help; the README's Books section has"), QStringLiteral("more details.")});
-}
+QString notABookMessage(const QString &displayName) { return book::NotABookMessage(displayName); }
 
 } // namespace
 
@@ -105,7 +98,16 @@ bool BookSession::OpenBook(const QString &path)
     const BookCheck check = book::CheckBook(path);
     switch (check.kind) {
     case BookCheck::Kind::JetBook:
-        // Books kept in the old Jet format are recognised but not converted here.
+        // A Book kept in the old Jet format is converted into a new Book beside
+        // it, which is then opened; the old file stays as it is.
+        if (convertJet_) {
+            const QString converted = convertJet_(displayName);
+            if (converted.isEmpty()) {
+                path_ = displayName;
+                return false;
+            }
+            return OpenBook(converted);
+        }
         prompt.beep();
         prompt.message(
             lines({QStringLiteral("The file ") + displayName, QStringLiteral("is a Book in the old Jet (.MDB)"),

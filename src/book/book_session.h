@@ -58,6 +58,11 @@ class BookSession : public QObject {
     // and the command then does nothing.
     void setLeaveNotebook(std::function<bool()> check) { leaveNotebook_ = std::move(check); }
 
+    // Opening a Book in the old Jet format: offers its conversion and returns
+    // the new Book's path, or "" (declined, failed; it says why itself). Unset,
+    // such Books are refused.
+    void setConvertJet(std::function<QString(const QString &)> convert) { convertJet_ = std::move(convert); }
+
     // Start-up failures that reach the start-up itself: shows what the error
     // calls for and leaves the program without a Book. False when the program must end.
     bool StartupFailed(int number, const QString &text);
@@ -87,6 +92,7 @@ class BookSession : public QObject {
     QString path_;
     bool waitActive_ = false;
     std::function<bool()> leaveNotebook_;
+    std::function<QString(const QString &)> convertJet_;
 };
 
 // Where File > New puts a Book named by the user: ".MDB" is added unless the

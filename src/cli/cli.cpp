@@ -10,6 +10,9 @@
 #include "cli/site_output.h"
 #include "cli/utility_commands.h"
 #include "convert/loran.h"
+#include "jet/book_conversion.h"
+#include "jet/jet_file.h"
+#include "jet/jet_offer.h"
 #include "convert/position_text.h"
 #include "convert/td_conversion.h"
 #include "notebook/notebook_controller.h"
@@ -22,6 +25,7 @@
 #include "platform/number_text.h"
 #include "reports/report_render.h"
 #include "reports/reports.h"
+#include "utilities/import_sites.h"
 #include "utilities/statistics.h"
 #include "waypoints/gpx_import.h"
 #include "waypoints/gpx_reader.h"
@@ -200,6 +204,10 @@ const char *const kMainHelp = "Usage: kelpo-cli COMMAND ... [--help]\n"
                               "  convert-tds BOOK --region R [--apply]\n"
                               "                                give the Region's sites that have TDs and no\n"
                               "                                position their calculated positions\n"
+                              "  convert OLD.MDB NEW.MDB       convert an old Book in the Jet format into a\n"
+                              "                                new Book\n"
+                              "  import-sites BOOK FROM.MDB [--allow-duplicates]\n"
+                              "                                copy the sites of another Book into BOOK\n"
                               "  log BOOK --site ID            list the fish and dive log entries of a site\n"
                               "  report BOOK KIND --output FILE.pdf\n"
                               "                                print a report as a PDF file: page, tab, sites,\n"
@@ -341,6 +349,31 @@ const char *const kImportHelp = "Usage: kelpo-cli import BOOK FILE [--kind waypo
                                 "Exit status 0 when sites were added, 1 when the file held none, 2 on bad usage,\n"
                                 "a file that is neither PCX5 nor GPX, a line that cannot be read or a failure.\n";
 
+const char *const kImportSitesHelp = "Usage: kelpo-cli import-sites BOOK FROM.MDB [--allow-duplicates]\n"
+                                     "\n"
+                                     "Copies the sites of the Book FROM.MDB (or an upgrade file .UDB) into BOOK, as\n"
+                                     "Utilities > Import Sites does, with their grouping items, units, sources,\n"
+                                     "catch kinds, structure details and log entries, and keeps the load. A site\n"
+                                     "without a name is not copied, nor, without --allow-duplicates, a site whose\n"
+                                     "TDs and position BOOK holds already; the log entries of a site not copied\n"
+                                     "stay in FROM.MDB. BOOK is made from the template TEMP.TDB when it does not\n"
+                                     "exist. Everything is added in one transaction: a failure adds nothing.\n"
+                                     "Prints how many rows of each table were added.\n"
+                                     "Exit status 0 when the load was kept, 2 on bad usage, a file that is not a\n"
+                                     "Book or a failure.\n";
+
+const char *const kConvertHelp = "Usage: kelpo-cli convert OLD.MDB NEW.MDB\n"
+                                 "\n"
+                                 "Converts a Book kept in the old Jet (Access .MDB) format, as the earlier\n"
+                                 "program wrote it, into a new Book NEW.MDB made from the template TEMP.TDB:\n"
+                                 "every Book table's rows are copied with their numbers, positions, TDs,\n"
+                                 "notes, dates, Yes/No fields and pictures' bytes. OLD.MDB is only read.\n"
+                                 "NEW.MDB must not exist; it appears only once it is complete and checked.\n"
+                                 "Prints how many rows of each table were copied and the tables that are no\n"
+                                 "Book table (left out).\n"
+                                 "Exit status 0 when converted, 2 on bad usage, a file that is not a Jet\n"
+                                 "Book, one that cannot be read, or a failure.\n";
+
 const char *const kReportHelp = "Usage: kelpo-cli report BOOK KIND [--site ID | --region R] --output FILE.pdf\n"
                                 "\n"
                                 "Writes one of the reports of File > Print as a PDF file, laid out as the\n"
@@ -426,9 +459,9 @@ std::unique_ptr<Database> openBookReadOnly(const QString &path, QTextStream &err
     case book::BookCheck::Kind::Book:
         break;
     case book::BookCheck::Kind::JetBook:
-        say(err, QStringLiteral("The file %1 is a Book in the old Jet (.MDB) database format, which this version "
-                                "cannot open yet.")
-                     .arg(path));
+        say(err, QStringLiteral("The file %1 is in the old Jet (.MDB) database format; convert it into a Book with "
+                                "%2 convert first.")
+                     .arg(path, kProgram));
         throw Failed{};
     case book::BookCheck::Kind::NotABook:
     case book::BookCheck::Kind::Failed:
@@ -1360,6 +1393,108 @@ int commandConvertTds(const QStringList &words, QTextStream &out, QTextStream &e
 
 } // namespace
 
+// The prompt of a command run without questions: the question that ends a load
+// is answered by keeping it; every other message goes to the error stream.
+class KeepingPrompt final : public Prompt {
+  public:
+    explicit KeepingPrompt(Prompt &messages) : messages_(messages) {}
+    void beep() override {}
+    Answer message(const QString &text, const QString &title, Icon icon, Buttons buttons) override
+    {
+        switch (buttons) {
+        case Buttons::OkCancel:
+            return Answer::Ok;
+        case Buttons::YesNo:
+        case Buttons::YesNoCancel:
+            return Answer::Yes;
+        default:
+            return messages_.message(text, title, icon, buttons);
+        }
+    }
+    QString input(const QString &, const QString &, const QString &) override { return {}; }
+    QString openFile(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFile(const QString &, const QString &, const QString &) override { return {}; }
+
+  private:
+    void setBusy(bool) override {}
+    Prompt &messages_;
+};
+
+int commandImportSites(const Context &ctx, const QStringList &words, QTextStream &out)
+{
+    const QString command = QStringLiteral("import-sites");
+    const Args a = parseArgs(words, {{QStringLiteral("allow-duplicates"), Arity::Flag}}, command);
+    if (a.help) {
+        out << kImportSitesHelp;
+        return kListed;
+    }
+    const QString book = bookArgument(a, command, 2);
+    if (a.positionals.size() < 2)
+        throw UsageError{
+            QStringLiteral("%1: the Book to import from is missing (see %2 %1 --help)").arg(command, kProgram)};
+    const QString from = a.positionals.at(1);
+    KeepingPrompt keeping(ctx.prompt);
+    Settings settings = ctx.settings;
+    settings.allowDups = a.options.contains(QStringLiteral("allow-duplicates"));
+    const Context keep{keeping, ctx.wait, settings};
+    ImportSites import(keep);
+    import.convertJet = [&](const QString &path) { const QString converted = jet::OfferJetConversion(keep, path, false);
+    if (!converted.isEmpty())
+        out << "Converted the old Book " << path << " into " << converted << '\n';
+    return converted;
+};
+const ImportSitesResult r = import.importFiles(from, book);
+if (!r.committed)
+    return kFailed;
+static const char *const tables[][2] = {
+    {"Area", "Regions"},         {"Categories", "Areas"}, {"SubCat", "Ratings"},
+    {"SiteTypes", "Site Types"}, {"UOM", "Units"},        {"Source", "Sources"},
+    {"Catch", "Catch kinds"},    {"Records", "Sites"},    {"Site", "Structure details"},
+    {"Log", "Log entries"}};
+out << "Imported " << r.source << " into " << r.destination << '\n';
+for (const auto &t : tables)
+    out << t[1] << " added: " << r.added.value(QString::fromLatin1(t[0])) << '\n';
+if (r.logEntriesLeftBehind > 0)
+    out << "Log entries of sites not copied, left in " << r.source << ": " << r.logEntriesLeftBehind << '\n';
+out.flush();
+return kListed;
+} // namespace kelpo::cli
+
+int commandConvert(const Context &ctx, const QStringList &words, QTextStream &out, QTextStream &err)
+{
+    const QString command = QStringLiteral("convert");
+    const Args a = parseArgs(words, {}, command);
+    if (a.help) {
+        out << kConvertHelp;
+        return kListed;
+    }
+    const QString old = bookArgument(a, command, 2);
+    if (a.positionals.size() < 2)
+        throw UsageError{
+            QStringLiteral("%1: the new Book's file name is missing (see %2 %1 --help)").arg(command, kProgram)};
+    const QString target = a.positionals.at(1);
+    if (!IsJetDatabaseFile(old)) {
+        say(err, QStringLiteral("%1 is not a file in the Jet (.MDB) database format").arg(old));
+        return kFailed;
+    }
+    auto file = jet::JetFile::open(old);
+    if (jet::CheckSourceBook(*file).kind != jet::SourceBookCheck::Kind::Book) {
+        say(err, QStringLiteral("The file %1 is not a Kelpo Book file.").arg(old));
+        return kFailed;
+    }
+    const jet::ConversionResult r =
+        jet::ConvertToBook(ctx, *file, inFolder(programFolder(), book::kTemplateFile), target);
+    if (!r.converted)
+        return kFailed;
+    out << "Converted " << old << " into " << target << '\n';
+    for (auto it = r.rows.cbegin(); it != r.rows.cend(); ++it)
+        out << it.key() << ": " << it.value() << " rows\n";
+    if (!r.tablesLeftOut.isEmpty())
+        out << "Left out (no Book table): " << r.tablesLeftOut.join(QStringLiteral(", ")) << '\n';
+    out.flush();
+    return kListed;
+}
+
 int RunCli(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     // The messages go to the error stream; nothing waits for a user.
@@ -1396,6 +1531,10 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err)
             return commandLl2td(rest, out, err);
         if (command == QLatin1String("convert-tds"))
             return commandConvertTds(rest, out, err);
+        if (command == QLatin1String("convert"))
+            return commandConvert(ctx, rest, out, err);
+        if (command == QLatin1String("import-sites"))
+            return commandImportSites(ctx, rest, out);
         if (command == QLatin1String("log"))
             return commandLog(rest, out, err);
         if (command == QLatin1String("report"))
