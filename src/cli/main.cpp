@@ -12,9 +12,10 @@
 
 int main(int argc, char **argv)
 {
-    // Reports measure and draw their text with the system's fonts, which a
-    // GUI application on the offscreen platform gives without a display.
-    const bool report = argc > 1 && qstrcmp(argv[1], "report") == 0;
+    // Reports and the chart measure and draw their text with the system's
+    // fonts, which a GUI application on the offscreen platform gives without
+    // a display.
+    const bool report = argc > 1 && (qstrcmp(argv[1], "report") == 0 || qstrcmp(argv[1], "plot") == 0);
     std::vector<char *> words(argv, argv + argc);
     char platform[] = "-platform";
     char offscreen[] = "offscreen";

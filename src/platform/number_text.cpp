@@ -3,6 +3,7 @@
 #include "platform/decimal.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace kelpo {
 namespace {
@@ -146,19 +147,37 @@ NumberEntry CheckNumberEntry(QStringView text, bool signAllowed)
     return end - begin > kNumberEntryDigits ? NumberEntry::TooManyDigits : NumberEntry::Ok;
 }
 
+namespace {
+
+// The shortest fixed-point text of the value; whole numbers (the usual site numbers and whole minutes) by the integer
+// route, which gives the same digits in a fraction of the time.
+std::string_view numberDigits(double value, char *buf, std::size_t size)
+{
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        const auto [end, ec] = std::to_chars(buf, buf + size, static_cast<long long>(value));
+        if (ec == std::errc())
+            return {buf, static_cast<std::size_t>(end - buf)};
+    }
+    return detail::ShortestFixed(value, buf, size);
+}
+
+} // namespace
+
 QString NumberText(double value)
 {
     char buf[detail::kFixedBufferSize];
-    const std::string_view text = detail::ShortestFixed(value, buf, sizeof buf);
+    const std::string_view text = numberDigits(value, buf, sizeof buf);
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString SignedNumberText(double value)
 {
-    QString text = NumberText(value);
-    if (!text.startsWith(u'-'))
-        text.prepend(u' ');
-    return text;
+    char buf[detail::kFixedBufferSize + 1];
+    const std::string_view text = numberDigits(value, buf + 1, sizeof buf - 1);
+    if (!text.empty() && text.front() == '-')
+        return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    buf[0] = ' ';
+    return QString::fromLatin1(buf, static_cast<qsizetype>(text.size() + 1));
 }
 
 } // namespace kelpo

@@ -1,10 +1,16 @@
 #include "plot/chart_painter.h"
 
+#include "plot/stamp_layer.h"
+
 #include "platform/number_text.h"
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
+#include <QRawFont>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -48,14 +54,30 @@ struct Mapping {
     Mapping(const ChartModel &m, const QRectF &target)
         : sx(target.width() / m.width), sy(target.height() / m.height),
           x0(target.x() + (m.width / 2 + m.centreLonMinutes()) * sx),
-          y0(target.y() + (m.height / 2 + m.centreLatMinutes()) * sy), left(target.x()), top(target.y())
+          y0(target.y() + (m.height / 2 + m.centreLatMinutes()) * sy), left(target.x()), top(target.y()),
+          width(target.width()), height(target.height())
     {
     }
+    QRectF target() const { return {left, top, width, height}; }
     // x = W/2 + (lonc - lon), stretched and moved to the target.
     QPointF operator()(double lon, double lat) const { return {x0 - lon * sx, y0 - lat * sy}; }
     QPointF chart(QPointF p) const { return {left + p.x() * sx, top + p.y() * sy}; }
-    double sx, sy, x0, y0, left, top;
+    double sx, sy, x0, y0, left, top, width, height;
 };
+
+// Whether the painter writes pixels one to one (the window, an image): then
+// the shore and the site marks take the quick ways below. A printer, a PDF or
+// a scaled preview gets the painter's own lines.
+bool drawsPixels(const QPainter &painter)
+{
+    return painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster &&
+           painter.combinedTransform().type() <= QTransform::TxTranslate;
+}
+
+double pixelRatio(const QPainter &painter)
+{
+    return painter.device() ? std::max(1.0, painter.device()->devicePixelRatioF()) : 1.0;
+}
 
 void paintCoast(QPainter &painter, const Mapping &map, const ChartModel &m, const Coastline &coast, double scale)
 {
@@ -65,13 +87,22 @@ void paintCoast(QPainter &painter, const Mapping &map, const ChartModel &m, cons
     // The view in minutes: a piece of outline is drawn when its box meets it.
     const double lonLow = m.centreLonMinutes() - m.width / 2, lonHigh = m.centreLonMinutes() + m.width / 2;
     const double latLow = m.centreLatMinutes() - m.height / 2, latHigh = m.centreLatMinutes() + m.height / 2;
-    painter.setPen(QPen(QColor::fromRgba(kCoastColour), 1.2 * scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    // On pixels the outline is a line one device pixel wide: the engine draws
+    // those straight, where a wider one goes through its general outliner,
+    // which a million-point shore keeps busy for seconds. A printer or a PDF
+    // gets the 1.2-point line it shows sharply.
+    QPen pen(QColor::fromRgba(kCoastColour), 1.2 * scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    if (drawsPixels(painter)) {
+        pen.setWidthF(1);
+        pen.setCosmetic(true);
+    }
+    painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     // One polyline per run of visible pieces; points closer than half a
     // device pixel to the last one kept add nothing to the picture.
     QPolygonF run;
     run.reserve(4096);
-    const double near = 0.5;
+    const double near = 0.5 / pixelRatio(painter);
     auto flush = [&] {
         if (run.size() > 1)
             painter.drawPolyline(run);
@@ -109,6 +140,10 @@ void paintRings(QPainter &painter, const Mapping &map, const ChartModel &m, cons
     if (!(m.rangeIncrement * std::min(map.sx, map.sy) >= 2 * scale))
         return;
     QPen pen(QColor(128, 128, 128), scale, Qt::DotLine);
+    // On pixels a dotted ring one pixel wide, drawn the engine's quick way:
+    // a view may hold a hundred of them.
+    if (drawsPixels(painter))
+        pen.setCosmetic(true);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     const QPointF c = map.chart(QPointF(m.width / 2, m.height / 2));
@@ -155,6 +190,142 @@ void paintCentre(QPainter &painter, const Mapping &map, const ChartModel &m, dou
     painter.drawText(c + QPointF(r + scale, -r - scale), QStringLiteral("C"));
 }
 
+// The labels of the drawn sites as one run of glyphs: their texts hold digits,
+// signs and points only, each laid out once, so ten thousand labels cost one
+// call to the engine instead of ten thousand text layouts.
+class LabelRun {
+  public:
+    explicit LabelRun(const QFont &font) : font_(QRawFont::fromFont(font)) {}
+
+    bool valid() const { return font_.isValid(); }
+
+    // Adds the text with its baseline starting at p; false when a character
+    // has no glyph of its own (the caller then draws the text itself).
+    bool add(const QString &text, QPointF p)
+    {
+        double x = p.x();
+        const size_t start = glyphs_.size();
+        for (const QChar c : text) {
+            const Glyph *g = glyph(c);
+            if (!g) {
+                glyphs_.resize(start);
+                positions_.resize(start);
+                return false;
+            }
+            glyphs_.push_back(g->index);
+            positions_.push_back(QPointF(x, p.y()));
+            x += g->advance;
+        }
+        return true;
+    }
+
+    void draw(QPainter &painter) const
+    {
+        if (glyphs_.empty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(font_);
+        run.setGlyphIndexes(glyphs_);
+        run.setPositions(positions_);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+    }
+
+  private:
+    struct Glyph {
+        quint32 index = 0;
+        double advance = 0;
+        bool known = false;
+        bool present = false;
+    };
+    const Glyph *glyph(QChar c)
+    {
+        const ushort u = c.unicode();
+        if (u >= 128)
+            return nullptr;
+        Glyph &g = table_[u];
+        if (!g.known) {
+            g.known = true;
+            const QList<quint32> index = font_.glyphIndexesForString(QString(c));
+            if (index.size() == 1 && index.front() != 0) {
+                g.index = index.front();
+                g.advance = font_.advancesForGlyphIndexes(index).value(0).x();
+                g.present = true;
+            }
+        }
+        return g.present ? &g : nullptr;
+    }
+
+    QRawFont font_;
+    Glyph table_[128];
+    QList<quint32> glyphs_;
+    QList<QPointF> positions_;
+};
+
+// The sites' marks and labels on pixels: a cross and each letter drawn once
+// as stamps, laid at every site on a layer of their own, and the layer laid
+// on the chart. Each stamp sits on the nearest whole device pixel.
+void paintSitesOnPixels(QPainter &painter, const Mapping &map, const ChartModel &m, const std::vector<int> &drawn,
+                        QPointF labelOffset, double arm)
+{
+    const QPaintDevice *device = painter.device();
+    const double ratio = pixelRatio(painter);
+    const int dpiX = device->logicalDpiX(), dpiY = device->logicalDpiY();
+    const QRectF target = map.target();
+    StampLayer layer(QSize(int(std::ceil(target.width() * ratio)), int(std::ceil(target.height() * ratio))),
+                     kSiteColour);
+    auto pixel = [&](QPointF p) {
+        // Far outside the layer is as good as just outside it.
+        const double x = std::clamp((p.x() - target.left()) * ratio, -1e6, 1e6);
+        const double y = std::clamp((p.y() - target.top()) * ratio, -1e6, 1e6);
+        return QPoint(int(std::lround(x)), int(std::lround(y)));
+    };
+    const QPen pen = painter.pen();
+    const double reach = arm + pen.widthF();
+    const Stamp cross = MakeStamp(QRectF(-reach, -reach, 2 * reach, 2 * reach), ratio, dpiX, dpiY, [&](QPainter &p) {
+        p.setPen(pen);
+        p.drawLine(QPointF(-arm, -arm), QPointF(arm, arm));
+        p.drawLine(QPointF(-arm, arm), QPointF(arm, -arm));
+    });
+    const QFont font = painter.font();
+    const QFontMetricsF fm(font, device);
+    struct Letter {
+        Stamp stamp;
+        double advance = 0;
+    };
+    QHash<QChar, Letter> letters;
+    auto letter = [&](QChar c) -> const Letter & {
+        auto it = letters.find(c);
+        if (it == letters.end()) {
+            Letter l;
+            l.advance = fm.horizontalAdvance(c);
+            if (!c.isSpace()) {
+                const QRectF box = fm.boundingRect(c).united(QRectF(0, -fm.ascent(), l.advance, fm.height()));
+                l.stamp = MakeStamp(box.adjusted(-2, -2, 2, 2), ratio, dpiX, dpiY, [&](QPainter &p) {
+                    p.setFont(font);
+                    p.setPen(Qt::black);
+                    p.drawText(QPointF(0, 0), QString(c));
+                });
+            }
+            it = letters.insert(c, l);
+        }
+        return *it;
+    };
+    for (int i : drawn) {
+        const ChartSite &s = m.sites[size_t(i)];
+        const QPointF at = map(s.lonMinutes, s.latMinutes);
+        layer.lay(cross, pixel(at));
+        QPointF pen = at + labelOffset;
+        for (const QChar c : m.label(s)) {
+            const Letter &l = letter(c);
+            layer.lay(l.stamp, pixel(pen));
+            pen.rx() += l.advance;
+        }
+    }
+    QImage picture = layer.take();
+    picture.setDevicePixelRatio(ratio);
+    painter.drawImage(target.topLeft(), picture);
+}
+
 void paintSites(QPainter &painter, const Mapping &map, const ChartModel &m, double scale)
 {
     const QColor red = QColor::fromRgba(kSiteColour);
@@ -164,13 +335,42 @@ void paintSites(QPainter &painter, const Mapping &map, const ChartModel &m, doub
     const double arm = 3 * scale;
     const double dx = arm + 2 * scale;
     const double dy = fm.ascent() / 2 - scale;
-    for (int i : m.drawnSites()) {
+    const std::vector<int> drawn = m.drawnSites();
+    if (drawsPixels(painter)) {
+        paintSitesOnPixels(painter, map, m, drawn, QPointF(dx, dy), arm);
+        return;
+    }
+    // On a printer or a PDF: the marks as one batch of lines, the labels as
+    // one run of glyphs.
+    QList<QLineF> marks;
+    marks.reserve(qsizetype(drawn.size()) * 2);
+    for (int i : drawn) {
         const ChartSite &s = m.sites[size_t(i)];
         const QPointF p = map(s.lonMinutes, s.latMinutes);
-        painter.drawLine(p + QPointF(-arm, -arm), p + QPointF(arm, arm));
-        painter.drawLine(p + QPointF(-arm, arm), p + QPointF(arm, -arm));
-        painter.drawText(p + QPointF(dx, dy), m.label(s));
+        marks.append(QLineF(p + QPointF(-arm, -arm), p + QPointF(arm, arm)));
+        marks.append(QLineF(p + QPointF(-arm, arm), p + QPointF(arm, -arm)));
     }
+    painter.drawLines(marks);
+    LabelRun labels(QFont(painter.font(), painter.device()));
+    for (int i : drawn) {
+        const ChartSite &s = m.sites[size_t(i)];
+        const QPointF at = map(s.lonMinutes, s.latMinutes) + QPointF(dx, dy);
+        const QString text = m.label(s);
+        if (!labels.valid() || !labels.add(text, at))
+            painter.drawText(at, text);
+    }
+    labels.draw(painter);
+}
+
+// Everything above the coastline: rings, grid, centre mark and the sites.
+void paintOverlay(QPainter &painter, const Mapping &map, const ChartModel &model, const QRectF &target, double scale)
+{
+    if (model.rings)
+        paintRings(painter, map, model, target, scale);
+    if (model.grid)
+        paintGrid(painter, map, model, target, scale);
+    paintCentre(painter, map, model, scale);
+    paintSites(painter, map, model, scale);
 }
 
 } // namespace
@@ -188,12 +388,7 @@ void PaintChart(QPainter &painter, const QRectF &target, const ChartModel &model
     const Mapping map(model, target);
     if (coast)
         paintCoast(painter, map, model, *coast, scale);
-    if (model.rings)
-        paintRings(painter, map, model, target, scale);
-    if (model.grid)
-        paintGrid(painter, map, model, target, scale);
-    paintCentre(painter, map, model, scale);
-    paintSites(painter, map, model, scale);
+    paintOverlay(painter, map, model, target, scale);
     painter.restore();
 }
 

@@ -83,6 +83,10 @@ void TestNumberText::numberText_data()
     QTest::newRow("negative fraction") << -0.25 << "-0.25";
     QTest::newRow("binary sum shown in full") << 0.1 + 0.2 << "0.30000000000000004";
     QTest::newRow("large, no exponent") << 1e21 << "1000000000000000000000";
+    QTest::newRow("site number") << 12345678.0 << "12345678";
+    QTest::newRow("whole minutes, negative") << -8200.0 << "-8200";
+    QTest::newRow("largest whole number by digits") << 999999999999999.0 << "999999999999999";
+    QTest::newRow("first past it") << 1e15 << "1000000000000000";
     QTest::newRow("small, no exponent") << 1e-7 << "0.0000001";
 }
 
@@ -105,6 +109,8 @@ void TestNumberText::signedNumberText_data()
     QTest::newRow("-5") << -5.0 << "-5";
     QTest::newRow("2.5") << 2.5 << " 2.5";
     QTest::newRow("-2622.5") << -2622.5 << "-2622.5";
+    QTest::newRow("-8200") << -8200.0 << "-8200";
+    QTest::newRow("1e15") << 1e15 << " 1000000000000000";
 }
 
 void TestNumberText::signedNumberText()

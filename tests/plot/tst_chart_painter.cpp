@@ -96,6 +96,71 @@ class TestChartPainter : public QObject {
         QVERIFY(colourAround(image, QPointF(100 + 200 / 2.0, 100 + 100 / 2.0), kSiteColour));
     }
 
+    // The sites' marks and labels the same on pixels (stamped, at either
+    // pixel ratio) and through the painter's own lines (a printer, a PDF, a
+    // scaled preview): the mark on the site, the label to its right, and a
+    // label running past the chart's edge cut there.
+    void sitesDrawnAlike_data()
+    {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<bool>("scaled");
+        QTest::newRow("pixels") << 1.0 << false;
+        QTest::newRow("pixels at ratio 2") << 2.0 << false;
+        QTest::newRow("the painter's lines") << 2.0 << true;
+    }
+
+    void sitesDrawnAlike()
+    {
+        QFETCH(double, ratio);
+        QFETCH(bool, scaled);
+        ChartModel m;
+        m.centre = {8200, 2630};
+        m.width = 50;
+        m.height = 40;
+        m.grid = false;
+        m.rings = false;
+        m.labelMode = LabelMode::Number;
+        m.sites = {{8210, 2640, 1234}, {8136, 2620, 5678}}; // the second 1 minute inside the right edge
+        const QRectF target(0, 0, 500, 400);
+
+        QImage image(int(600 * ratio), int(400 * ratio), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::gray);
+        QPainter painter(&image);
+        if (scaled)
+            painter.scale(ratio, ratio); // a transform that is not a move: the painter's own lines
+        else
+            image.setDevicePixelRatio(ratio);
+        if (!scaled) {
+            painter.end();
+            painter.begin(&image);
+        }
+        PaintChart(painter, target, m, nullptr);
+        painter.end();
+        image.setDevicePixelRatio(1);
+
+        auto px = [&](QPointF logical) { return logical * ratio; };
+        const QPointF site = m.toPixels(m.toChart(ArcMinutes(8210), ArcMinutes(2640)), target.size());
+        QVERIFY(colourAround(image, px(site), kSiteColour));
+        // The label: red a few pixels right of the mark, none left of it.
+        int right = 0, left = 0;
+        for (int y = int(px(site).y() - 8 * ratio); y <= int(px(site).y() + 6 * ratio); ++y) {
+            for (int x = int(px(site).x() + 7 * ratio); x < int(px(site).x() + 40 * ratio); ++x)
+                right += near(image.pixel(x, y), kSiteColour);
+            for (int x = int(px(site).x() - 40 * ratio); x < int(px(site).x() - 7 * ratio); ++x)
+                left += near(image.pixel(x, y), kSiteColour);
+        }
+        QVERIFY2(right > 10 * ratio * ratio, qPrintable(QString::number(right)));
+        QCOMPARE(left, 0);
+
+        const QPointF edge = m.toPixels(m.toChart(ArcMinutes(8136), ArcMinutes(2620)), target.size());
+        QVERIFY(edge.x() > 480 && edge.x() < 500);
+        QVERIFY(colourAround(image, px(edge), kSiteColour));
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = int(target.right() * ratio) + 1; x < image.width(); ++x)
+                QCOMPARE(image.pixel(x, y), QColor(Qt::gray).rgb());
+        }
+    }
+
     void pageLines()
     {
         ChartModel m;

@@ -46,6 +46,23 @@ class TestPlotCli : public QObject {
         QVERIFY(blue > 20);
     }
 
+    // The program itself, as a script runs it: the chart needs fonts, which
+    // the command gets without a display.
+    void fromTheShell()
+    {
+        const QString out = folder.file(QStringLiteral("shell.png"));
+        QProcess cli;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        cli.setProcessEnvironment(env);
+        cli.start(QStringLiteral(KELPO_CLI_BINARY), {"plot", sample, "--region", "Florida Keys", "--output", out});
+        QVERIFY(cli.waitForFinished(120000));
+        QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+        QCOMPARE(QImage(out).size(), QSize(1600, 1000));
+    }
+
     void pdf()
     {
         const QString out = folder.file(QStringLiteral("chart.pdf"));
