@@ -19,6 +19,7 @@
 #include "support/book_fixture.h"
 #include "utilities/book_maintenance.h"
 #include "utilities/book_utilities.h"
+#include "utilities/import_sites.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -189,9 +190,38 @@ void upgrade(const Run &r)
         std::exit(3);
 }
 
+// Utilities > Import Sites, the load kept: from FROM.MDB into SITES.MDB.
+void importSites(const Run &r)
+{
+    test::ScriptedPrompt prompt;
+    test::ScriptedWait wait;
+    Settings settings;
+    const Context ctx{prompt, wait, settings};
+    prompt.answers << Prompt::Answer::Ok;
+    const ImportSitesResult result =
+        ImportSites(ctx).importFiles(inFolder(r.folder, QStringLiteral("FROM.MDB")), r.book());
+    if (!result.committed)
+        std::exit(4);
+}
+
+// Utilities > Import Sites into a Book that does not exist yet: from SITES.MDB
+// into NEW.MDB, made from the template.
+void importSitesIntoNew(const Run &r)
+{
+    test::ScriptedPrompt prompt;
+    test::ScriptedWait wait;
+    Settings settings;
+    const Context ctx{prompt, wait, settings};
+    prompt.answers << Prompt::Answer::Ok;
+    const ImportSitesResult result =
+        ImportSites(ctx).importFiles(r.book(), inFolder(r.folder, QStringLiteral("NEW.MDB")));
+    if (!result.committed)
+        std::exit(4);
+}
+
 const std::map<std::string, std::function<void(const Run &)>> kOperations{
-    {"compress", compress}, {"repair", repair}, {"saveas", saveAs}, {"upgrade", upgrade},
-    // Import Sites (confirmed) goes here: the source Book beside SITES.MDB in the folder.
+    {"compress", compress}, {"repair", repair},      {"saveas", saveAs},
+    {"upgrade", upgrade},   {"import", importSites}, {"importnew", importSitesIntoNew},
 };
 
 } // namespace

@@ -1,5 +1,6 @@
-// The kill test: Compress, Repair of a damaged Book, Save As and the upgrade
-// of an older Book run in a child process (kill_child.cpp) that is killed with
+// The kill test: Compress, Repair of a damaged Book, Save As, the upgrade of
+// an older Book and Import Sites (into a Book and into a new one) run in a
+// child process (kill_child.cpp) that is killed with
 // SIGKILL at 50 moments spread evenly over the operation's steps. After every
 // kill the Book at its path opens (an unfinished change rolled back first, as
 // opening does), passes the engine's integrity check and the Book check, and
@@ -8,9 +9,7 @@
 //
 // To add an operation: a row in kOperations of kill_child.cpp, and a row in
 // operations_data() below with the folder it starts from (prepare) and the
-// files that must be whole after a kill (check). Import Sites, for one, needs
-// a source Book beside SITES.MDB and checks SITES.MDB as upgrade does, the old
-// content or the new.
+// files that must be whole after a kill (check).
 #include "book/book_file.h"
 #include "book_samples.h"
 #include "platform/database.h"
@@ -151,6 +150,33 @@ class TestKill : public QObject {
                                             requireWholeBook(o.file("COPY.MDB"), ref);
                                     });
 
+        QTest::newRow("import sites") << "import" << Prepare([](const QString &folder) {
+            sample(folder);
+            // The source: the same sample renamed, so every site is new to SITES.MDB,
+            // with log entries that follow their sites.
+            const QString from = folder + "/FROM.MDB";
+            QFile::copy(folder + "/SITES.MDB", from);
+            test::PlainSql(from, "UPDATE Records SET Name = Name || ' (from the old Book)', TD1 = NULL, TD2 = NULL, "
+                                 "LAT = printf('%d.%03d', 2000 + ID / 1000, ID % 1000), LON = '08000.000'");
+            test::PlainSql(from, "INSERT INTO Log (SiteID, Buddy, Comment) SELECT ID, 'Ann', Name FROM Records");
+        }) << Check([](const Outcome &o, const Reference &ref) {
+            requireWholeBook(o.book(), ref);
+            QVERIFY2(CheckBookHealth(o.file("FROM.MDB")).good(), "the source Book was harmed");
+        });
+
+        QTest::newRow("import sites into a new Book") << "importnew" << Prepare([](const QString &folder) {
+            sample(folder);
+        }) << Check([](const Outcome &o, const Reference &ref) {
+            QCOMPARE(test::BookContent(o.book()), ref.oldContent);
+            // The new Book appears at its path whole, or not at all.
+            if (QFileInfo::exists(o.file("NEW.MDB"))) {
+                Database::RecoverUnfinishedChange(o.file("NEW.MDB"));
+                const BookHealth health = CheckBookHealth(o.file("NEW.MDB"));
+                QVERIFY2(health.good(), qPrintable("NEW.MDB: " + BookHealthText(health)));
+                QCOMPARE(test::BookContent(o.file("NEW.MDB")), ref.newContent);
+            }
+        });
+
         QTest::newRow("upgrade of an older Book") << "upgrade" << Prepare([](const QString &folder) {
             test::PlainSql(sample(folder), "UPDATE Version SET Ver = '4/11/98'");
         }) << Check([](const Outcome &o, const Reference &ref) {
@@ -185,7 +211,12 @@ class TestKill : public QObject {
         copyFolder(master, whole);
         const long long steps = runChild(operation, whole, 0);
         QVERIFY2(steps > 10, qPrintable(QStringLiteral("%1 steps").arg(steps)));
-        ref.newContent = test::BookContent(operation == "saveas" ? whole + "/COPY.MDB" : whole + "/SITES.MDB");
+        const QString result = operation == "saveas"      ? QStringLiteral("COPY.MDB")
+                               : operation == "importnew" ? QStringLiteral("NEW.MDB")
+                                                          : QStringLiteral("SITES.MDB");
+        ref.newContent = test::BookContent(whole + "/" + result);
+        if (operation.startsWith(QLatin1String("import")) || operation == "upgrade")
+            QVERIFY2(ref.newContent != ref.oldContent, "the operation changed nothing");
         if (operation == "saveas")
             QCOMPARE(ref.newContent, ref.oldContent);
 
