@@ -7,6 +7,12 @@
 #include <QHash>
 #include <QSet>
 
+#include <sqlite3.h>
+
+#include <cstring>
+#include <optional>
+#include <utility>
+
 #include <functional>
 
 namespace kelpo::book {
@@ -99,6 +105,12 @@ class Copier {
     CopyResult run()
     {
         ctx_.wait.cancelToken().reset();
+        // An import reads the source through the destination's connection as
+        // well, so that the chosen sites and their entries are copied by the
+        // engine in a few statements (attaching is not possible inside the
+        // transaction). An upgrade keeps the walk of one row at a time.
+        SourceAttached attached(dst_, src_.path(), !opt_.upgrade);
+        bulk_ = attached.done;
         Transaction tx(dst_);
         for (const LookupTable &t : lookupTables()) {
             if (stopped_)
@@ -168,7 +180,7 @@ class Copier {
     // Yields to the window and polls the wait window's Cancel before each row.
     bool cancelledNow()
     {
-        pump_.step();
+        pumped_ = pump_.step();
         if (ctx_.wait.cancelToken().requested()) {
             ctx_.wait.setCancel(false, QStringLiteral("Ok"));
             stopped_ = true;
@@ -176,9 +188,13 @@ class Copier {
         return stopped_;
     }
 
-    void progress(const char *line, int count)
+    // The progress line, when the window is due to be drawn again, and always
+    // at the end of a table (last): a line made for every row would cost more
+    // than copying the row.
+    void progress(const char *line, int count, bool last = false)
     {
-        ctx_.wait.setLine(QString::fromLatin1(line) + QString::number(count));
+        if (pumped_ || last)
+            ctx_.wait.setLine(QString::fromLatin1(line) + QString::number(count));
     }
 
     void copyLookup(const LookupTable &t)
@@ -210,12 +226,13 @@ class Copier {
                 continue;
             insert.reset();
             for (int i = 0; i < cols.size(); ++i)
-                insert.bind(i + 1, read.value(i));
+                insert.bindColumn(i + 1, read, i);
             if (!store(insert))
                 continue;
             ++count;
             progress(t.progress, count);
         }
+        progress(t.progress, count, true);
         result_.added[table] = count;
     }
 
@@ -225,24 +242,42 @@ class Copier {
     // sites are read once into keys and every copied site adds its own, so the
     // test costs a lookup instead of a reading of the whole destination per
     // site (the Book has no index on these columns).
-    static QString tdKey(const QVariant &td1, const QVariant &td2)
+    // Two TDs are the same when their numbers are: the key holds their bits.
+    using TdKey = std::pair<quint64, quint64>;
+    static TdKey tdKey(const QVariant &td1, const QVariant &td2)
     {
-        return QString::number(td1.toDouble(), 'g', 17) + QChar(0x1f) + QString::number(td2.toDouble(), 'g', 17);
+        const double a = td1.toDouble(), b = td2.toDouble();
+        TdKey key;
+        std::memcpy(&key.first, &a, sizeof a);
+        std::memcpy(&key.second, &b, sizeof b);
+        return key;
+    }
+    // A text folded as Like compares it; ASCII text (the usual position)
+    // folds to its lower case, without the general folding's work.
+    static QString folded(const QString &text)
+    {
+        for (const QChar c : text) {
+            if (c.unicode() >= 0x80)
+                return QString::fromStdU32String(FoldText(text));
+        }
+        return text.toLower();
     }
     static QString positionKey(const QString &lat, const QString &lon)
     {
-        return QString::fromStdU32String(FoldText(lat)) + QChar(0x1f) + QString::fromStdU32String(FoldText(lon));
+        return folded(lat) + QChar(0x1f) + folded(lon);
     }
     void addSiteKeys(const QVariant &td1, const QVariant &td2, const QVariant &lat, const QVariant &lon)
     {
         const bool tds = !td1.isNull() && !td2.isNull();
         const bool position = !lat.isNull() && !lon.isNull();
+        const TdKey td = tds ? tdKey(td1, td2) : TdKey();
+        const QString where = position ? positionKey(lat.toString(), lon.toString()) : QString();
         if (tds)
-            tdKeys_.insert(tdKey(td1, td2));
+            tdKeys_.insert(td);
         if (position)
-            positionKeys_.insert(positionKey(lat.toString(), lon.toString()));
+            positionKeys_.insert(where);
         if (tds && position)
-            bothKeys_.insert(tdKey(td1, td2) + QChar(0x1e) + positionKey(lat.toString(), lon.toString()));
+            bothKeys_.insert({td, where});
     }
     void readSiteKeys()
     {
@@ -254,89 +289,323 @@ class Copier {
             addSiteKeys(st.value(0), st.value(1), st.value(2), st.value(3));
     }
 
-    bool isDuplicate(const Statement &site)
+    // A site's keys for the duplicate test, made once for the test and for
+    // the keys the copied site then adds.
+    struct SiteFields {
+        int td1 = -1, td2 = -1, lat = -1, lon = -1, name = -1;
+    };
+    struct SiteKeys {
+        QVariant td1, td2, lat, lon;
+        bool tds = false, position = false;
+        TdKey td;
+        QString testPosition; // the position as tested: its blanks trimmed
+    };
+    static QVariant field(const Statement &st, int column) { return column < 0 ? QVariant() : st.value(column); }
+    static SiteKeys keysOf(const Statement &st, const SiteFields &f)
     {
-        const bool noTDs = site.isNull("TD1") || site.isNull("TD2");
-        const bool noPosition = site.isNull("LAT") || site.isNull("LON");
-        if (noTDs && noPosition)
+        SiteKeys k;
+        k.td1 = field(st, f.td1);
+        k.td2 = field(st, f.td2);
+        k.lat = field(st, f.lat);
+        k.lon = field(st, f.lon);
+        k.tds = !k.td1.isNull() && !k.td2.isNull();
+        k.position = !k.lat.isNull() && !k.lon.isNull();
+        if (k.tds)
+            k.td = tdKey(k.td1, k.td2);
+        if (k.position)
+            k.testPosition = positionKey(k.lat.toString().trimmed(), k.lon.toString().trimmed());
+        return k;
+    }
+
+    bool isDuplicate(const SiteKeys &k)
+    {
+        if (!k.tds && !k.position)
             return false;
         readSiteKeys();
-        if (noPosition)
-            return tdKeys_.contains(tdKey(site.value("TD1"), site.value("TD2")));
-        const QString position = positionKey(site.text("LAT").trimmed(), site.text("LON").trimmed());
-        if (noTDs)
-            return positionKeys_.contains(position);
-        return bothKeys_.contains(tdKey(site.value("TD1"), site.value("TD2")) + QChar(0x1e) + position);
+        if (!k.position)
+            return tdKeys_.contains(k.td);
+        if (!k.tds)
+            return positionKeys_.contains(k.testPosition);
+        return bothKeys_.contains({k.td, k.testPosition});
+    }
+
+    // What the copy of a site inserts: the Records row, then its structure
+    // details under the new number.
+    struct SiteInsert {
+        QStringList cols, sCols;
+        std::optional<Statement> insert, readSite, insertSite;
+    };
+    SiteInsert prepareSiteInsert(const QStringList &cols)
+    {
+        SiteInsert c;
+        c.cols = cols;
+        QStringList insertCols = cols;
+        if (opt_.upgrade)
+            insertCols.prepend(QStringLiteral("ID"));
+        c.insert.emplace(dst_.prepare(insertSql(QStringLiteral("Records"), insertCols)));
+        const bool hasSites = src_.hasTable(QStringLiteral("Site")) && dst_.hasTable(QStringLiteral("Site"));
+        c.sCols = hasSites ? common(src_, dst_, QStringLiteral("Site"), siteColumns()) : QStringList();
+        QStringList sSel;
+        for (const QString &col : c.sCols)
+            sSel << quoted(col);
+        if (hasSites) {
+            c.readSite.emplace(src_.prepare(QStringLiteral("SELECT %1 FROM Site WHERE ID = ? LIMIT 1")
+                                                .arg(sSel.isEmpty() ? "ID" : sSel.join(", "))));
+            c.insertSite.emplace(dst_.prepare(insertSql(QStringLiteral("Site"), QStringList{"ID"} + c.sCols)));
+        }
+        return c;
+    }
+
+    // Inserts the site of the row (its ID, then the columns of c.cols) with its
+    // structure details; false when the destination refused it (said).
+    bool insertSite(SiteInsert &c, const Statement &read)
+    {
+        Statement &insert = *c.insert;
+        insert.reset();
+        int p = 1;
+        if (opt_.upgrade)
+            insert.bindColumn(p++, read, 0);
+        for (int i = 0; i < c.cols.size(); ++i)
+            insert.bindColumn(p++, read, i + 1);
+        if (!store(insert))
+            return false;
+        const qint64 newId = dst_.lastInsertId();
+        const qint64 oldId = read.value(0).toLongLong();
+        siteIds_.insert(oldId, newId);
+        ++result_.added[QStringLiteral("Records")];
+        if (c.readSite) {
+            c.readSite->reset();
+            c.readSite->bind(1, oldId);
+            if (c.readSite->step()) {
+                c.insertSite->reset();
+                c.insertSite->bind(1, newId);
+                for (int i = 0; i < c.sCols.size(); ++i)
+                    c.insertSite->bindColumn(i + 2, *c.readSite, i);
+                if (store(*c.insertSite))
+                    ++result_.added[QStringLiteral("Site")];
+            }
+        }
+        return true;
+    }
+
+    // The Records columns to copy and the fields the walk looks at, found
+    // once: a column an older Book lacks reads as Null.
+    QStringList siteColumnsToCopy() { return common(src_, dst_, QStringLiteral("Records"), recordColumns()); }
+    static SiteFields fieldsOf(const QStringList &cols, int first)
+    {
+        auto column = [&](const char *name) {
+            for (int i = 0; i < cols.size(); ++i)
+                if (cols.at(i).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                    return i + first;
+            return -1;
+        };
+        return {column("TD1"), column("TD2"), column("LAT"), column("LON"), column("Name")};
+    }
+
+    // Whether the site of the row is copied: it has a name and, unless
+    // duplicates are allowed, is no duplicate of a site in the destination or
+    // of one copied before it. Counts it in the progress line when it is
+    // copied or a duplicate.
+    bool chosen(const Statement &read, const SiteFields &f, std::optional<SiteKeys> &keys, int &count)
+    {
+        if (opt_.upgrade)
+            return true;
+        if (field(read, f.name).toString().isEmpty())
+            return false;
+        if (!opt_.allowDuplicates) {
+            keys = keysOf(read, f);
+            if (isDuplicate(*keys)) {
+                ++count;
+                progress("Site Records Processed : ", count);
+                return false;
+            }
+        }
+        return true;
+    }
+    void addCopiedKeys(const Statement &read, const SiteFields &f, std::optional<SiteKeys> &keys)
+    {
+        if (!keysRead_)
+            return;
+        if (!keys)
+            keys = keysOf(read, f);
+        // The keys the test made serve again, unless the position has blanks
+        // around it: the copied site's keys hold its position as it is.
+        const SiteKeys &k = *keys;
+        if (k.tds)
+            tdKeys_.insert(k.td);
+        if (k.position) {
+            const QString lat = k.lat.toString(), lon = k.lon.toString();
+            const QString where =
+                lat == lat.trimmed() && lon == lon.trimmed() ? k.testPosition : positionKey(lat, lon);
+            positionKeys_.insert(where);
+            if (k.tds)
+                bothKeys_.insert({k.td, where});
+        }
     }
 
     void copySites()
     {
         if (!src_.hasTable(QStringLiteral("Records")))
             return;
-        QStringList cols = common(src_, dst_, QStringLiteral("Records"), recordColumns());
+        if (bulk_) {
+            copySitesInBulk();
+            return;
+        }
+        const QStringList cols = siteColumnsToCopy();
         QStringList sel{QStringLiteral("ID")};
         for (const QString &c : cols)
             sel << quoted(c);
         Statement read = src_.prepare(QStringLiteral("SELECT %1 FROM Records ORDER BY ID").arg(sel.join(", ")));
-        QStringList insertCols = cols;
-        if (opt_.upgrade)
-            insertCols.prepend(QStringLiteral("ID"));
-        Statement insert = dst_.prepare(insertSql(QStringLiteral("Records"), insertCols));
-
-        const bool hasSites = src_.hasTable(QStringLiteral("Site")) && dst_.hasTable(QStringLiteral("Site"));
-        const QStringList sCols = hasSites ? common(src_, dst_, QStringLiteral("Site"), siteColumns()) : QStringList();
-        QStringList sSel;
-        for (const QString &c : sCols)
-            sSel << quoted(c);
-        std::optional<Statement> readSite, insertSite;
-        if (hasSites) {
-            readSite.emplace(src_.prepare(QStringLiteral("SELECT %1 FROM Site WHERE ID = ? LIMIT 1")
-                                              .arg(sSel.isEmpty() ? "ID" : sSel.join(", "))));
-            insertSite.emplace(dst_.prepare(insertSql(QStringLiteral("Site"), QStringList{"ID"} + sCols)));
-        }
-
+        const SiteFields fields = fieldsOf(cols, 1);
+        SiteInsert insert = prepareSiteInsert(cols);
         int count = 0;
         while (read.step()) {
             if (cancelledNow())
                 return;
-            if (!opt_.upgrade) {
-                if (read.text(QStringLiteral("Name")).isEmpty())
-                    continue;
-                if (!opt_.allowDuplicates && isDuplicate(read)) {
-                    ++count;
-                    progress("Site Records Processed : ", count);
-                    continue;
-                }
-            }
-            insert.reset();
-            int p = 1;
-            if (opt_.upgrade)
-                insert.bind(p++, read.value(0));
-            for (int i = 0; i < cols.size(); ++i)
-                insert.bind(p++, read.value(i + 1));
-            if (!store(insert))
+            std::optional<SiteKeys> keys;
+            if (!chosen(read, fields, keys, count))
                 continue;
-            const qint64 newId = dst_.lastInsertId();
-            if (keysRead_)
-                addSiteKeys(read.value("TD1"), read.value("TD2"), read.value("LAT"), read.value("LON"));
-            const qint64 oldId = read.value(0).toLongLong();
-            siteIds_.insert(oldId, newId);
+            if (!insertSite(insert, read))
+                continue;
+            addCopiedKeys(read, fields, keys);
             ++count;
-            ++result_.added[QStringLiteral("Records")];
             progress("Site Records Processed : ", count);
+        }
+        progress("Site Records Processed : ", count, true);
+    }
 
-            if (readSite) {
-                readSite->reset();
-                readSite->bind(1, oldId);
-                if (readSite->step()) {
-                    insertSite->reset();
-                    insertSite->bind(1, newId);
-                    for (int i = 0; i < sCols.size(); ++i)
-                        insertSite->bind(i + 2, readSite->value(i));
-                    if (store(*insertSite))
-                        ++result_.added[QStringLiteral("Site")];
-                }
+    // The import's copy of the sites: a walk over the source's sites that
+    // chooses them as the walk of one row at a time does (name, duplicates,
+    // progress, Cancel), then the chosen ones, their structure details and
+    // their log entries copied by the engine, numbered in the order the walk
+    // would have numbered them. Should the destination refuse a row, the
+    // chosen sites are copied one at a time instead, each refusal said.
+    void copySitesInBulk()
+    {
+        const QStringList cols = siteColumnsToCopy();
+        QStringList sel{QStringLiteral("ID")};
+        for (const QString &c : cols)
+            sel << quoted(c);
+        // The walk reads only what the choice looks at.
+        QStringList looked;
+        for (const char *name : {"Name", "TD1", "TD2", "LAT", "LON"}) {
+            for (const QString &c : cols)
+                if (c.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                    looked << c;
+        }
+        QStringList lookedSel{QStringLiteral("ID")};
+        for (const QString &c : looked)
+            lookedSel << quoted(c);
+        Statement read = src_.prepare(QStringLiteral("SELECT %1 FROM Records ORDER BY ID").arg(lookedSel.join(", ")));
+        const SiteFields fields = fieldsOf(looked, 1);
+        QList<qint64> picked;
+        int count = 0;
+        while (read.step()) {
+            if (cancelledNow())
+                break;
+            std::optional<SiteKeys> keys;
+            if (!chosen(read, fields, keys, count))
+                continue;
+            picked << read.value(0).toLongLong();
+            addCopiedKeys(read, fields, keys);
+            ++count;
+            progress("Site Records Processed : ", count);
+        }
+        progress("Site Records Processed : ", count, true);
+        if (picked.isEmpty())
+            return;
+
+        dst_.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kelpo_copied "
+                                    "(old INTEGER PRIMARY KEY, rank INTEGER NOT NULL)"));
+        dst_.execute(QStringLiteral("DELETE FROM temp.kelpo_copied"));
+        {
+            Statement add = dst_.prepare(QStringLiteral("INSERT INTO temp.kelpo_copied (old, rank) VALUES (?, ?)"));
+            for (qsizetype k = 0; k < picked.size(); ++k) {
+                add.reset();
+                add.bind(1, picked.at(k)).bind(2, qint64(k));
+                add.run();
             }
+        }
+        QStringList from;
+        for (const QString &c : cols)
+            from << QStringLiteral("r.") + quoted(c);
+        dst_.execute(QStringLiteral("SAVEPOINT kelpo_bulk_sites"));
+        bool whole = false;
+        try {
+            CancelDuringStatements cancel(*this);
+            const int n = dst_.execute(QStringLiteral("INSERT INTO main.Records (%1) SELECT %2 FROM "
+                                                      "kelpo_source.Records r CROSS JOIN temp.kelpo_copied c ON c.old = r.ID "
+                                                      "ORDER BY r.ID")
+                                           .arg(sel.mid(1).join(", "), from.join(", ")));
+            // The new numbers follow one another from the first, as the
+            // inserts of one site at a time would have given them.
+            const qint64 last = dst_.lastInsertId(), first = last - n + 1;
+            whole = n == picked.size() &&
+                    dst_.scalar(QStringLiteral("SELECT count(*) FROM main.Records WHERE ID BETWEEN ? AND ?"),
+                                {first, last})
+                            .toLongLong() == n;
+            if (whole) {
+                for (qsizetype k = 0; k < picked.size(); ++k)
+                    siteIds_.insert(picked.at(k), first + k);
+                firstNewId_ = first;
+                result_.added[QStringLiteral("Records")] += n;
+                copyStructuresInBulk(first);
+            }
+        } catch (const Error &e) {
+            if (!stopped_)
+                whole = false;
+            else
+                whole = true; // Cancel: what was copied before it stays, as in the walk
+        }
+        if (!whole) {
+            dst_.execute(QStringLiteral("ROLLBACK TO kelpo_bulk_sites"));
+            dst_.execute(QStringLiteral("RELEASE kelpo_bulk_sites"));
+            siteIds_.clear();
+            firstNewId_.reset();
+            result_.added.remove(QStringLiteral("Records"));
+            result_.added.remove(QStringLiteral("Site"));
+            copyPickedOneByOne(cols, picked);
+            return;
+        }
+        dst_.execute(QStringLiteral("RELEASE kelpo_bulk_sites"));
+    }
+
+    void copyStructuresInBulk(qint64 first)
+    {
+        if (!src_.hasTable(QStringLiteral("Site")) || !dst_.hasTable(QStringLiteral("Site")))
+            return;
+        const QStringList sCols = common(src_, dst_, QStringLiteral("Site"), siteColumns());
+        QStringList names{QStringLiteral("ID")}, from{QStringLiteral("? + c.rank")};
+        for (const QString &c : sCols) {
+            names << quoted(c);
+            from << QStringLiteral("s.") + quoted(c);
+        }
+        // A site's first details row, as the walk's "LIMIT 1" reads it.
+        const int n = dst_.execute(QStringLiteral("INSERT INTO main.Site (%1) SELECT %2 FROM kelpo_source.Site s "
+                                                  "JOIN temp.kelpo_copied c ON c.old = s.ID WHERE s.rowid IN "
+                                                  "(SELECT min(rowid) FROM kelpo_source.Site GROUP BY ID) "
+                                                  "ORDER BY c.old")
+                                       .arg(names.join(", "), from.join(", ")),
+                                   {first});
+        if (n > 0)
+            result_.added[QStringLiteral("Site")] += n;
+    }
+
+    // The chosen sites inserted one at a time, as the walk does.
+    void copyPickedOneByOne(const QStringList &cols, const QList<qint64> &picked)
+    {
+        QStringList sel{QStringLiteral("ID")};
+        for (const QString &c : cols)
+            sel << quoted(c);
+        Statement read = src_.prepare(QStringLiteral("SELECT %1 FROM Records WHERE ID = ?").arg(sel.join(", ")));
+        SiteInsert insert = prepareSiteInsert(cols);
+        for (const qint64 id : picked) {
+            if (cancelledNow())
+                return;
+            read.reset();
+            read.bind(1, id);
+            if (read.step())
+                insertSite(insert, read);
         }
     }
 
@@ -345,6 +614,10 @@ class Copier {
         if (!src_.hasTable(QStringLiteral("Log")) || !dst_.hasTable(QStringLiteral("Log")))
             return;
         const QStringList cols = common(src_, dst_, QStringLiteral("Log"), logColumns());
+        if (firstNewId_) {
+            copyLogsInBulk(cols, *firstNewId_);
+            return;
+        }
         QStringList sel{QStringLiteral("ID"), QStringLiteral("SiteID")};
         for (const QString &c : cols)
             sel << quoted(c);
@@ -368,14 +641,74 @@ class Copier {
             insert.reset();
             insert.bind(1, *site);
             for (int i = 0; i < cols.size(); ++i)
-                insert.bind(i + 2, read.value(i + 2));
+                insert.bindColumn(i + 2, read, i + 2);
             if (!store(insert))
                 continue;
             ++count;
             progress("Log Records Processed : ", count);
         }
+        progress("Log Records Processed : ", count, true);
         result_.added[QStringLiteral("Log")] = count;
     }
+
+    // The entries of the copied sites, in the order of their IDs, by the
+    // engine; those of other sites stay behind.
+    void copyLogsInBulk(const QStringList &cols, qint64 first)
+    {
+        QStringList names{QStringLiteral("SiteID")}, from{QStringLiteral("? + c.rank")};
+        for (const QString &c : cols) {
+            names << quoted(c);
+            from << QStringLiteral("l.") + quoted(c);
+        }
+        CancelDuringStatements cancel(*this);
+        const int n = dst_.execute(QStringLiteral("INSERT INTO main.Log (%1) SELECT %2 FROM kelpo_source.Log l "
+                                                  "CROSS JOIN temp.kelpo_copied c ON c.old = l.SiteID ORDER BY l.ID")
+                                       .arg(names.join(", "), from.join(", ")),
+                                   {first});
+        result_.added[QStringLiteral("Log")] = n;
+        result_.logsLeftBehind = int(src_.scalar(QStringLiteral("SELECT count(*) FROM Log")).toLongLong() - n);
+        progress("Log Records Processed : ", n, true);
+    }
+
+    // The source reachable from the destination's connection as kelpo_source,
+    // from before the transaction to after it.
+    struct SourceAttached {
+        SourceAttached(Database &db, const QString &path, bool wanted) : db_(db)
+        {
+            if (!wanted)
+                return;
+            try {
+                db_.execute(QStringLiteral("ATTACH DATABASE ? AS kelpo_source"), {path});
+                done = true;
+            } catch (const Error &) {
+                done = false; // the walk of one row at a time does the copy
+            }
+        }
+        ~SourceAttached()
+        {
+            if (!done)
+                return;
+            try {
+                db_.execute(QStringLiteral("DROP TABLE IF EXISTS temp.kelpo_copied"));
+                db_.execute(QStringLiteral("DETACH DATABASE kelpo_source"));
+            } catch (const Error &) {
+            }
+        }
+        Database &db_;
+        bool done = false;
+    };
+
+    // While the engine runs a long statement, the window is kept drawn and
+    // the wait window's Cancel stops the statement.
+    struct CancelDuringStatements {
+        explicit CancelDuringStatements(Copier &c) : copier(c)
+        {
+            sqlite3_progress_handler(copier.dst_.handle(), 20000, &CancelDuringStatements::poll, this);
+        }
+        ~CancelDuringStatements() { sqlite3_progress_handler(copier.dst_.handle(), 0, nullptr, nullptr); }
+        static int poll(void *self) { return static_cast<CancelDuringStatements *>(self)->copier.cancelledNow() ? 1 : 0; }
+        Copier &copier;
+    };
 
     Context ctx_;
     Database &src_;
@@ -384,9 +717,14 @@ class Copier {
     CopyResult result_;
     EventPump pump_;
     bool stopped_ = false;
+    bool pumped_ = true;
+    bool bulk_ = false;
+    std::optional<qint64> firstNewId_; // the sites were copied by the engine, numbered from it
     QHash<qint64, qint64> siteIds_;
     bool keysRead_ = false;
-    QSet<QString> tdKeys_, positionKeys_, bothKeys_;
+    QSet<TdKey> tdKeys_;
+    QSet<QString> positionKeys_;
+    QSet<std::pair<TdKey, QString>> bothKeys_;
 };
 
 } // namespace

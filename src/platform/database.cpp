@@ -361,6 +361,14 @@ Statement &Statement::bind(int index, const QVariant &v)
     return *this;
 }
 
+Statement &Statement::bindColumn(int index, const Statement &from, int column)
+{
+    const int rc = sqlite3_bind_value(stmt_, index, sqlite3_column_value(from.stmt_, column));
+    if (rc != SQLITE_OK)
+        db_->fail(rc);
+    return *this;
+}
+
 Statement &Statement::bindAll(const QVariantList &values)
 {
     for (int i = 0; i < values.size(); ++i)

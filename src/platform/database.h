@@ -83,6 +83,10 @@ class Statement {
 
     Statement &bind(int index, const QVariant &value);
     Statement &bindAll(const QVariantList &values);
+    // Binds a column of another statement's current row as it is stored, with
+    // no conversion on the way (a row copied between Books); the other
+    // statement may be of another connection.
+    Statement &bindColumn(int index, const Statement &from, int column);
     // Advances to the next row; false when there is none.
     bool step();
     // Runs a statement that returns no rows.

@@ -105,6 +105,30 @@ class TestImportSites : public QObject {
         QCOMPARE(r.added.value("Records"), 2);
     }
 
+    // A site the destination refuses (here a name its own index holds already,
+    // which is passed over without a word) is left out; the others come with
+    // their details and entries, and the refused one's entries stay behind.
+    void aRefusedSiteIsSaidAndTheRestCopied()
+    {
+        const QString dest = emptyBook("DEST.MDB");
+        {
+            auto db = Database::open(dest);
+            db->execute("CREATE UNIQUE INDEX OneName ON Records (Name)");
+            db->execute("INSERT INTO Records (Name, Area) VALUES ('Spiegel Grove', 'Elsewhere')");
+        }
+        const ImportSitesResult r = importInto(dest);
+        QVERIFY(r.committed);
+        auto db = Database::open(dest);
+        QCOMPARE(db->scalar("SELECT group_concat(Name || '/' || Area, ',') FROM (SELECT Name, Area FROM Records "
+                            "ORDER BY Name)")
+                     .toString(),
+                 QString("Loran hole/O'Brien's [Reef]*,Spiegel Grove/Elsewhere"));
+        QCOMPARE(db->scalar("SELECT count(*) FROM Site").toInt(), 0);
+        QCOMPARE(db->scalar("SELECT count(*) FROM Log").toInt(), 0);
+        QCOMPARE(r.added.value("Records"), 1);
+        QCOMPARE(r.logEntriesLeftBehind, 3);
+    }
+
     void cancelLeavesTheDestinationUntouched()
     {
         const QString dest = emptyBook("DEST.MDB");
