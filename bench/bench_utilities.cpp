@@ -97,6 +97,12 @@ int main(int argc, char **argv)
     t.start();
     CheckBookHealth(book);
     std::printf("integrity check and Book check alone: %.0f ms\n", ms(t));
+    t.start();
+    {
+        auto db = Database::open(book, Database::Mode::ReadOnly);
+        db->scalar(QStringLiteral("PRAGMA quick_check"));
+    }
+    std::printf("the engine's quick check alone: %.0f ms\n", ms(t));
 
     std::vector<double> vacuum, compress, api, backup;
     QuietWait wait;

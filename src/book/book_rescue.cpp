@@ -7,10 +7,11 @@
 
 namespace kelpo::book {
 
-QStringList IntegrityProblems(Database &db)
+QStringList IntegrityProblems(Database &db, IntegrityCheck depth)
 {
     QStringList problems;
-    Statement st = db.prepare(QStringLiteral("PRAGMA integrity_check(100)"));
+    Statement st = db.prepare(depth == IntegrityCheck::Full ? QStringLiteral("PRAGMA integrity_check(100)")
+                                                            : QStringLiteral("PRAGMA quick_check(100)"));
     while (st.step()) {
         const QString line = st.value(0).toString();
         if (line != QLatin1String("ok"))

@@ -9,10 +9,15 @@
 
 namespace kelpo::book {
 
-// What the engine's check of every page, free-page list and index
-// (PRAGMA integrity_check) finds wrong in the database, at most 100 findings;
+// How far the engine's check goes: Full checks every page, the free-page list
+// and that every index holds exactly its table's rows (PRAGMA
+// integrity_check); Quick leaves out the last, the costliest part, and checks
+// the rest (PRAGMA quick_check), in about a third of the time.
+enum class IntegrityCheck { Full, Quick };
+
+// What the engine's check finds wrong in the database, at most 100 findings;
 // empty when it is whole.
-QStringList IntegrityProblems(Database &db);
+QStringList IntegrityProblems(Database &db, IntegrityCheck depth = IntegrityCheck::Full);
 
 // Writes a compacted copy of the database to the new file `target` (VACUUM INTO).
 void VacuumInto(Database &db, const QString &target);

@@ -13,7 +13,7 @@ bool damageNumber(int number) { return number == err::CorruptDatabase || number 
 
 } // namespace
 
-BookHealth CheckBookHealth(const QString &path)
+BookHealth CheckBookHealth(const QString &path, book::IntegrityCheck depth)
 {
     BookHealth health;
     const PathCheck where = CheckBookPath(path);
@@ -34,7 +34,7 @@ BookHealth CheckBookHealth(const QString &path)
     bool damaged = false;
     try {
         auto db = Database::open(path, Database::Mode::ReadOnly);
-        health.problems = book::IntegrityProblems(*db);
+        health.problems = book::IntegrityProblems(*db, depth);
         damaged = !health.problems.isEmpty();
     } catch (const Error &e) {
         if (e.number() == err::UnrecognizedFormat) {

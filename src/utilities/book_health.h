@@ -1,5 +1,7 @@
 #pragma once
 
+#include "book/book_rescue.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,7 +24,9 @@ struct BookHealth {
     bool good() const { return kind == Kind::Good; }
 };
 
-BookHealth CheckBookHealth(const QString &path);
+// The check of a Book; the engine's part full (the default) or quick (see
+// IntegrityCheck).
+BookHealth CheckBookHealth(const QString &path, book::IntegrityCheck depth = book::IntegrityCheck::Full);
 
 // The findings as one text for a message.
 QString BookHealthText(const BookHealth &health);

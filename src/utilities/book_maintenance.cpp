@@ -15,6 +15,9 @@
 #include <QTemporaryFile>
 #include <QThread>
 
+#include <exception>
+#include <thread>
+
 #include <sqlite3.h>
 
 #include <limits>
@@ -57,13 +60,43 @@ void removeQuietly(const QString &path)
 }
 
 // A new file is used only once the engine and the Book check find it whole.
-void requireWhole(const QString &path, const QString &what)
+// A copy the engine wrote itself (Compress, Backup, Save As) gets the quick
+// check: its pages and their structure are read back, the comparison of every
+// index with its table, which would cost twice the copy again on a large Book,
+// is left to the check of the Book itself. A repaired Book, put together row
+// by row from a damaged one, gets the full check.
+void requireWhole(const QString &path, const QString &what, book::IntegrityCheck depth = book::IntegrityCheck::Quick)
 {
-    const BookHealth health = CheckBookHealth(path);
+    const BookHealth health = CheckBookHealth(path, depth);
     if (!health.good())
         throw Error(err::CorruptDatabase,
                     QStringLiteral("The %1 %2 did not pass its check, so nothing was replaced: %3")
                         .arg(what, path, BookHealthText(health)));
+}
+
+// The new file goes to the disk while its check reads it back: the one waits
+// on the disk, the other on the processor. Both are over before anything is
+// replaced; a failure of either is thrown.
+void syncAndRequireWhole(const QString &path, const QString &what,
+                         book::IntegrityCheck depth = book::IntegrityCheck::Quick)
+{
+    std::exception_ptr syncFailure;
+    std::thread sync([&] {
+        try {
+            SyncFile(path);
+        } catch (...) {
+            syncFailure = std::current_exception();
+        }
+    });
+    try {
+        requireWhole(path, what, depth);
+    } catch (...) {
+        sync.join();
+        throw;
+    }
+    sync.join();
+    if (syncFailure)
+        std::rethrow_exception(syncFailure);
 }
 
 // Lets the window breathe while the engine works through one long statement.
@@ -96,8 +129,7 @@ void CompressBookFile(const QString &bookPath, Wait &wait)
             sqlite3_progress_handler(book->handle(), 0, nullptr, nullptr);
         }
         pump.now();
-        SyncFile(names.work);
-        requireWhole(names.work, QStringLiteral("compacted copy"));
+        syncAndRequireWhole(names.work, QStringLiteral("compacted copy"));
         wait.setLine(QString());
         // The old Book becomes the backup before the compacted one takes its place.
         KeepUnderName(bookPath, names.backup);
@@ -175,8 +207,7 @@ RepairResult RepairBookFile(const QString &bookPath, Wait &wait)
             transaction.commit();
         }
         source.reset();
-        SyncFile(work);
-        requireWhole(work, QStringLiteral("repaired Book"));
+        syncAndRequireWhole(work, QStringLiteral("repaired Book"), book::IntegrityCheck::Full);
         // The damaged file is kept under a name of its own before the new Book takes its place.
         result.damagedCopy = DamagedCopyName(bookPath);
         KeepUnderName(bookPath, result.damagedCopy);
@@ -233,12 +264,12 @@ bool CopyBookConsistent(Database &source, const QString &target, Wait &wait, boo
         EventPump pump;
         wait.cancelToken().reset();
         bool cancelled = false;
-        // Steps of 1 MB or so: the wait window shows the progress and offers
+        // Steps of 8 MB or so: the wait window shows the progress and offers
         // Cancel between them. The copy is restarted whenever another connection
         // commits between two steps, so it holds one committed state.
         for (;;) {
             FileStep("copy pages");
-            rc = sqlite3_backup_step(backup, 256);
+            rc = sqlite3_backup_step(backup, 2048);
             if (rc == SQLITE_DONE)
                 break;
             if (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
@@ -271,8 +302,7 @@ bool CopyBookConsistent(Database &source, const QString &target, Wait &wait, boo
                             target, QString::fromUtf8(sqlite3_errstr(rc != SQLITE_DONE ? rc : finish))));
         sqlite3_close_v2(copy);
         closer.db = nullptr;
-        SyncFile(work);
-        requireWhole(work, QStringLiteral("copy"));
+        syncAndRequireWhole(work, QStringLiteral("copy"));
         RenameDurably(work, target);
     } catch (...) {
         removeQuietly(work);
