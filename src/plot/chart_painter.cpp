@@ -26,9 +26,27 @@ namespace {
 
 // The painter's own scale (a printout's painter counts in tenths of a point,
 // a screen's in pixels): letters and lines are sized for the device whatever it is.
+// Device pixels per logical pixel of the painter's device (2 on a HiDPI
+// screen at 200 %).
+double pixelRatio(const QPainter &painter)
+{
+    return painter.device() ? std::max(1.0, painter.device()->devicePixelRatioF()) : 1.0;
+}
+
+// The painter's own transform: its combined transform holds the device's
+// pixel ratio as well, which the device applies to letters and lines itself.
+QTransform ownTransform(const QPainter &painter)
+{
+    const double ratio = pixelRatio(painter);
+    QTransform t = painter.combinedTransform();
+    if (ratio != 1.0)
+        t *= QTransform::fromScale(1 / ratio, 1 / ratio);
+    return t;
+}
+
 double painterScale(const QPainter &painter)
 {
-    const QTransform t = painter.combinedTransform();
+    const QTransform t = ownTransform(painter);
     const double m = std::sqrt(std::fabs(t.determinant()));
     return m > 0 ? m : 1.0;
 }
@@ -71,12 +89,7 @@ struct Mapping {
 bool drawsPixels(const QPainter &painter)
 {
     return painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster &&
-           painter.combinedTransform().type() <= QTransform::TxTranslate;
-}
-
-double pixelRatio(const QPainter &painter)
-{
-    return painter.device() ? std::max(1.0, painter.device()->devicePixelRatioF()) : 1.0;
+           ownTransform(painter).type() <= QTransform::TxTranslate;
 }
 
 void paintCoast(QPainter &painter, const Mapping &map, const ChartModel &m, const Coastline &coast, double scale)

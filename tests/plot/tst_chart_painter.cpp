@@ -102,17 +102,22 @@ class TestChartPainter : public QObject {
     // label running past the chart's edge cut there.
     void sitesDrawnAlike_data()
     {
+        // ratio: device pixels per unit of the chart's target; letters: device
+        // pixels per point of the marks and letters, which are sized for the
+        // device (a printer's painter counting in tenths of points included).
         QTest::addColumn<double>("ratio");
         QTest::addColumn<bool>("scaled");
-        QTest::newRow("pixels") << 1.0 << false;
-        QTest::newRow("pixels at ratio 2") << 2.0 << false;
-        QTest::newRow("the painter's lines") << 2.0 << true;
+        QTest::addColumn<double>("letters");
+        QTest::newRow("pixels") << 1.0 << false << 1.0;
+        QTest::newRow("pixels at ratio 2") << 2.0 << false << 2.0;
+        QTest::newRow("the painter's lines") << 2.0 << true << 1.0;
     }
 
     void sitesDrawnAlike()
     {
         QFETCH(double, ratio);
         QFETCH(bool, scaled);
+        QFETCH(double, letters);
         ChartModel m;
         m.centre = {8200, 2630};
         m.width = 50;
@@ -143,14 +148,25 @@ class TestChartPainter : public QObject {
         QVERIFY(colourAround(image, px(site), kSiteColour));
         // The label: red a few pixels right of the mark, none left of it.
         int right = 0, left = 0;
-        for (int y = int(px(site).y() - 8 * ratio); y <= int(px(site).y() + 6 * ratio); ++y) {
-            for (int x = int(px(site).x() + 7 * ratio); x < int(px(site).x() + 40 * ratio); ++x)
-                right += near(image.pixel(x, y), kSiteColour);
-            for (int x = int(px(site).x() - 40 * ratio); x < int(px(site).x() - 7 * ratio); ++x)
+        int first = image.width(), last = -1;
+        for (int y = int(px(site).y() - 8 * letters); y <= int(px(site).y() + 6 * letters); ++y) {
+            for (int x = int(px(site).x() + 4.5 * letters); x < int(px(site).x() + 60 * letters); ++x) {
+                if (near(image.pixel(x, y), kSiteColour)) {
+                    ++right;
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+            }
+            for (int x = int(px(site).x() - 40 * letters); x < int(px(site).x() - 4.5 * letters); ++x)
                 left += near(image.pixel(x, y), kSiteColour);
         }
-        QVERIFY2(right > 10 * ratio * ratio, qPrintable(QString::number(right)));
+        QVERIFY2(right > 10 * letters * letters, qPrintable(QString::number(right)));
         QCOMPARE(left, 0);
+        // "1234" in 7-point letters is the same length on any device: about 20
+        // logical pixels (a painter that took the pixel ratio for a zoom wrote
+        // it half as long).
+        const double length = (last - first + 1) / letters;
+        QVERIFY2(length > 15 && length < 35, qPrintable(QString::number(length)));
 
         const QPointF edge = m.toPixels(m.toChart(ArcMinutes(8136), ArcMinutes(2620)), target.size());
         QVERIFY(edge.x() > 480 && edge.x() < 500);
