@@ -15,6 +15,7 @@
 #include <QTemporaryFile>
 #include <QThread>
 
+#include <algorithm>
 #include <exception>
 #include <thread>
 
@@ -264,12 +265,15 @@ bool CopyBookConsistent(Database &source, const QString &target, Wait &wait, boo
         EventPump pump;
         wait.cancelToken().reset();
         bool cancelled = false;
-        // Steps of 8 MB or so: the wait window shows the progress and offers
-        // Cancel between them. The copy is restarted whenever another connection
-        // commits between two steps, so it holds one committed state.
+        // Steps of a sixty-fourth of the Book (1 to 16 MB): the wait window
+        // shows the progress and offers Cancel between them. The copy is
+        // restarted whenever another connection commits between two steps, so
+        // it holds one committed state.
+        int pages = 256;
         for (;;) {
             FileStep("copy pages");
-            rc = sqlite3_backup_step(backup, 2048);
+            rc = sqlite3_backup_step(backup, pages);
+            pages = std::clamp(sqlite3_backup_pagecount(backup) / 64, 256, 4096);
             if (rc == SQLITE_DONE)
                 break;
             if (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
