@@ -435,8 +435,7 @@ class Copier {
             tdKeys_.insert(k.td);
         if (k.position) {
             const QString lat = k.lat.toString(), lon = k.lon.toString();
-            const QString where =
-                lat == lat.trimmed() && lon == lon.trimmed() ? k.testPosition : positionKey(lat, lon);
+            const QString where = lat == lat.trimmed() && lon == lon.trimmed() ? k.testPosition : positionKey(lat, lon);
             positionKeys_.insert(where);
             if (k.tds)
                 bothKeys_.insert({k.td, where});
@@ -533,17 +532,18 @@ class Copier {
         bool whole = false;
         try {
             CancelDuringStatements cancel(*this);
-            const int n = dst_.execute(QStringLiteral("INSERT INTO main.Records (%1) SELECT %2 FROM "
-                                                      "kelpo_source.Records r CROSS JOIN temp.kelpo_copied c ON c.old = r.ID "
-                                                      "ORDER BY r.ID")
-                                           .arg(sel.mid(1).join(", "), from.join(", ")));
+            const int n =
+                dst_.execute(QStringLiteral("INSERT INTO main.Records (%1) SELECT %2 FROM "
+                                            "kelpo_source.Records r CROSS JOIN temp.kelpo_copied c ON c.old = r.ID "
+                                            "ORDER BY r.ID")
+                                 .arg(sel.mid(1).join(", "), from.join(", ")));
             // The new numbers follow one another from the first, as the
             // inserts of one site at a time would have given them.
             const qint64 last = dst_.lastInsertId(), first = last - n + 1;
-            whole = n == picked.size() &&
-                    dst_.scalar(QStringLiteral("SELECT count(*) FROM main.Records WHERE ID BETWEEN ? AND ?"),
-                                {first, last})
-                            .toLongLong() == n;
+            whole =
+                n == picked.size() &&
+                dst_.scalar(QStringLiteral("SELECT count(*) FROM main.Records WHERE ID BETWEEN ? AND ?"), {first, last})
+                        .toLongLong() == n;
             if (whole) {
                 for (qsizetype k = 0; k < picked.size(); ++k)
                     siteIds_.insert(picked.at(k), first + k);
@@ -706,7 +706,10 @@ class Copier {
             sqlite3_progress_handler(copier.dst_.handle(), 20000, &CancelDuringStatements::poll, this);
         }
         ~CancelDuringStatements() { sqlite3_progress_handler(copier.dst_.handle(), 0, nullptr, nullptr); }
-        static int poll(void *self) { return static_cast<CancelDuringStatements *>(self)->copier.cancelledNow() ? 1 : 0; }
+        static int poll(void *self)
+        {
+            return static_cast<CancelDuringStatements *>(self)->copier.cancelledNow() ? 1 : 0;
+        }
         Copier &copier;
     };
 

@@ -164,18 +164,18 @@ class TestKill : public QObject {
             QVERIFY2(CheckBookHealth(o.file("FROM.MDB")).good(), "the source Book was harmed");
         });
 
-        QTest::newRow("import sites into a new Book") << "importnew" << Prepare([](const QString &folder) {
-            sample(folder);
-        }) << Check([](const Outcome &o, const Reference &ref) {
-            QCOMPARE(test::BookContent(o.book()), ref.oldContent);
-            // The new Book appears at its path whole, or not at all.
-            if (QFileInfo::exists(o.file("NEW.MDB"))) {
-                Database::RecoverUnfinishedChange(o.file("NEW.MDB"));
-                const BookHealth health = CheckBookHealth(o.file("NEW.MDB"));
-                QVERIFY2(health.good(), qPrintable("NEW.MDB: " + BookHealthText(health)));
-                QCOMPARE(test::BookContent(o.file("NEW.MDB")), ref.newContent);
-            }
-        });
+        QTest::newRow("import sites into a new Book")
+            << "importnew" << Prepare([](const QString &folder) { sample(folder); })
+            << Check([](const Outcome &o, const Reference &ref) {
+                   QCOMPARE(test::BookContent(o.book()), ref.oldContent);
+                   // The new Book appears at its path whole, or not at all.
+                   if (QFileInfo::exists(o.file("NEW.MDB"))) {
+                       Database::RecoverUnfinishedChange(o.file("NEW.MDB"));
+                       const BookHealth health = CheckBookHealth(o.file("NEW.MDB"));
+                       QVERIFY2(health.good(), qPrintable("NEW.MDB: " + BookHealthText(health)));
+                       QCOMPARE(test::BookContent(o.file("NEW.MDB")), ref.newContent);
+                   }
+               });
 
         QTest::newRow("upgrade of an older Book") << "upgrade" << Prepare([](const QString &folder) {
             test::PlainSql(sample(folder), "UPDATE Version SET Ver = '4/11/98'");
