@@ -238,10 +238,61 @@ QStringList RepairReportLines(const RepairResult &result)
     return lines;
 }
 
+namespace {
+
+// The check of the Book being copied, run beside the copy on a connection of
+// its own: the copy is page for page the committed state the check reads, as
+// long as nothing is committed to the Book meanwhile, so a good check of the
+// Book stands for the copy and the copy need not be read again.
+class SourceCheck {
+  public:
+    explicit SourceCheck(Database &source)
+        : source_(source), idle_(!source.inTransaction()), version_(dataVersion(source)),
+          changes_(sqlite3_total_changes64(source.handle())), thread_([this, path = source.path()] {
+              try {
+                  health_ = CheckBookHealth(path, book::IntegrityCheck::Quick);
+              } catch (...) {
+                  health_ = BookHealth{};
+              }
+          })
+    {
+    }
+    ~SourceCheck()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    // After the copy: whether the check stands for it (no transaction of the
+    // copying connection around it, nothing committed during it), and what
+    // it found.
+    bool standsForTheCopy()
+    {
+        thread_.join();
+        return idle_ && !source_.inTransaction() && dataVersion(source_) == version_ &&
+               sqlite3_total_changes64(source_.handle()) == changes_;
+    }
+    const BookHealth &health() const { return health_; }
+
+  private:
+    // Changes when another connection commits to the Book.
+    static qint64 dataVersion(Database &db) { return db.scalar(QStringLiteral("PRAGMA data_version")).toLongLong(); }
+
+    Database &source_;
+    bool idle_;
+    qint64 version_;
+    qint64 changes_;
+    BookHealth health_;
+    std::thread thread_;
+};
+
+} // namespace
+
 bool CopyBookConsistent(Database &source, const QString &target, Wait &wait, bool cancellable)
 {
     QString work;
     try {
+        SourceCheck sourceCheck(source);
         work = workFileBeside(target, QStringLiteral("copy"));
         sqlite3 *copy = nullptr;
         const QByteArray nativeWork = NativeFromText(work);
@@ -306,7 +357,19 @@ bool CopyBookConsistent(Database &source, const QString &target, Wait &wait, boo
                             target, QString::fromUtf8(sqlite3_errstr(rc != SQLITE_DONE ? rc : finish))));
         sqlite3_close_v2(copy);
         closer.db = nullptr;
-        syncAndRequireWhole(work, QStringLiteral("copy"));
+        if (sourceCheck.standsForTheCopy()) {
+            const BookHealth &health = sourceCheck.health();
+            if (!health.good())
+                throw Error(err::CorruptDatabase,
+                            QStringLiteral("The copy %1 did not pass its check, so nothing was replaced: %2")
+                                .arg(work, BookHealthText(health)));
+            SyncFile(work);
+            if (book::CheckBook(work).kind != book::BookCheck::Kind::Book)
+                throw Error(err::CorruptDatabase,
+                            QStringLiteral("The copy %1 did not pass its check, so nothing was replaced.").arg(work));
+        } else {
+            syncAndRequireWhole(work, QStringLiteral("copy"));
+        }
         RenameDurably(work, target);
     } catch (...) {
         removeQuietly(work);

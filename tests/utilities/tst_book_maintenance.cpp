@@ -315,6 +315,25 @@ class TestBookMaintenance : public QObject {
         QCOMPARE(QDir(back).entryList(QDir::Files), QStringList({"KELPO.INI", "SITES.MDB"}));
     }
 
+    // The copy of a damaged Book fails its check (made on the Book beside
+    // the copy): the older backup stays and nothing else is left behind.
+    void backupOfADamagedBookKeepsTheOlderCopy()
+    {
+        const QString path = damagedBook("SITES.MDB");
+        const QString back = fx->folder.file("back");
+        QDir().mkpath(back);
+        test::WriteFile(inFolder(back, "SITES.MDB"), "older copy");
+        bool refused = false;
+        try {
+            BackupBookFile(path, back, fx->wait);
+        } catch (const Error &e) {
+            refused = e.number() == err::CorruptDatabase && e.text().contains(QLatin1String("did not pass its check"));
+        }
+        QVERIFY(refused);
+        QCOMPARE(test::ReadFile(inFolder(back, "SITES.MDB")), QByteArray("older copy"));
+        QCOMPARE(QDir(back).entryList(QDir::Files), QStringList({"SITES.MDB"}));
+    }
+
     void backupCancelledChangesNothing()
     {
         const QString path = sampleAs("SITES.MDB");
