@@ -20,6 +20,8 @@ QStringList IntegrityProblems(Database &db, IntegrityCheck depth)
     return problems;
 }
 
+qint64 DataVersion(Database &db) { return db.scalar(QStringLiteral("PRAGMA data_version")).toLongLong(); }
+
 void VacuumInto(Database &db, const QString &target) { db.execute(QStringLiteral("VACUUM INTO ?"), {target}); }
 
 namespace {

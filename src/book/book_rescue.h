@@ -19,6 +19,10 @@ enum class IntegrityCheck { Full, Quick };
 // empty when it is whole.
 QStringList IntegrityProblems(Database &db, IntegrityCheck depth = IntegrityCheck::Full);
 
+// A number that changes whenever another connection commits to the Book
+// (PRAGMA data_version).
+qint64 DataVersion(Database &db);
+
 // Writes a compacted copy of the database to the new file `target` (VACUUM INTO).
 void VacuumInto(Database &db, const QString &target);
 

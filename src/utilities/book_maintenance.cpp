@@ -275,8 +275,7 @@ class SourceCheck {
     const BookHealth &health() const { return health_; }
 
   private:
-    // Changes when another connection commits to the Book.
-    static qint64 dataVersion(Database &db) { return db.scalar(QStringLiteral("PRAGMA data_version")).toLongLong(); }
+    static qint64 dataVersion(Database &db) { return book::DataVersion(db); }
 
     Database &source_;
     bool idle_;
