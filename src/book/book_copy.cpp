@@ -551,11 +551,8 @@ class Copier {
                 result_.added[QStringLiteral("Records")] += n;
                 copyStructuresInBulk(first);
             }
-        } catch (const Error &e) {
-            if (!stopped_)
-                whole = false;
-            else
-                whole = true; // Cancel: what was copied before it stays, as in the walk
+        } catch (const Error &) {
+            whole = false;
         }
         if (!whole) {
             dst_.execute(QStringLiteral("ROLLBACK TO kelpo_bulk_sites"));
@@ -699,7 +696,9 @@ class Copier {
     };
 
     // While the engine runs a long statement, the window is kept drawn and
-    // the wait window's Cancel stops the statement.
+    // the wait window's Cancel is noted; the statement runs to its end (an
+    // interrupted insert would take the whole transaction with it) and the
+    // copy stops after it.
     struct CancelDuringStatements {
         explicit CancelDuringStatements(Copier &c) : copier(c)
         {
@@ -708,7 +707,8 @@ class Copier {
         ~CancelDuringStatements() { sqlite3_progress_handler(copier.dst_.handle(), 0, nullptr, nullptr); }
         static int poll(void *self)
         {
-            return static_cast<CancelDuringStatements *>(self)->copier.cancelledNow() ? 1 : 0;
+            static_cast<CancelDuringStatements *>(self)->copier.cancelledNow();
+            return 0;
         }
         Copier &copier;
     };
