@@ -28,6 +28,21 @@ qint64 SiteId(const QVariant &value)
 namespace {
 QString quoted(const QString &c) { return QLatin1Char('"') + c + QLatin1Char('"'); }
 
+// "INSERT INTO Records (columns) VALUES (?, ...), ..." for that many rows.
+QString RecordsInsertSql(const QStringList &columns, qsizetype rows)
+{
+    QStringList names, marks;
+    for (const QString &c : columns) {
+        names << quoted(c);
+        marks << QStringLiteral("?");
+    }
+    const QString row = QLatin1Char('(') + marks.join(", ") + QLatin1Char(')');
+    QStringList all;
+    for (qsizetype i = 0; i < rows; ++i)
+        all << row;
+    return QStringLiteral("INSERT INTO Records (%1) VALUES %2").arg(names.join(", "), all.join(", "));
+}
+
 // Only the Book's own column names ever become statement text.
 QStringList knownColumns(const SiteFields &fields)
 {
@@ -138,21 +153,7 @@ void SiteInserter::flush()
     const QString key = columns_.join(QLatin1Char(',')) + QLatin1Char('/') + QString::number(rows_);
     auto it = statements_.find(key);
     if (it == statements_.end()) {
-        QStringList names, marks;
-        for (const QString &c : columns_) {
-            names << quoted(c);
-            marks << QStringLiteral("?");
-        }
-        const QString row = QLatin1Char('(') + marks.join(", ") + QLatin1Char(')');
-        QStringList rows;
-        for (qsizetype i = 0; i < rows_; ++i)
-            rows << row;
-        it = statements_
-                 .emplace(
-                     key,
-                     db_.prepare(
-                         QStringLiteral("INSERT INTO Records (%1) VALUES %2").arg(names.join(", "), rows.join(", "))))
-                 .first;
+        it = statements_.emplace(key, db_.prepare(RecordsInsertSql(columns_, rows_))).first;
     }
     Statement &st = it->second;
     st.reset();
@@ -172,19 +173,7 @@ ColumnSiteInserter::ColumnSiteInserter(Database &db, const QStringList &columns)
     pending_.reserve(size_t(columns_.size() * kColumnRowsPerStatement));
 }
 
-QString ColumnSiteInserter::insertRows(qsizetype rows) const
-{
-    QStringList names, marks;
-    for (const QString &c : columns_) {
-        names << quoted(c);
-        marks << QStringLiteral("?");
-    }
-    const QString row = QLatin1Char('(') + marks.join(", ") + QLatin1Char(')');
-    QStringList all;
-    for (qsizetype i = 0; i < rows; ++i)
-        all << row;
-    return QStringLiteral("INSERT INTO Records (%1) VALUES %2").arg(names.join(", "), all.join(", "));
-}
+QString ColumnSiteInserter::insertRows(qsizetype rows) const { return RecordsInsertSql(columns_, rows); }
 
 void ColumnSiteInserter::add(const QVariant *values)
 {

@@ -113,6 +113,24 @@ bool recover(const QString &path, QTextStream &err)
     return true;
 }
 
+// Reads the command's words and answers --help: the words when the command
+// goes on, else nothing with `code` set to its exit code.
+std::optional<Words> start(const QString &command, const QStringList &words, bool takesTo, const char *help,
+                           QTextStream &out, QTextStream &err, int &code)
+{
+    auto w = parse(command, words, takesTo, err);
+    if (!w) {
+        code = kFailure;
+        return std::nullopt;
+    }
+    if (w->help) {
+        out << help;
+        code = kGood;
+        return std::nullopt;
+    }
+    return w;
+}
+
 // A Book that is no Book or cannot be read: said, and status 2.
 std::optional<int> refuse(const BookHealth &health, QTextStream &err)
 {
@@ -150,13 +168,10 @@ std::optional<int> refuseNonBook(const QString &path, QTextStream &err)
 
 int commandCheck(const QStringList &words, QTextStream &out, QTextStream &err)
 {
-    const auto w = parse(QStringLiteral("check"), words, false, err);
+    int code = kFailure;
+    const auto w = start(QStringLiteral("check"), words, false, kCheckHelp, out, err, code);
     if (!w)
-        return kFailure;
-    if (w->help) {
-        out << kCheckHelp;
-        return kGood;
-    }
+        return code;
     const QString path = w->positionals.first();
     if (!recover(path, err))
         return kFailure;
@@ -175,13 +190,10 @@ int commandCheck(const QStringList &words, QTextStream &out, QTextStream &err)
 
 int commandRepair(const QStringList &words, QTextStream &out, QTextStream &err)
 {
-    const auto w = parse(QStringLiteral("repair"), words, false, err);
+    int code = kFailure;
+    const auto w = start(QStringLiteral("repair"), words, false, kRepairHelp, out, err, code);
     if (!w)
-        return kFailure;
-    if (w->help) {
-        out << kRepairHelp;
-        return kGood;
-    }
+        return code;
     const QString path = w->positionals.first();
     if (!recover(path, err))
         return kFailure;
@@ -199,13 +211,10 @@ int commandRepair(const QStringList &words, QTextStream &out, QTextStream &err)
 
 int commandCompress(const QStringList &words, QTextStream &out, QTextStream &err)
 {
-    const auto w = parse(QStringLiteral("compress"), words, false, err);
+    int code = kFailure;
+    const auto w = start(QStringLiteral("compress"), words, false, kCompressHelp, out, err, code);
     if (!w)
-        return kFailure;
-    if (w->help) {
-        out << kCompressHelp;
-        return kGood;
-    }
+        return code;
     const QString path = w->positionals.first();
     if (path.right(3).toUpper() != QLatin1String("MDB")) {
         say(err, QStringLiteral("You may only Compress site files ending in MDB"));
@@ -223,13 +232,10 @@ int commandCompress(const QStringList &words, QTextStream &out, QTextStream &err
 
 int commandBackup(const QStringList &words, QTextStream &out, QTextStream &err)
 {
-    const auto w = parse(QStringLiteral("backup"), words, true, err);
+    int code = kFailure;
+    const auto w = start(QStringLiteral("backup"), words, true, kBackupHelp, out, err, code);
     if (!w)
-        return kFailure;
-    if (w->help) {
-        out << kBackupHelp;
-        return kGood;
-    }
+        return code;
     const QString path = w->positionals.first();
     const PathCheck where = CheckBookPath(path);
     if (!where.ok()) {

@@ -50,6 +50,15 @@ void BookUtilities::reopen(const QString &path)
         session_.FileOpenPath(path);
 }
 
+QString BookUtilities::bookToWorkOn(const QString &dialogTitle, QString &wasOpen)
+{
+    if (!closeBook(wasOpen))
+        return {};
+    if (!wasOpen.isEmpty())
+        return wasOpen;
+    return ctx_.prompt.openFile(dialogTitle, kSiteDbFilter, dataFolder());
+}
+
 void BookUtilities::reportFailure(const Error &e)
 {
     ctx_.wait.close();
@@ -61,14 +70,9 @@ void BookUtilities::RepairBook()
 {
     Prompt &prompt = ctx_.prompt;
     QString wasOpen;
-    if (!closeBook(wasOpen))
+    const QString path = bookToWorkOn(QStringLiteral("Select a Site File to Repair"), wasOpen);
+    if (path.isEmpty())
         return;
-    QString path = wasOpen;
-    if (path.isEmpty()) {
-        path = prompt.openFile(QStringLiteral("Select a Site File to Repair"), kSiteDbFilter, dataFolder());
-        if (path.isEmpty())
-            return;
-    }
     Prompt::Answer answer;
     {
         BusyPointer busy(prompt);
@@ -114,14 +118,9 @@ void BookUtilities::CompressBook()
 {
     Prompt &prompt = ctx_.prompt;
     QString wasOpen;
-    if (!closeBook(wasOpen))
+    const QString path = bookToWorkOn(QStringLiteral("Select Site File to Compress"), wasOpen);
+    if (path.isEmpty())
         return;
-    QString path = wasOpen;
-    if (path.isEmpty()) {
-        path = prompt.openFile(QStringLiteral("Select Site File to Compress"), kSiteDbFilter, dataFolder());
-        if (path.isEmpty())
-            return;
-    }
     prompt.beep();
     const auto answer =
         prompt.message(lines({QStringLiteral("Do you really want to Compress"), path + QStringLiteral("?"),

@@ -32,6 +32,10 @@ class BookUtilities {
     // False when the user stays on a pending site page.
     bool closeBook(QString &wasOpen);
     void reopen(const QString &path);
+    // The Book a utility works on: the open one, closed first, else the one
+    // chosen in a file dialog of that title; empty when the user stays on a
+    // pending site page or cancels the dialog.
+    QString bookToWorkOn(const QString &dialogTitle, QString &wasOpen);
     void reportFailure(const Error &e);
 
     Context ctx_;

@@ -190,38 +190,27 @@ void upgrade(const Run &r)
         std::exit(3);
 }
 
-// Utilities > Import Sites, the load kept: from FROM.MDB into SITES.MDB.
-void importSites(const Run &r)
+// Utilities > Import Sites of one Book into another, the load kept.
+void importSites(const QString &from, const QString &into)
 {
     test::ScriptedPrompt prompt;
     test::ScriptedWait wait;
     Settings settings;
     const Context ctx{prompt, wait, settings};
     prompt.answers << Prompt::Answer::Ok;
-    const ImportSitesResult result =
-        ImportSites(ctx).importFiles(inFolder(r.folder, QStringLiteral("FROM.MDB")), r.book());
-    if (!result.committed)
+    if (!ImportSites(ctx).importFiles(from, into).committed)
         std::exit(4);
 }
 
-// Utilities > Import Sites into a Book that does not exist yet: from SITES.MDB
-// into NEW.MDB, made from the template.
-void importSitesIntoNew(const Run &r)
-{
-    test::ScriptedPrompt prompt;
-    test::ScriptedWait wait;
-    Settings settings;
-    const Context ctx{prompt, wait, settings};
-    prompt.answers << Prompt::Answer::Ok;
-    const ImportSitesResult result =
-        ImportSites(ctx).importFiles(r.book(), inFolder(r.folder, QStringLiteral("NEW.MDB")));
-    if (!result.committed)
-        std::exit(4);
-}
+// From FROM.MDB into SITES.MDB.
+void importIntoBook(const Run &r) { importSites(inFolder(r.folder, QStringLiteral("FROM.MDB")), r.book()); }
+
+// From SITES.MDB into NEW.MDB, a Book that does not exist yet, made from the template.
+void importIntoNewBook(const Run &r) { importSites(r.book(), inFolder(r.folder, QStringLiteral("NEW.MDB"))); }
 
 const std::map<std::string, std::function<void(const Run &)>> kOperations{
-    {"compress", compress}, {"repair", repair},      {"saveas", saveAs},
-    {"upgrade", upgrade},   {"import", importSites}, {"importnew", importSitesIntoNew},
+    {"compress", compress}, {"repair", repair},         {"saveas", saveAs},
+    {"upgrade", upgrade},   {"import", importIntoBook}, {"importnew", importIntoNewBook},
 };
 
 } // namespace
