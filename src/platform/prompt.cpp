@@ -15,6 +15,18 @@ QString lines(std::initializer_list<QString> parts)
     return out;
 }
 
+Prompt::Answer Prompt::escapeAnswer(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok:
+        return Answer::Ok;
+    case Buttons::YesNo:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
 QString NotYetAvailableText(const QString &feature)
 {
     return feature + QStringLiteral(" is not available in this version of Kelpo yet.");

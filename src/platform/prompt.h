@@ -18,6 +18,18 @@ class Prompt {
 
     virtual void beep() = 0;
     virtual Answer message(const QString &text, const QString &title, Icon icon, Buttons buttons = Buttons::Ok) = 0;
+    // A question whose default button (the one Enter presses) gives
+    // `defaultAnswer`: a question whose Yes destroys something defaults to No.
+    // A prompt without buttons to press answers it as message().
+    virtual Answer question(const QString &text, const QString &title, Icon icon, Buttons buttons,
+                            [[maybe_unused]] Answer defaultAnswer)
+    {
+        return message(text, title, icon, buttons);
+    }
+    // What pressing Esc (or closing the box) answers: Cancel where the box has
+    // it, else No, else Ok. Questions about unsaved changes therefore offer
+    // Yes/No/Cancel, so that Esc keeps the window and what was typed.
+    static Answer escapeAnswer(Buttons buttons);
     // Returns the typed text, or "" when the user cancels.
     virtual QString input(const QString &text, const QString &title, const QString &defaultText) = 0;
     // File dialogs take a classic filter ("Site Files (*.mdb)|*.mdb|All Files (*.*)|*.*")

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 
 namespace kelpo {
@@ -30,7 +32,40 @@ class QtPrompt::NormalPointer {
 
 void QtPrompt::beep() { QApplication::beep(); }
 
+namespace {
+
+QMessageBox::StandardButton buttonOf(Prompt::Answer answer)
+{
+    switch (answer) {
+    case Prompt::Answer::Ok:
+        return QMessageBox::Ok;
+    case Prompt::Answer::Yes:
+        return QMessageBox::Yes;
+    case Prompt::Answer::No:
+        return QMessageBox::No;
+    case Prompt::Answer::Retry:
+        return QMessageBox::Retry;
+    case Prompt::Answer::Cancel:
+        break;
+    }
+    return QMessageBox::Cancel;
+}
+
+} // namespace
+
 Prompt::Answer QtPrompt::message(const QString &text, const QString &title, Icon icon, Buttons buttons)
+{
+    return show(text, title, icon, buttons, std::nullopt);
+}
+
+Prompt::Answer QtPrompt::question(const QString &text, const QString &title, Icon icon, Buttons buttons,
+                                  Answer defaultAnswer)
+{
+    return show(text, title, icon, buttons, defaultAnswer);
+}
+
+Prompt::Answer QtPrompt::show(const QString &text, const QString &title, Icon icon, Buttons buttons,
+                              std::optional<Answer> defaultAnswer)
 {
     QMessageBox box(parent_);
     box.setWindowTitle(title);
@@ -70,6 +105,11 @@ Prompt::Answer QtPrompt::message(const QString &text, const QString &title, Icon
         box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
         break;
     }
+    // Esc answers as escapeAnswer() says, whatever the style would pick.
+    box.setEscapeButton(buttonOf(escapeAnswer(buttons)));
+    if (defaultAnswer)
+        if (QAbstractButton *b = box.button(buttonOf(*defaultAnswer)))
+            box.setDefaultButton(qobject_cast<QPushButton *>(b));
     const int r = [&] {
         NormalPointer normal(*this);
         return box.exec();
@@ -83,17 +123,38 @@ Prompt::Answer QtPrompt::message(const QString &text, const QString &title, Icon
         return Answer::No;
     case QMessageBox::Retry:
         return Answer::Retry;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
     default:
-        return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+        return escapeAnswer(buttons);
     }
 }
 
 QString QtPrompt::input(const QString &text, const QString &title, const QString &defaultText)
 {
+    QInputDialog dialog(parent_);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(text);
+    dialog.setTextValue(defaultText);
+    dialog.setInputMode(QInputDialog::TextInput);
+    // Wide enough for its title beside the frame's buttons, so that the title
+    // reads whole ("Latitude Center", not "Latitu...Center"). The dialog's
+    // layout sets its least size from its controls, so the box is widened.
+    if (auto *box = dialog.findChild<QLineEdit *>())
+        box->setMinimumWidth(TitleWidth(dialog, title));
     NormalPointer normal(*this);
-    bool ok = false;
-    const QString s = QInputDialog::getText(parent_, title, text, QLineEdit::Normal, defaultText, &ok);
-    return ok ? s : QString();
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.textValue();
+}
+
+int TitleWidth(const QWidget &window, const QString &title)
+{
+    const QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    const int em = QFontMetrics(font).horizontalAdvance(QLatin1Char('M'));
+    // The title in the frame's font, and room for the icon and three buttons.
+    return QFontMetrics(font).horizontalAdvance(title) + em * 10 + window.contentsMargins().left() +
+           window.contentsMargins().right();
 }
 
 QString QtPrompt::openFile(const QString &title, const QString &filter, const QString &folder)
