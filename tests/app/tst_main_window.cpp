@@ -313,7 +313,7 @@ class TestMainWindow : public QObject {
         const qint64 shown = nb.pages().currentId();
         shell.prompt.files << wpt;
         shell.window->item("mnu_Tools_IGarWay")->trigger();
-        QCOMPARE(shell.prompt.last().text, QString("Loaded  3 waypoints into Import tab!"));
+        QCOMPARE(shell.prompt.last().text, QString("Loaded 3 waypoints into Import tab!"));
         QVERIFY(nb.onSitePage());
         QCOMPARE(nb.pages().records().count(), 6);
         QCOMPARE(nb.pages().currentId(), shown);
