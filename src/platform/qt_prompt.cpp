@@ -1,8 +1,11 @@
 #include "platform/qt_prompt.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -50,6 +53,21 @@ QMessageBox::StandardButton buttonOf(Prompt::Answer answer)
     }
     return QMessageBox::Cancel;
 }
+
+// Gives a dialog the size of its contents for good as it is shown, once it
+// has laid itself out (an input dialog makes its layout only then).
+class FixedSizeOnShow final : public QObject {
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *w = qobject_cast<QWidget *>(watched); w && w->layout()) {
+                w->layout()->setSizeConstraint(QLayout::SetFixedSize);
+                w->layout()->activate();
+            }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -105,6 +123,11 @@ Prompt::Answer QtPrompt::show(const QString &text, const QString &title, Icon ic
         box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
         break;
     }
+    // Wide enough for its title beside the frame's buttons: the box sizes
+    // itself from its text, so a short text would cut a longer title.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(TitleWidth(box, title), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     // Esc answers as escapeAnswer() says, whatever the style would pick.
     box.setEscapeButton(buttonOf(escapeAnswer(buttons)));
     if (defaultAnswer)
@@ -142,6 +165,9 @@ QString QtPrompt::input(const QString &text, const QString &title, const QString
     // layout sets its least size from its controls, so the box is widened.
     if (auto *box = dialog.findChild<QLineEdit *>())
         box->setMinimumWidth(TitleWidth(dialog, title));
+    // Not resizable, as a message box is: no resize strip at its foot.
+    FixedSizeOnShow fixedSize;
+    dialog.installEventFilter(&fixedSize);
     NormalPointer normal(*this);
     if (dialog.exec() != QDialog::Accepted)
         return {};
@@ -150,11 +176,13 @@ QString QtPrompt::input(const QString &text, const QString &title, const QString
 
 int TitleWidth(const QWidget &window, const QString &title)
 {
-    const QFont font = QApplication::font("QMdiSubWindowTitleBar");
-    const int em = QFontMetrics(font).horizontalAdvance(QLatin1Char('M'));
-    // The title in the frame's font, and room for the icon and three buttons.
-    return QFontMetrics(font).horizontalAdvance(title) + em * 10 + window.contentsMargins().left() +
-           window.contentsMargins().right();
+    // Window frames draw titles in a bold face of about the program's size;
+    // the frame's icon and its three buttons take room beside it.
+    QFont font = window.font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int em = metrics.horizontalAdvance(QLatin1Char('M'));
+    return metrics.horizontalAdvance(title) * 11 / 10 + em * 12;
 }
 
 QString QtPrompt::openFile(const QString &title, const QString &filter, const QString &folder)

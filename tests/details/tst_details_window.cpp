@@ -131,8 +131,10 @@ class TestDetailsWindow : public QObject {
                 QCOMPARE(child(d, "btnCancel")->toolTip(), QStringLiteral("Cancel changes since last save"));
                 QCOMPARE(child(d, "btnClose")->toolTip(), QStringLiteral("Close Site Structure window"));
                 QVERIFY(!child(d, "btnSave")->isEnabled()); // nothing to save yet
-                // It reads on a small screen.
+                // It reads on a small screen, and keeps the size of its
+                // contents (a resizable one gets an empty resize strip at its foot).
                 QVERIFY(d->width() <= 1024 && d->height() <= 768);
+                QCOMPARE(d->minimumSize(), d->maximumSize());
                 child<QAbstractButton>(d, "btnClose")->click();
                 QVERIFY(!d->isVisible());
             });

@@ -74,20 +74,46 @@ class TestQtPrompt : public QObject {
         QCOMPARE(got, answer);
     }
 
-    // An input box is wide enough for its title to show whole beside the
-    // frame's buttons ("Latitude Center" was cut to "Latitu...Center").
-    void inputBoxFitsItsTitle()
+    // A message box with a short text is as wide as its title needs.
+    void messageBoxFitsItsTitle()
     {
         QtPrompt prompt;
         int width = 0;
         int needed = 0;
         QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            width = box->width();
+            QFont bold = box->font();
+            bold.setBold(true);
+            needed = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
+            box->accept();
+        });
+        prompt.message(QStringLiteral("None."), QStringLiteral("No Data Anywhere to Plot at All"),
+                       Prompt::Icon::Information, Buttons::Ok);
+        QVERIFY(needed > 0);
+        QVERIFY2(width > needed, qPrintable(QStringLiteral("%1 <= %2").arg(width).arg(needed)));
+    }
+
+    // An input box is wide enough for its title to show whole beside the
+    // frame's buttons ("Latitude Center" was cut to "Latitu...Center"), and
+    // of fixed size, as a message box is.
+    void inputBoxFitsItsTitle()
+    {
+        QtPrompt prompt;
+        int width = 0;
+        int needed = 0;
+        bool fixedSize = false;
+        QTimer::singleShot(0, [&] {
             auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
             width = dialog->width();
-            needed = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
-                         .horizontalAdvance(QStringLiteral("A Much Longer Title Of An Input Box"));
+            QFont bold = dialog->font();
+            bold.setBold(true);
+            needed = QFontMetrics(bold).horizontalAdvance(QStringLiteral("A Much Longer Title Of An Input Box"));
+            fixedSize = dialog->minimumSize() == dialog->maximumSize();
             dialog->reject();
         });
         QCOMPARE(prompt.input(QStringLiteral("Enter:"), QStringLiteral("A Much Longer Title Of An Input Box"),
@@ -95,6 +121,7 @@ class TestQtPrompt : public QObject {
                  QString());
         QVERIFY(needed > 0);
         QVERIFY2(width > needed, qPrintable(QStringLiteral("%1 <= %2").arg(width).arg(needed)));
+        QVERIFY(fixedSize); // no resize strip under it
     }
 };
 
