@@ -104,7 +104,8 @@ struct FieldRefusal {
 FieldRefusal fieldRefusal(int field, const QString &text)
 {
     if (field == SiteEditor::LAT || field == SiteEditor::LON) {
-        const PositionTextCheck check = checkPositionText(text);
+        const PositionTextCheck check =
+            checkPositionText(text, field == SiteEditor::LAT ? geo::Axis::Latitude : geo::Axis::Longitude);
         if (!check.refused)
             return {};
         return {check.lines.join(kLineBreak), check.title};

@@ -497,6 +497,18 @@ class TestSiteEditor : public QObject {
         QTest::newRow("LON with the hemisphere first") << int(E::LON) << "W8156.5"
                                                        << "Lat/Lon Input Error"
                                                        << "Invalid data format. Use";
+        QTest::newRow("LAT with 75 minutes") << int(E::LAT) << "95 75.000"
+                                             << "Lat/Lon Input Error"
+                                             << "The minutes of a position are below 60,";
+        QTest::newRow("LAT beyond 90 degrees") << int(E::LAT) << "9130.5"
+                                               << "Lat/Lon Input Error"
+                                               << "A latitude lies between 0 and 90 degrees:";
+        QTest::newRow("LON beyond 180 degrees") << int(E::LON) << "200 59.9"
+                                                << "Lat/Lon Input Error"
+                                                << "A longitude lies between 0 and 180 degrees:";
+        QTest::newRow("LAT in degrees, minutes and seconds") << int(E::LAT) << "25 8 32"
+                                                             << "Lat/Lon Input Error"
+                                                             << "Invalid data format. Use";
     }
     void save_refusesValuesTheBookCannotHold()
     {
