@@ -84,7 +84,7 @@ QString displayText(const QVariant &v)
 // column the number when the text is one, else the text as typed.
 QVariant storedValue(int field, const QString &text)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || (isNumberColumn(field) && text.trimmed().isEmpty()))
         return {};
     if (isNumberColumn(field)) {
         bool ok = false;
@@ -672,10 +672,11 @@ SiteEditor::Outcome SiteEditor::storeOnce(GroupingsRegistered &registered)
                     rewriteTDs = false;
                 }
             }
-            if (rewriteTDs) {
-                fields_[TD1] = NumberText(NumericValue(fields_[TD1]));
-                fields_[TD2] = NumberText(NumericValue(fields_[TD2]));
-            }
+            // A TD left blank is no value and stays empty (Null), never 0.
+            if (rewriteTDs)
+                for (int f : {TD1, TD2})
+                    if (!fields_[size_t(f)].trimmed().isEmpty())
+                        fields_[size_t(f)] = NumberText(NumericValue(fields_[size_t(f)]));
             copyUnits();
             const qint64 id = InsertSite(db, pageValues(false));
             tx.commit();

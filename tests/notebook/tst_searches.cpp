@@ -680,7 +680,7 @@ class TestSearches : public QObject {
         site({{"Name", "Tug"}, {"TD1", 13000.5}, {"TD2", 47000.5}, {"Depth", 30}, {"Distance", 4}});
         const qint64 apostrophe =
             site({{"Name", "Capt\u2018n Bob's [old] reef"}, {"TD1", 1}, {"Depth", 9}, {"Distance", 9}});
-        // Saved from its page without TDs: both are stored as 0.
+        // A site of an older Book saved without TDs holds 0 in both.
         const qint64 noTDs = site({{"Name", "Blank"}, {"TD1", 0}, {"TD2", 0}});
         FieldChecks all{};
         all[0] = true;

@@ -147,51 +147,53 @@ class TestSiteEditor : public QObject {
         QTest::addColumn<QString>("lon");
         QTest::addColumn<bool>("asked");
         QTest::addColumn<bool>("answerYes");
-        QTest::addColumn<QVariant>("storedTD1"); // invalid: not saved
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QVariant>("storedTD1"); // invalid: stored as Null
         QTest::addColumn<QVariant>("storedTD2");
 
-        const QVariant none;
-        const QVariant null = QVariant(QMetaType(QMetaType::UnknownType));
+        const QVariant none; // not saved
+        const QVariant null;
         QTest::newRow("TDs numerically equal, No keeps it pending") << false << "12345.10"
                                                                     << "60000"
                                                                     << ""
-                                                                    << "" << true << false << none << none;
+                                                                    << "" << true << false << false << none << none;
         QTest::newRow("TDs equal, Yes saves") << false << "12345.10"
                                               << "60000"
                                               << ""
-                                              << "" << true << true << QVariant(12345.1) << QVariant(60000.0);
-        QTest::newRow("no match: TDs rewritten") << false << "012345.10"
-                                                 << "61000"
-                                                 << ""
-                                                 << "" << false << false << QVariant(12345.1) << QVariant(61000.0);
-        QTest::newRow("TD1 0 and no LAT: no check, empty TD2 becomes 0")
+                                              << "" << true << true << true << QVariant(12345.1) << QVariant(60000.0);
+        QTest::newRow("no match: TDs rewritten")
+            << false << "012345.10"
+            << "61000"
+            << ""
+            << "" << false << false << true << QVariant(12345.1) << QVariant(61000.0);
+        QTest::newRow("TD1 0 and no LAT: no check, an empty TD2 stays empty")
             << false << "0"
             << ""
             << ""
-            << "3018.270" << false << false << QVariant(0.0) << QVariant(0.0);
+            << "3018.270" << false << false << true << QVariant(0.0) << null;
         QTest::newRow("position equal after trimming") << false << ""
                                                        << ""
                                                        << " 3018.270"
-                                                       << "08629.880" << true << false << none << none;
+                                                       << "08629.880" << true << false << false << none << none;
         QTest::newRow("TDs differ but position equal") << false << "1"
                                                        << "2"
                                                        << "3018.270"
-                                                       << "08629.880" << true << false << none << none;
+                                                       << "08629.880" << true << false << false << none << none;
         QTest::newRow("wildcards in the position are plain text")
             << false << ""
             << ""
             << "3018.27*"
-            << "08629.8?0" << false << false << QVariant(0.0) << QVariant(0.0);
+            << "08629.8?0" << false << false << true << null << null;
         QTest::newRow("a site of another tab is no duplicate")
             << false << "14126.5"
             << "43238.7"
             << ""
-            << "" << false << false << QVariant(14126.5) << QVariant(43238.7);
+            << "" << false << false << true << QVariant(14126.5) << QVariant(43238.7);
         QTest::newRow("Allow Duplicates: no question, TDs as typed")
             << true << "12345.10"
             << ""
             << "3018.270"
-            << "08629.880" << false << false << QVariant(12345.1) << null;
+            << "08629.880" << false << false << true << QVariant(12345.1) << null;
     }
 
     void save_duplicateCheck()
@@ -203,6 +205,7 @@ class TestSiteEditor : public QObject {
         QFETCH(QString, lon);
         QFETCH(bool, asked);
         QFETCH(bool, answerYes);
+        QFETCH(bool, saved);
         QFETCH(QVariant, storedTD1);
         QFETCH(QVariant, storedTD2);
 
@@ -211,12 +214,11 @@ class TestSiteEditor : public QObject {
         addSite({{E::Name, QStringLiteral("New")}, {E::TD1, td1}, {E::TD2, td2}, {E::LAT, lat}, {E::LON, lon}});
         host->dups = allowDups;
         prompt->answers = {answerYes ? Answer::Yes : Answer::No};
-        const bool saved = editor->save();
+        QCOMPARE(editor->save(), saved);
 
         QCOMPARE(prompt->sawTitle(QStringLiteral("Save Duplicate Site?")), asked);
         if (asked)
             QCOMPARE(prompt->last().text, QStringLiteral("The site already exists in this Book.\nSave it anyway?"));
-        QCOMPARE(saved, storedTD1.isValid());
         if (!saved) {
             QVERIFY(fx->addMode);
             QCOMPARE(siteCount(), 21);
@@ -225,10 +227,12 @@ class TestSiteEditor : public QObject {
         QCOMPARE(siteCount(), 22);
         const qint64 id = host->pages().currentId();
         QCOMPARE(column(db(), id, "Name").toString(), QStringLiteral("New"));
-        QCOMPARE(column(db(), id, "TD1"), storedTD1);
-        QCOMPARE(column(db(), id, "TD2").isNull(), storedTD2.isNull());
-        if (!storedTD2.isNull())
-            QCOMPARE(column(db(), id, "TD2"), storedTD2);
+        // A blank TD is no value: it is stored as Null, never as 0.
+        for (const auto &[name, stored] : {std::pair{"TD1", storedTD1}, std::pair{"TD2", storedTD2}}) {
+            QCOMPARE(column(db(), id, name).isNull(), !stored.isValid());
+            if (stored.isValid())
+                QCOMPARE(column(db(), id, name), stored);
+        }
         QCOMPARE(host->pages().position(), host->pages().count());
         QCOMPARE(host->pages().records().position(), host->pages().records().count() - 1);
     }
