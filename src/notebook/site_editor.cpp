@@ -1,6 +1,7 @@
 #include "notebook/site_editor.h"
 
 #include "book/groupings.h"
+#include "book/log.h"
 #include "notebook/entry_keys.h"
 #include "notebook/symbols.h"
 #include "platform/folders.h"
@@ -141,6 +142,22 @@ QByteArray pngBytes(const QImage &image)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+// "Delete site 123, Molasses Reef, with its 4 log entries?": the site the
+// page shows, by number and name, and what goes with it.
+QString deleteQuestion(Database &db, qint64 id, const QString &name)
+{
+    QString text = QStringLiteral("Delete site ") + QString::number(id);
+    if (!name.trimmed().isEmpty())
+        text += QStringLiteral(", ") + name.trimmed();
+    const qint64 entries = qint64(LogEntryIds(db, id).size());
+    if (entries == 1)
+        text += QStringLiteral(", with its log entry");
+    else if (entries > 1)
+        text += QStringLiteral(", with its ") +
+                counted(entries, QStringLiteral("log entry"), QStringLiteral("log entries"));
+    return text + QLatin1Char('?');
 }
 
 QVariant blobValue(const QByteArray &bytes) { return bytes.isEmpty() ? QVariant() : QVariant(bytes); }
@@ -858,9 +875,17 @@ void SiteEditor::deleteSite()
     const qint64 id = pages.currentId();
     if (id == 0)
         return;
+    QString question;
+    try {
+        question = deleteQuestion(ctx_.book, id, fields_[Name]);
+    } catch (const Error &e) {
+        if (reportError(ctx_, e) == ErrorResponse::End)
+            emit endProgram();
+        return;
+    }
     ctx_.prompt.beep();
-    if (ctx_.prompt.message(QStringLiteral("Do you really want to delete this record?"),
-                            QStringLiteral("Delete Record"), Icon::Question, Buttons::YesNo) != Answer::Yes)
+    if (ctx_.prompt.message(question, QStringLiteral("Delete Record"), Icon::Question, Buttons::YesNoDefaultNo) !=
+        Answer::Yes)
         return;
 
     for (;;) {

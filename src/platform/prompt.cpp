@@ -15,6 +15,11 @@ QString lines(std::initializer_list<QString> parts)
     return out;
 }
 
+QString counted(qint64 count, const QString &one, const QString &many)
+{
+    return QString::number(count) + QLatin1Char(' ') + (count == 1 ? one : many);
+}
+
 QString NotYetAvailableText(const QString &feature)
 {
     return feature + QStringLiteral(" is not available in this version of Kelpo yet.");

@@ -69,6 +69,11 @@ Prompt::Answer QtPrompt::message(const QString &text, const QString &title, Icon
     case Buttons::RetryCancel:
         box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
         break;
+    case Buttons::YesNoDefaultNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        break;
     }
     const int r = [&] {
         NormalPointer normal(*this);
@@ -84,7 +89,7 @@ Prompt::Answer QtPrompt::message(const QString &text, const QString &title, Icon
     case QMessageBox::Retry:
         return Answer::Retry;
     default:
-        return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+        return buttons == Buttons::YesNo || buttons == Buttons::YesNoDefaultNo ? Answer::No : Answer::Cancel;
     }
 }
 

@@ -605,10 +605,12 @@ class TestSiteEditor : public QObject {
         QTest::addColumn<int>("deletedId");
         QTest::addColumn<int>("shownId");
         QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("question");
 
-        QTest::newRow("middle shows the next site") << 2 << 18 << 19 << 2;
-        QTest::newRow("first shows the new first") << 1 << 17 << 18 << 1;
-        QTest::newRow("last shows the first") << 4 << 20 << 17 << 1;
+        QTest::newRow("middle shows the next site") << 2 << 18 << 19 << 2 << "Delete site 18, Papoose?";
+        QTest::newRow("first shows the new first")
+            << 1 << 17 << 18 << 1 << "Delete site 17, U-352, with its log entry?";
+        QTest::newRow("last shows the first") << 4 << 20 << 17 << 1 << "Delete site 20, Hatteras Unnamed Hang?";
     }
 
     void delete_byPosition()
@@ -617,12 +619,14 @@ class TestSiteEditor : public QObject {
         QFETCH(int, deletedId);
         QFETCH(int, shownId);
         QFETCH(int, position);
+        QFETCH(QString, question);
 
         show(QStringLiteral("Carolinas"), page);
         prompt->answers = {Answer::Yes};
         editor->deleteSite();
         QCOMPARE(prompt->last().title, QStringLiteral("Delete Record"));
-        QCOMPARE(prompt->last().text, QStringLiteral("Do you really want to delete this record?"));
+        QCOMPARE(prompt->last().text, question);
+        QCOMPARE(prompt->last().buttons, Prompt::Buttons::YesNoDefaultNo);
         QVERIFY(!column(db(), deletedId, "ID").isValid());
         QCOMPARE(host->pages().count(), 3);
         QCOMPARE(host->pages().position(), position);
@@ -642,11 +646,15 @@ class TestSiteEditor : public QObject {
         QCOMPARE(siteCount(), 20);
     }
 
+    // The question names the site and what goes with it; Enter (no answer given) keeps it.
     void delete_answeredNoKeepsSite()
     {
+        for (int i = 0; i < 4; ++i)
+            db().execute(QStringLiteral("INSERT INTO Log (SiteID, Buddy) VALUES (18, 'Ann')"));
         show(QStringLiteral("Carolinas"), 2);
-        prompt->answers = {Answer::No};
         editor->deleteSite();
+        QCOMPARE(prompt->last().text, QStringLiteral("Delete site 18, Papoose, with its 4 log entries?"));
+        QCOMPARE(prompt->last().buttons, Prompt::Buttons::YesNoDefaultNo);
         QCOMPARE(siteCount(), 20);
         QCOMPARE(host->pages().count(), 4);
         QCOMPARE(host->pages().currentId(), qint64(18));

@@ -47,7 +47,7 @@ Prompt::Answer ScriptedPrompt::message(const QString &text, const QString &title
         return Answer::Ok;
     if (!answers.isEmpty())
         return answers.takeFirst();
-    return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+    return buttons == Buttons::YesNo || buttons == Buttons::YesNoDefaultNo ? Answer::No : Answer::Cancel;
 }
 
 QString ScriptedPrompt::input(const QString &, const QString &title, const QString &)
