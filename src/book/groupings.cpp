@@ -129,6 +129,50 @@ void DeleteGroupingItem(Database &db, Grouping grouping, const QString &item)
                {same(item)});
 }
 
+void SettleRenamedItem(Database &db, Grouping grouping, const QString &from, const QString &to)
+{
+    if (from.isEmpty() || to.isEmpty())
+        return;
+    const GroupingTable &t = tableOf(grouping);
+    const QString table = QLatin1String(t.table);
+    const QString column = QLatin1String(t.column);
+    if (LikePattern(LikeLiteral(from.toStdString())).matches(to.toStdString())) {
+        if (from != to)
+            db.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %1.%2 LIKE ?").arg(table, column), {to, same(from)});
+    } else {
+        const bool carried = db.scalar(QStringLiteral("SELECT 1 FROM Records WHERE %1 LIKE ? LIMIT 1")
+                                           .arg(QLatin1String(kRecordColumns[int(grouping)])),
+                                       {same(from)})
+                                 .isValid();
+        if (!carried)
+            DeleteGroupingItem(db, grouping, from);
+    }
+    if (grouping == Grouping::Area)
+        SettleAreaRegion(db, to);
+}
+
+void SettleAreaRegion(Database &db, const QString &area)
+{
+    const QStringList regions =
+        column(db,
+               QStringLiteral("SELECT DISTINCT Records.Area COLLATE KelpoText FROM Records WHERE Records.Category "
+                              "LIKE ? LIMIT 2"),
+               {same(area)});
+    if (regions.size() != 1)
+        return;
+    db.execute(QStringLiteral("UPDATE Categories SET Area = ? WHERE Categories.Category LIKE ? AND (Categories.Area "
+                              "IS NULL OR NOT Categories.Area LIKE ?)"),
+               {regions.first(), same(area), same(regions.first())});
+}
+
+void SettleAreasOfRegion(Database &db, const QString &region)
+{
+    for (const QString &area :
+         column(db, QStringLiteral("SELECT Categories.Category FROM Categories WHERE Categories.Area LIKE ?"),
+                {same(region)}))
+        SettleAreaRegion(db, area);
+}
+
 bool AddUnit(Database &db, const QString &unit)
 {
     if (db.scalar(QStringLiteral("SELECT 1 FROM UOM WHERE UOM LIKE ? LIMIT 1"), {same(unit)}).isValid())

@@ -44,6 +44,18 @@ qint64 CountGroupingItems(Database &db, Grouping grouping, const QString &item);
 // Deletes the item (compared as itself) from its grouping's table.
 void DeleteGroupingItem(Database &db, Grouping grouping, const QString &item);
 
+// After a modify gave the sites that carried `from` the item `to` (nothing is
+// done when either is empty): the grouping's list follows, so that a rename
+// renames. `from` leaves the list once no site carries it any more; when it
+// is the same item as `to`, the list takes `to`'s spelling instead. An Area's
+// row then takes the Region its sites share (SettleAreaRegion).
+void SettleRenamedItem(Database &db, Grouping grouping, const QString &from, const QString &to);
+// The Area's row names the Region every site of the Area carries, when they
+// all carry one; otherwise (or without sites) it is left as it is.
+void SettleAreaRegion(Database &db, const QString &area);
+// SettleAreaRegion for every Area the list holds under the Region.
+void SettleAreasOfRegion(Database &db, const QString &region);
+
 // Adds the unit unless the UOM table holds it already; true when added.
 bool AddUnit(Database &db, const QString &unit);
 // Deletes the unit and clears it from every site's Depth and Distance unit, in one transaction.

@@ -310,7 +310,10 @@ void SiteEditor::reloadLists()
                                                      GroupingList::SiteTypes};
     try {
         for (int i = 0; i < kPickerCount; ++i)
-            pickerLists_[size_t(i)] = GroupingItems(ctx_.book, lists[i]);
+            if (i != Area)
+                pickerLists_[size_t(i)] = GroupingItems(ctx_.book, lists[i]);
+        areaListRegion_ = pickers_[Region].trimmed();
+        pickerLists_[Area] = AreasOfRegion(ctx_.book, areaListRegion_);
         unitList_ = GroupingItems(ctx_.book, GroupingList::Units);
     } catch (const Error &e) {
         if (reportError(ctx_, e) == ErrorResponse::End)
@@ -354,11 +357,34 @@ void SiteEditor::setCalculated(const QList<QPair<int, QString>> &values, int che
     emit fieldsChanged();
 }
 
-void SiteEditor::setPickerText(int picker, const QString &text) { pickers_[size_t(picker)] = text; }
+void SiteEditor::followRegion(bool force)
+{
+    const QString region = pickers_[Region].trimmed();
+    if (region == areaListRegion_ && !force)
+        return;
+    try {
+        pickerLists_[Area] = AreasOfRegion(ctx_.book, region);
+        areaListRegion_ = region;
+    } catch (const Error &e) {
+        if (reportError(ctx_, e) == ErrorResponse::End)
+            emit endProgram();
+        return;
+    }
+    emit areaListChanged();
+}
+
+void SiteEditor::setPickerText(int picker, const QString &text)
+{
+    pickers_[size_t(picker)] = text;
+    if (picker == Region)
+        followRegion();
+}
 
 void SiteEditor::choosePickerItem(int picker, const QString &text)
 {
     pickers_[size_t(picker)] = text;
+    if (picker == Region)
+        followRegion();
     // A new site takes its groupings from the pickers when it is saved; its
     // hidden fields 0 to 3 stay as they started. (A picker the focus merely
     // passes through reports its item as chosen again: that is no typing.)
@@ -501,6 +527,7 @@ void SiteEditor::startGroupingEdit()
     groupingEdit_ = true;
     for (int i = 0; i < kPickerCount; ++i)
         pickers_[size_t(i)] = fields_[size_t(i)];
+    followRegion();
     if (host_.pages().count() > 1) {
         savedBookmark_ = host_.pages().currentId();
         savedPosition_ = host_.pages().position();
@@ -545,6 +572,7 @@ void SiteEditor::add()
     pickers_[0] = fields_[Region].trimmed().isEmpty() ? host_.selectedTabCaption() : fields_[Region];
     for (int i = 1; i < kPickerCount; ++i)
         pickers_[size_t(i)] = fields_[size_t(i)];
+    followRegion();
 
     // The new site's page comes after the tab's sites; the page shown is remembered for Cancel.
     PageCursor &pages = host_.pages();

@@ -87,6 +87,7 @@ SitePage::SitePage(SiteEditor &editor, QWidget *parent) : QWidget(parent), edito
     connect(&editor_, &SiteEditor::fieldsChanged, this, &SitePage::refreshFields);
     connect(&editor_, &SiteEditor::stateChanged, this, &SitePage::refreshState);
     connect(&editor_, &SiteEditor::listsChanged, this, &SitePage::refreshLists);
+    connect(&editor_, &SiteEditor::areaListChanged, this, &SitePage::refreshAreaList);
     connect(&editor_, &SiteEditor::focusRequested, this, &SitePage::focusField);
     refreshLists();
     refreshFields();
@@ -431,6 +432,17 @@ void SitePage::refreshLists()
         cbo->setCurrentIndex(indexOfSame(cbo, editor_.unitText(u)));
     }
     refreshing_ = false;
+}
+
+void SitePage::refreshAreaList()
+{
+    const bool outer = refreshing_;
+    refreshing_ = true;
+    QComboBox *cbo = pickers_[E::Area];
+    cbo->clear();
+    cbo->addItems(editor_.pickerItems(E::Area));
+    cbo->setEditText(editor_.pickerText(E::Area));
+    refreshing_ = outer;
 }
 
 void SitePage::focusField(int index)

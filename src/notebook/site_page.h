@@ -56,6 +56,7 @@ class SitePage : public QWidget {
     void refreshFields();
     void refreshState();
     void refreshLists();
+    void refreshAreaList();
     void focusField(int index);
     int fieldIndex(QObject *o) const;
 

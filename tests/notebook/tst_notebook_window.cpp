@@ -320,11 +320,31 @@ class TestNotebookWindow : public QObject {
         };
         pick("Florida Keys");
         QCOMPARE(items(area), (QStringList{"Key Largo", "Key West", "Marathon"}));
+        // Picking an Area shows the Rating box; the buttons stay where they were.
+        auto *add = window.findChild<QPushButton *>("btnAdd(1)");
+        QApplication::processEvents();
+        const QRect addAt = add->geometry();
+        area->setCurrentIndex(2);
+        emit area->activated(2);
+        QApplication::processEvents();
+        QVERIFY(window.findChild<QComboBox *>("cboTSubCat")->isVisible());
+        QCOMPARE(add->geometry(), addAt);
         pick("Carolinas");
         QCOMPARE(items(area), (QStringList{"Cape Hatteras", "Morehead City"}));
         region->lineEdit()->selectAll();
         QTest::keyClicks(region->lineEdit(), "Gulf - Panhandle");
         QCOMPARE(items(area), (QStringList{"Destin", "Panama City", "Pensacola"}));
+        // Modify turns into Pick where it was; Add comes back as Go where it was.
+        auto *modify = window.findChild<QPushButton *>("btnModify");
+        const QRect modifyAt = modify->geometry();
+        modify->click();
+        QApplication::processEvents();
+        QCOMPARE(modify->text(), QString("&Pick"));
+        QCOMPARE(modify->geometry(), modifyAt);
+        modify->click();
+        QApplication::processEvents();
+        QVERIFY(add->isVisible() && !modify->isVisible());
+        QCOMPARE(add->geometry(), addAt);
     }
     // Leaving a site page whose field had the focus hands the focus to the
     // contents; that chooses no page-1 item and leaves the caption alone.

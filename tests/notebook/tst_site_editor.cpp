@@ -733,6 +733,27 @@ class TestSiteEditor : public QObject {
         QCOMPARE(siteCount(), 20);
     }
 
+    // The Area picker of a new site or a grouping change lists the Areas of the
+    // Region in the Region picker, whether picked or typed.
+    void areaPickerFollowsRegion()
+    {
+        show(QStringLiteral("Carolinas"));
+        QSignalSpy changed(editor.get(), &SiteEditor::areaListChanged);
+        editor->add();
+        QCOMPARE(editor->pickerItems(E::Area), (QStringList{"Cape Hatteras", "Morehead City"}));
+        editor->choosePickerItem(E::Region, QStringLiteral("Florida Keys"));
+        QCOMPARE(editor->pickerItems(E::Area), (QStringList{"Key Largo", "Key West", "Marathon"}));
+        editor->setPickerText(E::Region, QStringLiteral("gulf - panhandle"));
+        QCOMPARE(editor->pickerItems(E::Area), (QStringList{"Destin", "Panama City", "Pensacola"}));
+        editor->setPickerText(E::Region, QStringLiteral("A New Region"));
+        QVERIFY(editor->pickerItems(E::Area).isEmpty());
+        QCOMPARE(changed.size(), 4);
+        editor->cancel();
+        show(QStringLiteral("Florida Keys"));
+        editor->startGroupingEdit();
+        QCOMPARE(editor->pickerItems(E::Area), (QStringList{"Key Largo", "Key West", "Marathon"}));
+    }
+
     void positionCheckOnLeaving_data()
     {
         QTest::addColumn<int>("field");
