@@ -128,17 +128,32 @@ void NotebookController::chooseContents()
         emit tabsChanged();
 }
 
-// The "Range" tab shows its search's sites as they are; a Region or letter tab
-// becomes the current row and shows its sites, and tab 5 with a row after it
-// first scrolls the strip so that the chosen Region sits on tab 4.
+// The "Range" tab shows its search's sites as they are, and a Region beside it
+// returns the strip to the Regions; a Region or letter tab becomes the current
+// row and shows its sites, and tab 5 with a row after it first scrolls the
+// strip so that the chosen Region sits on tab 4.
 void NotebookController::showChosenTab(int tab)
 {
     const int before = tabs_.shownTab();
+    if (tabs_.isRange()) {
+        if (tab == 0) {
+            tabs_.showTab(0);
+            LoadTabPages();
+            ShowSitePage();
+        } else if (const int r = tabs_.rowOf(tabs_.caption(tab)); r >= 0) {
+            tabs_.place(r, search_.alphaMode());
+            LoadTabPages();
+            showTabPages();
+        } else {
+            // The Region went meanwhile: the contents, with the Regions as they are now.
+            tabs_.setRow(0);
+            tabs_.FillTabStrip(search_.alphaMode());
+            showTocNow();
+        }
+        return;
+    }
     tabs_.showTab(tab);
-    if (tab == 0 && tabs_.isRange()) {
-        LoadTabPages();
-        ShowSitePage();
-    } else if (tabs_.followChoice(tab, before)) {
+    if (tabs_.followChoice(tab, before)) {
         emit tabsChanged();
         showChosenTab(kTabs - 2);
     } else {

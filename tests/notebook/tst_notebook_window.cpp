@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -290,6 +292,42 @@ class TestNotebookWindow : public QObject {
         QCOMPARE(nb.selectedTabCaption(), QString("A"));
         QCOMPARE(nb.tabStrip().shownTab(), 0);
         QCOMPARE(strip->moreBefore(), 0);
+    }
+
+    // With five Regions the sixth tab's place shows no tab: nothing is drawn
+    // there and a click there chooses nothing.
+    void noTabWithoutRegion()
+    {
+        test::BookFixture fx;
+        fx.openShipped(book::kSampleBook);
+        NotebookWindow window(fx.context(), fx.book());
+        window.resize(1024, 740);
+        window.show();
+        window.activate();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *strip = window.findChild<TabStripView *>("SSNotebook1");
+        QVERIFY(strip);
+        QCOMPARE(strip->caption(5), QString());
+        const QImage blank =
+            window.grab(QRect(strip->mapTo(&window, strip->tabRect(5).topLeft()), strip->tabRect(5).size())).toImage();
+        const QImage drawn =
+            window.grab(QRect(strip->mapTo(&window, strip->tabRect(4).topLeft()), strip->tabRect(4).size())).toImage();
+        auto colours = [](const QImage &image) {
+            QSet<QRgb> seen;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    seen.insert(image.pixel(x, y));
+            return seen.size();
+        };
+        QCOMPARE(colours(blank), 1);
+        QVERIFY(colours(drawn) > 1);
+        QSignalSpy clicked(strip, &TabStripView::tabClicked);
+        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(5).center());
+        QCOMPARE(clicked.size(), 0);
+        QVERIFY(fx.prompt.shown.isEmpty());
+        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(4).center());
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(window.controller().selectedTabCaption(), QString("Gulf - Southwest FL"));
     }
 
     // Page 9's Area box lists the Areas of the Region in the Region box, whether
