@@ -112,6 +112,44 @@ GroupingsAdded AddMissingGroupings(Database &db, const GroupingTexts &items)
     return added;
 }
 
+MissingGroupings FindMissingGroupings(Database &db, bool withAreas)
+{
+    MissingGroupings missing;
+    for (const QString &region : RegionsInUse(db))
+        if (!region.trimmed().isEmpty() && !holds(db, Grouping::Region, region))
+            missing.regions << region;
+    if (!withAreas)
+        return missing;
+    // Each unlisted Area once, with the Region most of its sites carry; the
+    // list's own key (NOCASE) narrows the walk, the Books' sameness decides.
+    Statement st = db.prepare(QStringLiteral(
+        "SELECT Category, Area FROM (SELECT Records.Category COLLATE KelpoText AS Category, Records.Area COLLATE "
+        "KelpoText AS Area, count(*) AS Sites FROM Records WHERE Records.Category <> '' AND NOT EXISTS (SELECT 1 "
+        "FROM Categories WHERE Categories.Category = Records.Category) GROUP BY 1, 2) ORDER BY 1, Sites DESC, 2"));
+    QString last;
+    while (st.step()) {
+        const QString area = st.value(0).toString();
+        if (area.trimmed().isEmpty() || (!last.isEmpty() && area.compare(last, Qt::CaseInsensitive) == 0))
+            continue;
+        last = area;
+        if (!holds(db, Grouping::Area, area))
+            missing.areas.append({area, st.value(1).toString()});
+    }
+    return missing;
+}
+
+void AddMissingToLists(Database &db, const MissingGroupings &missing)
+{
+    Transaction tx(db);
+    for (const QString &region : missing.regions)
+        if (!holds(db, Grouping::Region, region))
+            db.execute(QStringLiteral("INSERT INTO Area (Area) VALUES (?)"), {region});
+    for (const MissingGroupings::Area &a : missing.areas)
+        if (!holds(db, Grouping::Area, a.area))
+            db.execute(QStringLiteral("INSERT INTO Categories (Category, Area) VALUES (?, ?)"), {a.area, a.region});
+    tx.commit();
+}
+
 qint64 CountGroupingItems(Database &db, Grouping grouping, const QString &item)
 {
     const GroupingTable &t = tableOf(grouping);

@@ -39,6 +39,24 @@ struct GroupingsAdded {
 // the caller's transaction then keeps nothing.
 GroupingsAdded AddMissingGroupings(Database &db, const GroupingTexts &items);
 
+// The Regions and Areas the sites carry that the Region and Area lists lack
+// (a Book written by another tool): the tabs show only listed Regions.
+struct MissingGroupings {
+    QStringList regions; // in the Books' order of text
+    struct Area {
+        QString area;
+        QString region; // the Region most of its sites carry
+    };
+    QList<Area> areas; // in the Books' order of text
+    bool isEmpty() const { return regions.isEmpty() && areas.isEmpty(); }
+};
+// Finds them. The Regions are read from the sites' index; the Areas take a
+// walk over the sites, so `withAreas` false leaves them out when only the
+// Regions matter.
+MissingGroupings FindMissingGroupings(Database &db, bool withAreas = true);
+// Adds them to the lists in one transaction.
+void AddMissingToLists(Database &db, const MissingGroupings &missing);
+
 // How many rows of the grouping's table hold the item (compared as itself).
 qint64 CountGroupingItems(Database &db, Grouping grouping, const QString &item);
 // Deletes the item (compared as itself) from its grouping's table.

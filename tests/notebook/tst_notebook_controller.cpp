@@ -415,6 +415,47 @@ class TestNotebookController : public QObject {
         QCOMPARE(prompt->dialogTitles.first(), QString("Site Number/ID"));
     }
 
+    // Sites that carry Regions and Areas the lists lack (a Book another tool
+    // wrote): the notebook offers to add them rather than call the Book empty.
+    void missingRegionsOffered_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("added") << true;
+        QTest::newRow("declined") << false;
+    }
+    void missingRegionsOffered()
+    {
+        QFETCH(bool, yes);
+        Database &db = fx->openShipped(book::kTemplateFile, "OTHER.MDB");
+        db.execScript("INSERT INTO Records (Name, Area, Category) VALUES ('a', 'Gulf', 'Wrecks'), ('b', 'gulf', "
+                      "'Wrecks'), ('c', 'Keys', 'Upper'), ('d', 'Gulf', 'Reefs'), ('e', 'Keys', 'Reefs'), "
+                      "('f', 'Keys', 'Reefs'), ('g', 'Listed', NULL);");
+        prompt->answers << (yes ? Prompt::Answer::Yes : Prompt::Answer::No);
+        NotebookController nb(fx->bookContext());
+        nb.activate();
+        QCOMPARE(prompt->shown.first().title, QString("Regions Missing"));
+        QCOMPARE(prompt->shown.first().text,
+                 QString("3 Regions that sites of this Book carry are\nmissing from its Region list: Gulf, Keys, "
+                         "Listed.\n"
+                         "3 Areas are missing from its Area list.\nAdd them to the lists, so that their tabs show?"));
+        QVERIFY(!prompt->sawTitle("Empty Notebook"));
+        if (yes) {
+            QCOMPARE(strip(nb), QString("GulfKeysListed..."));
+            QCOMPARE(db.scalar("SELECT group_concat(Category || '|' || Area, ',') FROM "
+                               "(SELECT * FROM Categories ORDER BY Category)")
+                         .toString(),
+                     QString("Reefs|Keys,Upper|Keys,Wrecks|Gulf"));
+        } else {
+            QCOMPARE(strip(nb), QString("......"));
+            QCOMPARE(db.scalar("SELECT count(*) FROM Area").toInt(), 0);
+            QCOMPARE(nb.spread(), 0); // the contents, whose lists come from the sites
+        }
+        // Asked once, at the first activation.
+        prompt->clear();
+        nb.activate();
+        QVERIFY(prompt->shown.isEmpty());
+    }
+
     void emptyNotebookTurnsToPageNine()
     {
         openBook("");
