@@ -57,7 +57,7 @@ const MenuEntry kMenus[] = {
     {"mnu_Print_Chart", "Print Chart/Tab", 1, false},
     {"mnu_File_PrinterSetup", "Printer Se&tup", 0, false},
     {"", "-", 0, false},
-    {"mnu_File_exit", "E&xit (Alt+F4)", 0, false},
+    {"mnu_File_exit", "E&xit", 0, false}, // the menu shows its shortcut, Alt+F4, beside it
     {"mnu_File_List(0)", "-", 0, false},
     {"mnu_File_List(1)", "", 0, false},
     {"mnu_Edit", "&Edit", -1, true},
@@ -70,7 +70,7 @@ const MenuEntry kMenus[] = {
     {"", "-", 0, false},
     {"mnu_Edit_AddT", "&Add Tab Labels", 0, false},
     {"mnu_Edit_DelT", "&Delete Tab Label", 0, false},
-    {"mnu_Edit_Reset", "&Refresh  Notebook", 0, false},
+    {"mnu_Edit_Reset", "&Refresh Notebook", 0, false},
     {"mnu_Utilities", "&Utilities", -1, true},
     {"mnu_Utilities_Back", "&Backup Site File", 0, false},
     {"mnu_Utilities_Repair", "&Repair Book", 0, false},
@@ -128,7 +128,7 @@ const MenuEntry kMenus[] = {
     {"mnu_Help_Search", "&Search Help", 0, false},
     {"mnu_Help_Tutorial", "Open &Tutorial", 0, false},
     {"", "-", 0, false},
-    {"mnu_Help_About", "&About the Kelpo", 0, false},
+    {"mnu_Help_About", "&About Kelpo", 0, false},
 };
 
 const QString kTitle = QStringLiteral("Vovud & EVE Kelpo");

@@ -157,12 +157,12 @@ void GroupingMaintenance::addPressed()
     if (modifyMode_) {
         if (!addIsGo_)
             return;
-        const bool go =
-            yes(ctx_.prompt,
-                lines({QStringLiteral("This action will start the modifying "),
-                       QStringLiteral("process which is quite complicated"),
-                       QStringLiteral("and may take a while to complete."), QStringLiteral("Do you wish to contine?")}),
-                QStringLiteral("Modify Data"));
+        const bool go = yes(
+            ctx_.prompt,
+            lines({QStringLiteral("This action will start the modifying "),
+                   QStringLiteral("process which is quite complicated"),
+                   QStringLiteral("and may take a while to complete."), QStringLiteral("Do you wish to continue?")}),
+            QStringLiteral("Modify Data"));
         if (go)
             ModifyGroupings(items[Region].trimmed(), areaVisible ? items[Area].trimmed() : QString(),
                             ratingVisible ? items[Rating].trimmed() : QString(), items[SiteType].trimmed());

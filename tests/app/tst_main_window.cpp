@@ -438,13 +438,13 @@ class TestMainWindow : public QObject {
         auto *file = window.findChild<QMenu *>("mnu_File");
         QVERIFY(file);
         QCOMPARE(captions(file), QStringList({"&New", "&Open", "Save &As", "&Close", "-", "&Print", "Printer Se&tup",
-                                              "-", "E&xit (Alt+F4)", "-", p.session.bookPath()}));
+                                              "-", "E&xit", "-", p.session.bookPath()}));
         QCOMPARE(captions(window.findChild<QMenu *>("mnu_File_Print")),
                  QStringList({"A Site &Page", "A &Tab's Sites", "Notebook &Sites", "&Duplicate Sites", "&Region Counts",
                               "Print Chart/Tab"}));
         QCOMPARE(captions(window.findChild<QMenu *>("mnu_Edit")),
                  QStringList({"&Undo", "-", "Cu&t", "&Copy", "&Paste", "De&lete", "-", "&Add Tab Labels",
-                              "&Delete Tab Label", "&Refresh  Notebook"}));
+                              "&Delete Tab Label", "&Refresh Notebook"}));
         QCOMPARE(captions(window.findChild<QMenu *>("mnu_Tools_Export")), QStringList({"Garmin", "&GPX"}));
         QCOMPARE(captions(window.findChild<QMenu *>("mnu_Tools_EGarmin")), QStringList({"PCX5"}));
         QCOMPARE(captions(window.findChild<QMenu *>("mnu_Tools_EGarPCX5")),
@@ -456,7 +456,7 @@ class TestMainWindow : public QObject {
                  QStringList({"Waypoint", "Track", "Route"}));
         QCOMPARE(captions(window.findChild<QMenu *>("mnu_View_Flip")), QStringList({"&Fast", "&Medium", "&Slow"}));
         QCOMPARE(captions(window.findChild<QMenu *>("mnu_Help")),
-                 QStringList({"&Help Contents", "&Search Help", "Open &Tutorial", "-", "&About the Kelpo"}));
+                 QStringList({"&Help Contents", "&Search Help", "Open &Tutorial", "-", "&About Kelpo"}));
         QVERIFY(window.findChild<QAction *>("mnu_Tools_EGarWay"));
         QVERIFY(window.findChild<QAction *>("mnu_Tools_IGarRoute"));
         QVERIFY(window.findChild<QAction *>("mnu_Utilities_Dups")->isCheckable());

@@ -221,6 +221,8 @@ class TestGroupingMaintenance : public QObject {
         gm.items[GM::Rating] = destination[2];
         prompt->answers << Prompt::Answer::Yes << Prompt::Answer::Ok;
         gm.addPressed(); // Go
+        QCOMPARE(prompt->shown.first().title, QString("Modify Data"));
+        QVERIFY(prompt->shown.first().text.endsWith("Do you wish to continue?"));
         QCOMPARE(db().scalar("SELECT group_concat(Category || '|' || ifnull(Area, ''), ',') FROM "
                              "(SELECT * FROM Categories ORDER BY Category)")
                      .toString(),

@@ -690,6 +690,8 @@ class TestSearches : public QObject {
         // The word is no number: the sites whose numbers are 0 do not come with it.
         QCOMPARE(found(r), (Ids{apostrophe, reef}));
         QCOMPARE(r.message.text, QString("2 Sites found and loaded to\nName box below on Page 3"));
+        r = kelpo::wordSearch(*db, "Tug", all);
+        QCOMPARE(r.message.text, QString("1 Site found and loaded to\nName box below on Page 3"));
         r = kelpo::wordSearch(*db, "*xyzzy*", all);
         QVERIFY(r.ran);
         QCOMPARE(r.message.text, QString("No matching records found."));
