@@ -57,6 +57,7 @@ class SitePage : public QWidget {
     void refreshState();
     void refreshLists();
     void refreshAreaList();
+    void fitRightColumn();
     void focusField(int index);
     int fieldIndex(QObject *o) const;
 

@@ -501,6 +501,20 @@ class TestBookMaintenance : public QObject {
         facts.dotsPerInch = 192;
         QVERIFY(SystemResourcesLines(facts).contains("Large Fonts"));
 
+        // No swap reads 0; a figure the system does not give has no line.
+        SystemFacts noSwap;
+        ReadMemInfo("MemTotal: 8000000 kB\nMemAvailable: 2000000 kB\nSwapTotal: 0 kB\nSwapFree: 0 kB\n", noSwap);
+        text = SystemResourcesLines(noSwap);
+        QVERIFY(text.contains("Total Paging Space: 0"));
+        QVERIFY(text.contains("Available Paging Space: 0"));
+        QVERIFY(text.contains("Available Virtual Memory: 2,048,000,000"));
+        SystemFacts unknown;
+        ReadMemInfo("MemTotal: 8000000 kB\n", unknown);
+        text = SystemResourcesLines(unknown);
+        QVERIFY(text.filter("Paging").isEmpty());
+        QVERIFY(text.filter("Available physical").isEmpty());
+        QVERIFY(text.contains("Total physical memory: 8,192,000,000"));
+
         const QString path = sampleAs("SITES.MDB");
         BookSession session(fx->context());
         QVERIFY(session.OpenBook(path));
