@@ -1,6 +1,9 @@
 #include "book/groupings.h"
 
 #include "platform/like.h"
+#include "platform/text_order.h"
+
+#include <algorithm>
 
 namespace kelpo {
 namespace {
@@ -120,20 +123,45 @@ MissingGroupings FindMissingGroupings(Database &db, bool withAreas)
             missing.regions << region;
     if (!withAreas)
         return missing;
-    // Each unlisted Area once, with the Region most of its sites carry; the
-    // list's own key (NOCASE) narrows the walk, the Books' sameness decides.
+    // Each unlisted Area once, with the Region most of its sites carry. The
+    // engine's own NOCASE groups the sites quickly; the Books' sameness then
+    // merges what it tells apart (accents typed two ways, other cases).
+    struct Found {
+        QString area;
+        QList<QPair<QString, qint64>> regions;
+    };
+    QList<Found> found;
     Statement st = db.prepare(QStringLiteral(
-        "SELECT Category, Area FROM (SELECT Records.Category COLLATE KelpoText AS Category, Records.Area COLLATE "
-        "KelpoText AS Area, count(*) AS Sites FROM Records WHERE Records.Category <> '' AND NOT EXISTS (SELECT 1 "
-        "FROM Categories WHERE Categories.Category = Records.Category) GROUP BY 1, 2) ORDER BY 1, Sites DESC, 2"));
-    QString last;
+        "SELECT Records.Category, Records.Area, count(*) FROM Records WHERE Records.Category <> '' AND NOT EXISTS "
+        "(SELECT 1 FROM Categories WHERE Categories.Category = Records.Category) GROUP BY Records.Category COLLATE "
+        "NOCASE, Records.Area COLLATE NOCASE"));
     while (st.step()) {
         const QString area = st.value(0).toString();
-        if (area.trimmed().isEmpty() || (!last.isEmpty() && area.compare(last, Qt::CaseInsensitive) == 0))
+        const QString region = st.value(1).toString();
+        const qint64 sites = st.value(2).toLongLong();
+        if (area.trimmed().isEmpty())
             continue;
-        last = area;
-        if (!holds(db, Grouping::Area, area))
-            missing.areas.append({area, st.value(1).toString()});
+        auto f = std::find_if(found.begin(), found.end(), [&](const Found &x) { return SameText(x.area, area); });
+        if (f == found.end()) {
+            found.append({area, {}});
+            f = found.end() - 1;
+        }
+        auto r = std::find_if(f->regions.begin(), f->regions.end(),
+                              [&](const QPair<QString, qint64> &x) { return SameText(x.first, region); });
+        if (r == f->regions.end())
+            f->regions.append({region, sites});
+        else
+            r->second += sites;
+    }
+    std::sort(found.begin(), found.end(),
+              [](const Found &a, const Found &b) { return CompareText(a.area, b.area) < 0; });
+    for (const Found &f : found) {
+        if (holds(db, Grouping::Area, f.area))
+            continue;
+        const auto most = std::max_element(f.regions.begin(), f.regions.end(), [](const auto &a, const auto &b) {
+            return a.second < b.second || (a.second == b.second && CompareText(a.first, b.first) > 0);
+        });
+        missing.areas.append({f.area, most->first});
     }
     return missing;
 }
