@@ -21,10 +21,16 @@ Prompt::Answer Prompt::escapeAnswer(Buttons buttons)
     case Buttons::Ok:
         return Answer::Ok;
     case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo:
         return Answer::No;
     default:
         return Answer::Cancel;
     }
+}
+
+QString counted(qint64 count, const QString &one, const QString &many)
+{
+    return QString::number(count) + QLatin1Char(' ') + (count == 1 ? one : many);
 }
 
 QString NotYetAvailableText(const QString &feature)

@@ -11,7 +11,8 @@ namespace kelpo {
 class Prompt {
   public:
     enum class Icon { None, Critical, Question, Warning, Information };
-    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+    // YesNoDefaultNo: a question whose Enter and Escape answer No (deleting).
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, YesNoDefaultNo };
     enum class Answer { Ok, Cancel, Yes, No, Retry };
 
     virtual ~Prompt() = default;
@@ -75,6 +76,9 @@ inline const QString kLineBreak = QStringLiteral("\n");
 
 // Joins message lines with the line break text.
 QString lines(std::initializer_list<QString> parts);
+
+// A count with its noun in the form the count takes: "1 site", "4 sites".
+QString counted(qint64 count, const QString &one, const QString &many);
 
 // What a button or menu command of a feature still to come says when used:
 // "<feature> is not available in this version of Kelpo yet." Each caller names

@@ -122,6 +122,11 @@ Prompt::Answer QtPrompt::show(const QString &text, const QString &title, Icon ic
     case Buttons::RetryCancel:
         box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
         break;
+    case Buttons::YesNoDefaultNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        break;
     }
     // Wide enough for its title beside the frame's buttons: the box sizes
     // itself from its text, so a short text would cut a longer title.

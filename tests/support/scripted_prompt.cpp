@@ -49,7 +49,7 @@ Prompt::Answer ScriptedPrompt::message(const QString &text, const QString &title
         const Answer a = answers.takeFirst();
         return a == Escape ? escapeAnswer(buttons) : a;
     }
-    return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+    return buttons == Buttons::YesNo || buttons == Buttons::YesNoDefaultNo ? Answer::No : Answer::Cancel;
 }
 
 Prompt::Answer ScriptedPrompt::question(const QString &text, const QString &title, Icon icon, Buttons buttons,
