@@ -168,7 +168,7 @@ MainWindow::MainWindow(const Context &context, BookSession &session, QWidget *pa
     connect(&session_, &BookSession::menusChanged, this, &MainWindow::setMenusForBook);
     connect(&session_, &BookSession::recentBookChanged, this, &MainWindow::setRecentBook);
     connect(&session_, &BookSession::captionChanged, this, &QWidget::setWindowTitle);
-    session_.setLeaveNotebook([this] { return leaveNotebook(); });
+    session_.setLeaveNotebook([this] { return settlePendingEdit(); });
 }
 
 QAction *MainWindow::item(const QString &name) const { return items_.value(name); }
@@ -335,7 +335,7 @@ void MainWindow::wireCommands()
     wireSketchCommands();
     wirePlotCommands();
     on("mnu_Utilities_Statistics", [this] {
-        if (!session_.book())
+        if (!session_.book() || !settlePendingEdit())
             return;
         const NotebookStatistics stats = [this] {
             BusyPointer busy(ctx_.prompt);
@@ -550,7 +550,7 @@ void MainWindow::bringToFront()
     activateWindow();
 }
 
-bool MainWindow::leaveNotebook()
+bool MainWindow::settlePendingEdit()
 {
     NotebookWindow *book = notebook();
     return !book || book->controller().leavePage();
@@ -564,7 +564,7 @@ void MainWindow::endProgram()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!ending_ && !leaveNotebook()) {
+    if (!ending_ && !settlePendingEdit()) {
         event->ignore();
         return;
     }

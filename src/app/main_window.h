@@ -102,9 +102,11 @@ class MainWindow final : public QMainWindow {
     void notOnSitePage(const QString &what);
     void showSymbolToolbox();
     bool notebookActive() const;
-    // A pending site page is saved, discarded or kept before the notebook goes;
-    // false when the user stays on it.
-    bool leaveNotebook();
+    // The one rule for a changed site page: every command that reads the site
+    // shown, its tab or the Book's sites (and the notebook going) first asks the
+    // page's own question, "Save changes before closing?": Yes saves, No
+    // discards, Cancel stops the command. True when the command may go on.
+    bool settlePendingEdit();
     // The common error report ended the program: it ends once the command that
     // failed has returned, without asking about the page again.
     void endProgram();

@@ -346,9 +346,9 @@ QWidget *NotebookWindow::buildToc()
 
 void NotebookWindow::requestLog()
 {
-    // The log belongs to a stored site: a pending change is saved first, and a
-    // save that fails or is refused opens nothing.
-    if (editor_->pending() && !editor_->save())
+    // The log belongs to a stored site: a changed page is asked about first
+    // (Cancel, or a save that fails or is refused, opens nothing).
+    if (!controller_.leavePage())
         return;
     if (const qint64 id = controller_.pages().currentId(); id > 0)
         emit openLog(id);
@@ -356,7 +356,7 @@ void NotebookWindow::requestLog()
 
 void NotebookWindow::requestConverter()
 {
-    if (!convert_->isEnabled() || !controller_.onSitePage() || (editor_->pending() && !editor_->save()))
+    if (!convert_->isEnabled() || !controller_.onSitePage() || !controller_.leavePage())
         return;
     if (const qint64 id = controller_.pages().currentId(); id > 0)
         emit openConverter(id);

@@ -49,10 +49,10 @@ class NotebookWindow final : public QWidget {
     // Where the symbol toolbox serves, in screen coordinates: the site page's
     // symbol boxes, the Include boxes of TOC page 5, or else the pages.
     QRect symbolTargets() const;
-    // btnLog and Tools > Fish/Dive Log: a pending site change is saved first,
-    // then the log of the site shown is asked for.
+    // btnLog and Tools > Fish/Dive Log: a changed page is asked about first
+    // (NotebookController::leavePage), then the log of the site shown is asked for.
     void requestLog();
-    // btnConvert and Tools > Convertion: a pending site change is saved first,
+    // btnConvert and Tools > Convertion: a changed page is asked about first,
     // then the converter is asked for with the site shown.
     void requestConverter();
     // Shows the stored site again after another window changed it in the Book.
