@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QtTest>
@@ -241,6 +242,51 @@ class TestPendingCommands : public QObject {
             QCOMPARE(p.field(E::Name)->text(), QString("U-352X"));
         QCOMPARE(p.stored("SELECT Name FROM Records WHERE ID = 17").toString(),
                  yes ? QString("U-352X") : QString("U-352"));
+    }
+
+    // Cancel on the page's question leaves the Notes as they were: the focus
+    // comes back with the cursor where it was and nothing selected, so the next
+    // key adds to the notes instead of replacing them. (A click on a button of
+    // the notebook hands the focus to its frame, which hands it back.)
+    void cancelKeepsTheCursorInTheNotes_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("door button") << "btnBar(2)";
+        QTest::newRow("next arrow") << "BtnFL(2)";
+        QTest::newRow("prior arrow") << "BtnFL(1)";
+        QTest::newRow("next dog-ear") << "ImgEarN";
+    }
+    void cancelKeepsTheCursorInTheNotes()
+    {
+        QFETCH(QString, control);
+        Program p;
+        QVERIFY(QTest::qWaitForWindowActive(p.window.get()));
+        QVERIFY(p.nb().turnToSite(18)); // page 2 of 4: every arrow leads off it
+        auto *notes = qobject_cast<QPlainTextEdit *>(p.notebook()->sitePage()->field(E::Notes));
+        QTest::mouseClick(notes->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+        QTRY_VERIFY(notes->hasFocus());
+        QApplication::processEvents();
+        notes->moveCursor(QTextCursor::End);
+        QTest::keyClicks(notes, " Calm.");
+        const QString typed = notes->toPlainText();
+        const int cursor = notes->textCursor().position();
+        p.prompt.clear();
+        p.prompt.answers << Answer::Cancel;
+
+        QWidget *target = p.window->findChild<QWidget *>(control);
+        QVERIFY(target && target->isVisible());
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        QCOMPARE(p.prompt.shown.value(0).title, QString("Save Record?"));
+        QVERIFY(p.window->isVisible());
+
+        QTRY_VERIFY(notes->hasFocus());
+        QApplication::processEvents();
+        QVERIFY2(!notes->textCursor().hasSelection(), qPrintable(notes->textCursor().selectedText()));
+        QCOMPARE(notes->textCursor().position(), cursor);
+        QTest::keyClick(notes, Qt::Key_Exclam, Qt::ShiftModifier);
+        QCOMPARE(notes->toPlainText(), typed + "!");
     }
 };
 
