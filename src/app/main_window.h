@@ -44,16 +44,45 @@ class MainWindow final : public QMainWindow {
     // Applies the settings to the check marks of the Options, Utilities and View menus.
     void applySettings();
     void applyNotebookFont();
-    // Brings the window to the front (a second start of the program asks for it).
-    void bringToFront();
+    // Brings the window to the front (a second start of the program asks for
+    // it); false when there is no window to show yet (the program is starting).
+    bool bringToFront();
+    // Offers the recovery copy of an edit of the open Book that an earlier run
+    // left (a crash, a kill, a logout): "Restore" puts it back on its site
+    // page, pending; "Discard" removes it.
+    void offerRecovery();
+    // The desktop or another program asks the program to end (SIGTERM,
+    // SIGHUP, SIGINT): as File > Exit while the window is shown, a changed
+    // page asked about (Cancel keeps the program running); windows open over
+    // the notebook are closed first, each asking about its own changes. With
+    // no window to ask in, the recovery copy of a changed page is kept and the
+    // program ends.
+    void requestEnd();
+    // The desktop's logout asks the program to save its work: a changed page
+    // is asked about when the session allows a question; false when the user
+    // chose to stay (the logout is to be cancelled). Without a question the
+    // recovery copy is kept for the next start.
+    bool commitSession(bool mayAsk);
+    // The main window was destroyed from outside: once any window still open
+    // is closed, a changed page is asked about in a box of its own (Cancel
+    // keeps the recovery copy for the next start) and the program ends.
+    void windowDestroyed();
+
     QMdiArea *mdiArea() const { return mdi_; }
     // The note shown while no Book is open.
     NoBookHint *noBookHint() const { return hint_; }
     // The notebook window of the open Book, or null.
     NotebookWindow *notebook() const;
 
+  signals:
+    // Everything is closed: the program's event loop is to end now.
+    void programEnded();
+    // The window is gone: questions must come in windows of their own.
+    void windowLost();
+
   protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
   private:
     void buildMenus();
@@ -110,6 +139,10 @@ class MainWindow final : public QMainWindow {
     // The common error report ended the program: it ends once the command that
     // failed has returned, without asking about the page again.
     void endProgram();
+    // Ends the program without asking: a changed page's recovery copy stays.
+    void endKeepingEdits();
+    // After the window was destroyed: ends once nothing is running in it.
+    void endAfterWindowGone();
     void saveOptions();
     int flipSpeedValue() const;
 
@@ -121,6 +154,9 @@ class MainWindow final : public QMainWindow {
     QActionGroup *flipGroup_ = nullptr;
     NoBookHint *hint_ = nullptr;
     bool ending_ = false;
+    bool windowGone_ = false;
+    // A Book was opened before the window showed: its recovery copy is offered once it shows.
+    bool offerWhenShown_ = false;
     ExchangeMemory exchangeMemory_;
     QPrinter *printer_ = nullptr; // the session's printer, owned by this window
 };

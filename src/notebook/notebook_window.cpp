@@ -1,5 +1,7 @@
 #include "notebook/notebook_window.h"
 
+#include "book/sites.h"
+#include "notebook/edit_recovery.h"
 #include "notebook/grouping_maintenance.h"
 #include "notebook/notebook_widgets.h"
 #include "notebook/site_editor.h"
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QJsonArray>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -99,6 +102,7 @@ NotebookWindow::NotebookWindow(const Context &context, Database &book, QWidget *
     setWindowTitle(QStringLiteral("Notebook"));
 
     editor_ = new SiteEditor(ctx_, controller_, this);
+    recovery_ = new EditRecovery(*editor_, book.path(), this);
     maintenance_ = new GroupingMaintenance(ctx_, this);
     controller_.setEditorHooks({
         [this] { return editor_->leavePage(); },
@@ -366,6 +370,39 @@ void NotebookWindow::reloadSite()
 {
     if (controller_.onSitePage() && !editor_->pending())
         editor_->loadCurrent();
+}
+
+void NotebookWindow::keepRecoveryCopy() { recovery_->flush(); }
+
+bool NotebookWindow::restorePendingEdit(const RecoveredEdit &copy)
+{
+    QJsonObject edit = copy.edit;
+    const bool newSite = copy.kind == QLatin1String("new") || copy.site <= 0 || !SiteExists(ctx_.book, copy.site);
+    if (newSite) {
+        const QJsonObject fields = edit.value(QStringLiteral("fields")).toObject();
+        if (copy.kind != QLatin1String("new")) {
+            // The site was deleted since: the edit comes back as a new site with the groupings it showed.
+            QJsonArray pickers;
+            for (const char *column : {"Area", "Category", "SubCat", "SiteType"})
+                pickers.append(fields.value(QString::fromLatin1(column)).toString());
+            edit[QStringLiteral("kind")] = QStringLiteral("new");
+            edit[QStringLiteral("pickers")] = pickers;
+        }
+        // On the tab of its Region when there is one, else on the first tab.
+        const QString region = edit.value(QStringLiteral("pickers")).toArray().at(0).toString().trimmed();
+        if (!controller_.turnToRegion(region)) {
+            if (controller_.tabStrip().caption(0).isEmpty())
+                return false;
+            controller_.SelectTab(0);
+        }
+    } else if (!controller_.turnToSite(copy.site)) {
+        return false;
+    }
+    if (!controller_.onSitePage() || (editor_->pending() && !(newSite && editor_->addMode())))
+        return false;
+    editor_->restorePending(edit);
+    recovery_->adopt();
+    return true;
 }
 
 QWidget *NotebookWindow::buildSiteSpread()

@@ -14,6 +14,8 @@ class QTimer;
 
 namespace kelpo {
 
+class EditRecovery;
+struct RecoveredEdit;
 class SiteEditor;
 class SitePage;
 class SymbolBox;
@@ -57,6 +59,13 @@ class NotebookWindow final : public QWidget {
     void requestConverter();
     // Shows the stored site again after another window changed it in the Book.
     void reloadSite();
+    // The recovery copy of a pending site page edit is written now: the
+    // program is about to end without asking about it.
+    void keepRecoveryCopy();
+    // Puts an edit recovered from an earlier run back on its site page (a site
+    // since deleted comes back as a new site), the page pending as if typed;
+    // false when the notebook has no page to put it on.
+    bool restorePendingEdit(const RecoveredEdit &copy);
 
   signals:
     void mainCaptionChanged(const QString &caption);
@@ -96,6 +105,7 @@ class NotebookWindow final : public QWidget {
     BookContext ctx_;
     NotebookController controller_;
     SiteEditor *editor_ = nullptr;
+    EditRecovery *recovery_ = nullptr;
     GroupingMaintenance *maintenance_ = nullptr;
     TocPage5 *page5_ = nullptr;
     TocPage9 *page9_ = nullptr;

@@ -11,7 +11,9 @@ namespace kelpo {
 class Prompt {
   public:
     enum class Icon { None, Critical, Question, Warning, Information };
-    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+    // RestoreDiscard: "Restore" answers Yes, "Discard" answers No; a box closed
+    // without either answers Cancel.
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, RestoreDiscard };
     enum class Answer { Ok, Cancel, Yes, No, Retry };
 
     virtual ~Prompt() = default;

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 
 namespace kelpo {
@@ -69,6 +70,21 @@ Prompt::Answer QtPrompt::message(const QString &text, const QString &title, Icon
     case Buttons::RetryCancel:
         box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
         break;
+    case Buttons::RestoreDiscard:
+        break;
+    }
+    if (buttons == Buttons::RestoreDiscard) {
+        // Neither is the Esc key's: the user chooses one.
+        QPushButton *restore = box.addButton(QStringLiteral("&Restore"), QMessageBox::AcceptRole);
+        QPushButton *discard = box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
+        box.setDefaultButton(restore);
+        {
+            NormalPointer normal(*this);
+            box.exec();
+        }
+        return box.clickedButton() == restore   ? Answer::Yes
+               : box.clickedButton() == discard ? Answer::No
+                                                : Answer::Cancel;
     }
     const int r = [&] {
         NormalPointer normal(*this);
