@@ -135,10 +135,22 @@ class TestEditRecovery : public QObject {
     }
 
     // A later run puts the edit back on its page, pending: the stored site is
-    // as it was until the user saves, and the copy goes with the save.
+    // as it was until the user saves, and the copy goes with the save. A
+    // change of the site's groupings comes back with its pickers.
+    void restoredEditIsPendingOnItsPage_data()
+    {
+        QTest::addColumn<bool>("groupings");
+        QTest::newRow("fields typed") << false;
+        QTest::newRow("fields typed and the Area changed") << true;
+    }
     void restoredEditIsPendingOnItsPage()
     {
+        QFETCH(bool, groupings);
         editPapoose();
+        if (groupings) {
+            editor().startGroupingEdit();
+            editor().choosePickerItem(1, "Cape Hatteras");
+        }
         window->keepRecoveryCopy();
         const auto copy = ReadRecoveryCopy(fx->bookPath());
         QVERIFY(copy);
@@ -152,9 +164,14 @@ class TestEditRecovery : public QObject {
         QVERIFY(editor().pending());
         QCOMPARE(field(E::Name)->text(), QString("PapooseX"));
         QVERIFY(editor().text(E::Notes).endsWith(" Sharks."));
+        QCOMPARE(editor().groupingEdit(), groupings);
+        if (groupings)
+            QCOMPARE(editor().pickerText(1), QString("Cape Hatteras"));
         QCOMPARE(fx->book().scalar("SELECT Name FROM Records WHERE ID = 18").toString(), QString("Papoose"));
         button("btnAdd(0)")->click();
         QCOMPARE(fx->book().scalar("SELECT Name FROM Records WHERE ID = 18").toString(), QString("PapooseX"));
+        QCOMPARE(fx->book().scalar("SELECT Category FROM Records WHERE ID = 18").toString(),
+                 groupings ? QString("Cape Hatteras") : QString("Morehead City"));
         QVERIFY(fx->book().scalar("SELECT Notes FROM Records WHERE ID = 18").toString().endsWith(" Sharks."));
         QVERIFY(!QFile::exists(copyPath()));
     }
