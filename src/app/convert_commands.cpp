@@ -53,14 +53,14 @@ void MainWindow::showConverter(qint64 siteId)
 void MainWindow::convertTab()
 {
     NotebookWindow *book = notebook();
-    const NotebookTab tab = notebookTab();
-    if (!book || !tab.onSitePage) {
+    if (!book || !book->controller().onSitePage()) {
         notOnSitePage(QStringLiteral("the TDs of its tab can be converted."));
         return;
     }
-    // The conversion writes stored sites: what the page holds is saved first.
-    if (book->editor()->pending() && !book->editor()->save())
+    // The conversion reads and writes stored sites: a changed page is asked about first.
+    if (!settlePendingEdit())
         return;
+    const NotebookTab tab = notebookTab();
     const QString title = QStringLiteral("Convert TDs");
     const ChainTable::Read chains = ChainTable::loadShipped();
     if (!chains.table) {

@@ -3,7 +3,9 @@
 #include "app/menu_state.h"
 #include "app/no_book_hint.h"
 #include "app/tooltips.h"
+#include "app/wait_window.h"
 #include "book/book_session.h"
+#include "notebook/edit_recovery.h"
 #include "notebook/notebook_window.h"
 #include "notebook/symbol_toolbox.h"
 #include "platform/help_window.h"
@@ -29,6 +31,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kelpo {
@@ -170,7 +174,7 @@ MainWindow::MainWindow(const Context &context, BookSession &session, QWidget *pa
     connect(&session_, &BookSession::menusChanged, this, &MainWindow::setMenusForBook);
     connect(&session_, &BookSession::recentBookChanged, this, &MainWindow::setRecentBook);
     connect(&session_, &BookSession::captionChanged, this, &QWidget::setWindowTitle);
-    session_.setLeaveNotebook([this] { return leaveNotebook(); });
+    session_.setLeaveNotebook([this] { return settlePendingEdit(); });
     // F1 asks for the help of the window in front, whichever window that is.
     qApp->installEventFilter(this);
 }
@@ -365,7 +369,7 @@ void MainWindow::wireCommands()
     wireSketchCommands();
     wirePlotCommands();
     on("mnu_Utilities_Statistics", [this] {
-        if (!session_.book())
+        if (!session_.book() || !settlePendingEdit())
             return;
         const NotebookStatistics stats = [this] {
             BusyPointer busy(ctx_.prompt);
@@ -527,6 +531,20 @@ void MainWindow::loadNotebook()
     notebook_->setWindowTitle(session_.bookPath());
     notebook_->showMaximized();
     book->activate();
+    // Once the window shows the notebook: an edit an earlier run could not save.
+    if (isVisible())
+        QTimer::singleShot(0, this, &MainWindow::offerRecovery);
+    else
+        offerWhenShown_ = true;
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (offerWhenShown_) {
+        offerWhenShown_ = false;
+        QTimer::singleShot(0, this, &MainWindow::offerRecovery);
+    }
 }
 
 // The notebook font of the settings on the site page fields.
@@ -572,16 +590,136 @@ void MainWindow::unloadNotebook()
     }
 }
 
-void MainWindow::bringToFront()
+bool MainWindow::bringToFront()
 {
+    // While the program starts (a question of the start-up, the splash) the
+    // window is not shown yet: what is shown comes to the front instead.
+    if (!isVisible() || windowGone_) {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            modal->raise();
+            modal->activateWindow();
+        }
+        return false;
+    }
     if (isMinimized())
         showMaximized();
-    show();
     raise();
     activateWindow();
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+    return true;
 }
 
-bool MainWindow::leaveNotebook()
+namespace {
+
+// Something runs over the notebook that it cannot be taken from under: a
+// window of its own (a modal window, a question, a file dialog) or a long
+// operation pumping events under the wait window and the hourglass.
+bool commandRunning()
+{
+    if (QApplication::activeModalWidget() || QThread::currentThread()->loopLevel() > 1 ||
+        QApplication::overrideCursor())
+        return true;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<WaitWindow *>(w) && w->isVisible())
+            return true;
+    return false;
+}
+
+} // namespace
+
+void MainWindow::offerRecovery()
+{
+    NotebookWindow *book = notebook();
+    if (!book)
+        return;
+    const std::optional<RecoveredEdit> copy = ReadRecoveryCopy(session_.bookPath());
+    if (!copy)
+        return;
+    ctx_.prompt.beep();
+    const Prompt::Answer answer = ctx_.prompt.message(RecoveryQuestion(*copy), kRecoveryTitle, Prompt::Icon::Question,
+                                                      Prompt::Buttons::RestoreDiscard);
+    if (answer == Prompt::Answer::No) {
+        RemoveRecoveryCopy(session_.bookPath());
+        return;
+    }
+    // Restore (or a box closed without a choice): nothing typed is dropped unasked.
+    if (!book->restorePendingEdit(*copy))
+        ctx_.prompt.message(lines({QStringLiteral("The unsaved change could not be put back on a site page."),
+                                   QStringLiteral("It is kept and offered again when this Book opens.")}),
+                            kRecoveryTitle, Prompt::Icon::Information);
+}
+
+void MainWindow::requestEnd()
+{
+    if (NotebookWindow *book = notebook())
+        book->keepRecoveryCopy();
+    if (QPointer<QWidget> modal = QApplication::activeModalWidget()) {
+        // The window over the notebook goes first, asking about its own changes.
+        modal->close();
+        if (modal && modal->isVisible())
+            return; // the user stays in it: the program goes on
+        QTimer::singleShot(50, this, &MainWindow::requestEnd);
+        return;
+    }
+    if (commandRunning()) {
+        QTimer::singleShot(100, this, &MainWindow::requestEnd);
+        return;
+    }
+    if (windowGone_ || !isVisible()) {
+        endKeepingEdits();
+        return;
+    }
+    close();
+}
+
+bool MainWindow::commitSession(bool mayAsk)
+{
+    NotebookWindow *book = notebook();
+    if (!book)
+        return true;
+    book->keepRecoveryCopy();
+    if (!mayAsk || windowGone_ || !isVisible())
+        return true;
+    return settlePendingEdit();
+}
+
+void MainWindow::windowDestroyed()
+{
+    if (windowGone_)
+        return;
+    windowGone_ = true;
+    emit windowLost();
+    endAfterWindowGone();
+}
+
+void MainWindow::endAfterWindowGone()
+{
+    if (NotebookWindow *book = notebook())
+        book->keepRecoveryCopy();
+    // A window still open over the notebook is the user's to finish.
+    if (commandRunning()) {
+        QTimer::singleShot(200, this, &MainWindow::endAfterWindowGone);
+        return;
+    }
+    // The page's question in a box of its own; Cancel keeps the recovery copy.
+    settlePendingEdit();
+    endKeepingEdits();
+}
+
+void MainWindow::endKeepingEdits()
+{
+    if (NotebookWindow *book = notebook())
+        book->keepRecoveryCopy();
+    ending_ = true;
+    unloadNotebook();
+    session_.CloseDatabase();
+    emit programEnded();
+}
+
+bool MainWindow::settlePendingEdit()
 {
     NotebookWindow *book = notebook();
     return !book || book->controller().leavePage();
@@ -595,7 +733,7 @@ void MainWindow::endProgram()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!ending_ && !leaveNotebook()) {
+    if (!ending_ && !settlePendingEdit()) {
         event->ignore();
         return;
     }

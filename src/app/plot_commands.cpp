@@ -16,8 +16,9 @@
 
 namespace kelpo {
 
-// The tool works on the sites of the tab shown, read once as it opens; it
-// asks for the centre first and does not open without one.
+// The tool works on the sites of the tab shown, read once as it opens (a
+// changed page asked about first); it asks for the centre first and does not
+// open without one.
 void MainWindow::openPlot()
 {
     NotebookWindow *book = notebook();
@@ -25,6 +26,8 @@ void MainWindow::openPlot()
         notOnSitePage(QStringLiteral("the Plotting Tool can be loaded."));
         return;
     }
+    if (!settlePendingEdit())
+        return;
     SymbolToolbox::closeToolbox();
     plot::ChartModel model;
     try {

@@ -21,6 +21,9 @@ void MainWindow::wireUtilityCommands()
     on("mnu_Utilities_Repair", [this] { BookUtilities(ctx_, session_).RepairBook(); });
     on("mnu_Utilities_Compress", [this] { BookUtilities(ctx_, session_).CompressBook(); });
     on("mnu_File_SaveAs", [this] {
+        // The copy is the Book as stored: a changed site page is asked about first.
+        if (!settlePendingEdit())
+            return;
         if (!BookUtilities(ctx_, session_).SaveAs())
             endProgram();
     });

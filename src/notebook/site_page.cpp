@@ -508,10 +508,12 @@ bool SitePage::eventFilter(QObject *watched, QEvent *event)
         return false;
     case QEvent::FocusIn: {
         editor_.enterField(index);
-        // The focus coming back from a closed menu or message box is no entering:
-        // the text keeps the cursor the user left, so the next key replaces nothing.
+        // The focus coming back from a closed menu or message box (whichever
+        // way the window system hands it back) is no entering: the text keeps
+        // the cursor the user left, so the next key replaces nothing.
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        const bool back = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+        const bool back = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || w == awayField_;
+        awayField_ = nullptr;
         if (index != E::SiteType && !back) {
             if (auto *le = qobject_cast<QLineEdit *>(w))
                 QTimer::singleShot(0, le, &QLineEdit::selectAll);
@@ -522,11 +524,12 @@ bool SitePage::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::FocusOut: {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        const QWidget *next = QApplication::focusWidget();
+        awayField_ = !next || !isAncestorOf(next) ? w : nullptr;
         // Leaving for another window (the message box itself) is no leaving of the field.
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return false;
         // Save checks the fields itself; Cancel and Delete drop what was typed.
-        const QWidget *next = QApplication::focusWidget();
         if (next && (next == add_ || next == cancel_ || next == delete_))
             return false;
         if (auto *le = qobject_cast<QLineEdit *>(w); le && !editor_.leaveField(index, le->text()))

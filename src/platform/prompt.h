@@ -12,7 +12,9 @@ class Prompt {
   public:
     enum class Icon { None, Critical, Question, Warning, Information };
     // YesNoDefaultNo: a question whose Enter and Escape answer No (deleting).
-    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, YesNoDefaultNo };
+    // RestoreDiscard: "Restore" answers Yes, "Discard" answers No; a box closed
+    // without either answers Cancel.
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, YesNoDefaultNo, RestoreDiscard };
     enum class Answer { Ok, Cancel, Yes, No, Retry };
 
     virtual ~Prompt() = default;

@@ -127,6 +127,21 @@ Prompt::Answer QtPrompt::show(const QString &text, const QString &title, Icon ic
         box.setDefaultButton(QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
         break;
+    case Buttons::RestoreDiscard:
+        break;
+    }
+    if (buttons == Buttons::RestoreDiscard) {
+        // Neither is the Esc key's: the user chooses one.
+        QPushButton *restore = box.addButton(QStringLiteral("&Restore"), QMessageBox::AcceptRole);
+        QPushButton *discard = box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
+        box.setDefaultButton(restore);
+        {
+            NormalPointer normal(*this);
+            box.exec();
+        }
+        return box.clickedButton() == restore   ? Answer::Yes
+               : box.clickedButton() == discard ? Answer::No
+                                                : Answer::Cancel;
     }
     // Wide enough for its title beside the frame's buttons: the box sizes
     // itself from its text, so a short text would cut a longer title.

@@ -3,8 +3,14 @@
 #include "app/single_instance.h"
 #include "app/wait_window.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QThread>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -68,15 +74,83 @@ class TestShellWindows : public QObject {
         QVERIFY(!w.cancelToken().requested());
     }
 
-    void secondInstanceWakesTheFirst()
+    // A second start while the first runs: the first brings its window to the
+    // front (or says it is still starting) and the second says which; a lock
+    // whose program does not answer is said too. Never a silent end.
+    void secondStartSaysWhatItFound_data()
     {
-        const QString key = QStringLiteral("kelpo-test-%1").arg(QCoreApplication::applicationPid());
-        SingleInstance first(key);
-        QVERIFY(first.claim());
-        QSignalSpy woken(&first, &SingleInstance::activationRequested);
+        QTest::addColumn<int>("first"); // 0 window shown, 1 starting, 2 holds the lock but does not answer
+        QTest::addColumn<int>("claim");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("window shown") << 0 << int(SingleInstance::Claim::Activated)
+                                      << "Kelpo is already running: its window has been brought to the front.";
+        QTest::newRow("starting") << 1 << int(SingleInstance::Claim::Starting)
+                                  << "Kelpo is already starting: its window will show in a moment.";
+        QTest::newRow("no answer") << 2 << int(SingleInstance::Claim::NoAnswer)
+                                   << QString("Kelpo is already running (process %1) but does not answer; it may be "
+                                              "busy with a long task.\nTry again in a moment, or end that process "
+                                              "and start Kelpo again.")
+                                          .arg(QCoreApplication::applicationPid());
+    }
+    void secondStartSaysWhatItFound()
+    {
+        QFETCH(int, first);
+        QFETCH(int, claim);
+        QFETCH(QString, message);
+        const QString key = QStringLiteral("kelpo-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(first);
+        // The first program runs its own event loop, as another process would.
+        QThread thread;
+        auto *running = new SingleInstance(key);
+        running->moveToThread(&thread);
+        thread.start();
+        bool claimed = false;
+        int activations = 0;
+        QMetaObject::invokeMethod(
+            running,
+            [&] {
+                claimed = running->claim() == SingleInstance::Claim::First;
+                running->setActivate([&, first] {
+                    ++activations;
+                    return first == 0;
+                });
+            },
+            Qt::BlockingQueuedConnection);
+        QVERIFY(claimed);
+        if (first == 2) // the first program is busy: its loop takes no call
+            QMetaObject::invokeMethod(
+                running, [] { QThread::sleep(4); }, Qt::QueuedConnection);
+
         SingleInstance second(key);
-        QVERIFY(!second.claim());
-        QVERIFY(woken.wait(3000));
+        const SingleInstance::Claim found = second.claim();
+        QCOMPARE(int(found), claim);
+        QCOMPARE(SingleInstance::claimMessage(found, second.holder()), message);
+        QMetaObject::invokeMethod(
+            running, [running] { delete running; }, Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+        if (first != 2)
+            QCOMPARE(activations, 1);
+    }
+
+    // The lock of a program that was killed (its process is gone) is taken over.
+    void killedProgramLeavesNoLock()
+    {
+        const QString key = QStringLiteral("kelpo-test-%1-killed").arg(QCoreApplication::applicationPid());
+        QProcess sleeper;
+        sleeper.start("sleep", {"30"});
+        QVERIFY(sleeper.waitForStarted());
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (folder.isEmpty())
+            folder = QDir::tempPath();
+        const QString lockPath = folder + '/' + key + ".lock";
+        QFile lock(lockPath);
+        QVERIFY(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        lock.write(QByteArray::number(sleeper.processId()) + "\nkelpo\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        lock.close();
+        sleeper.kill(); // kill -9
+        sleeper.waitForFinished();
+        SingleInstance start(key);
+        QCOMPARE(start.claim(), SingleInstance::Claim::First);
     }
 
     void fileFilters_data()
