@@ -1,10 +1,19 @@
 #include "platform/qt_prompt.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QVBoxLayout>
 
 namespace kelpo {
 
@@ -106,6 +115,48 @@ QString QtPrompt::saveFile(const QString &title, const QString &filter, const QS
 {
     NormalPointer normal(*this);
     return QFileDialog::getSaveFileName(parent_, title, folder, QtFileFilter(filter)).trimmed();
+}
+
+std::optional<QList<int>> QtPrompt::choose(const QString &text, const QString &title, const QStringList &items,
+                                           const QList<int> &chosen, bool several)
+{
+    QDialog dialog(parent_);
+    dialog.setWindowTitle(title);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *label = new QLabel(text, &dialog);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    QButtonGroup group(&dialog);
+    group.setExclusive(!several);
+    for (int i = 0; i < items.size(); ++i) {
+        QAbstractButton *button = several ? static_cast<QAbstractButton *>(new QCheckBox(items[i], &dialog))
+                                          : static_cast<QAbstractButton *>(new QRadioButton(items[i], &dialog));
+        button->setChecked(chosen.contains(i));
+        group.addButton(button, i);
+        layout->addWidget(button);
+    }
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    // OK only while something is chosen.
+    QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
+    auto update = [&] { ok->setEnabled(group.checkedButton() != nullptr); };
+    QObject::connect(&group, &QButtonGroup::buttonToggled, &dialog, update);
+    update();
+    if (QAbstractButton *first = group.checkedButton())
+        first->setFocus();
+    const int r = [&] {
+        NormalPointer normal(*this);
+        return dialog.exec();
+    }();
+    if (r != QDialog::Accepted)
+        return std::nullopt;
+    QList<int> picked;
+    for (int i = 0; i < items.size(); ++i)
+        if (group.button(i)->isChecked())
+            picked << i;
+    return picked;
 }
 
 void QtPrompt::setBusy(bool busy)

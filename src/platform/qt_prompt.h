@@ -18,6 +18,8 @@ class QtPrompt final : public Prompt {
     QString input(const QString &text, const QString &title, const QString &defaultText) override;
     QString openFile(const QString &title, const QString &filter, const QString &folder) override;
     QString saveFile(const QString &title, const QString &filter, const QString &folder) override;
+    std::optional<QList<int>> choose(const QString &text, const QString &title, const QStringList &items,
+                                     const QList<int> &chosen, bool several) override;
 
   private:
     void setBusy(bool busy) override;
