@@ -276,7 +276,7 @@ int main(int argc, char **argv)
         readMs = double(t.nsecsElapsed()) / 1e6;
         if (!r.ok())
             std::printf("%s\n", qPrintable(r.error));
-        return r.ok() ? ImportPcxPoints(book, PcxKind::Waypoint, r.points, kNow).added : -1;
+        return r.ok() ? ImportPcxPoints(book, r.points, kNow).added : -1;
     });
     std::printf("PCX5 import of a %d-point waypoint file: %.0f ms (the read %.0f ms) %s\n", importPoints, pcxImport,
                 readMs, pcxImport <= 2000 ? "(goal 2 s met)" : "(goal 2 s MISSED)");
