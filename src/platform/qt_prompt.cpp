@@ -13,7 +13,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kelpo {
 
@@ -126,26 +129,35 @@ std::optional<QList<int>> QtPrompt::choose(const QString &text, const QString &t
     auto *label = new QLabel(text, &dialog);
     label->setWordWrap(true);
     layout->addWidget(label);
+    // Option buttons are one group (one of them on, the arrow keys move
+    // between them); check boxes stand alone, so Tab goes from one to the next.
     QButtonGroup group(&dialog);
-    group.setExclusive(!several);
+    QList<QAbstractButton *> choices;
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
+    auto update = [&] {
+        ok->setEnabled(std::any_of(choices.begin(), choices.end(), [](QAbstractButton *b) { return b->isChecked(); }));
+    };
     for (int i = 0; i < items.size(); ++i) {
         QAbstractButton *button = several ? static_cast<QAbstractButton *>(new QCheckBox(items[i], &dialog))
                                           : static_cast<QAbstractButton *>(new QRadioButton(items[i], &dialog));
         button->setChecked(chosen.contains(i));
-        group.addButton(button, i);
+        if (!several)
+            group.addButton(button, i);
+        QObject::connect(button, &QAbstractButton::toggled, &dialog, update);
+        choices << button;
         layout->addWidget(button);
     }
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     layout->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     // OK only while something is chosen.
-    QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
-    auto update = [&] { ok->setEnabled(group.checkedButton() != nullptr); };
-    QObject::connect(&group, &QButtonGroup::buttonToggled, &dialog, update);
     update();
-    if (QAbstractButton *first = group.checkedButton())
-        first->setFocus();
+    ok->setDefault(true);
+    // The first item has the keyboard once the dialog shows: Space marks,
+    // Enter is OK.
+    if (!choices.isEmpty())
+        QTimer::singleShot(0, choices.first(), [first = choices.first()] { first->setFocus(Qt::OtherFocusReason); });
     const int r = [&] {
         NormalPointer normal(*this);
         return dialog.exec();
@@ -153,8 +165,8 @@ std::optional<QList<int>> QtPrompt::choose(const QString &text, const QString &t
     if (r != QDialog::Accepted)
         return std::nullopt;
     QList<int> picked;
-    for (int i = 0; i < items.size(); ++i)
-        if (group.button(i)->isChecked())
+    for (int i = 0; i < choices.size(); ++i)
+        if (choices[i]->isChecked())
             picked << i;
     return picked;
 }
