@@ -32,11 +32,17 @@ constexpr std::array<const char *, 20> kGarminNames = {
 
 } // namespace
 
-QString GarminSymbolName(int symbol)
+std::string_view GarminSymbolText(int symbol)
 {
     if (symbol < 1 || symbol >= int(kGarminNames.size()))
-        return QString();
-    return QString::fromLatin1(kGarminNames[size_t(symbol)]);
+        return {};
+    return kGarminNames[size_t(symbol)];
+}
+
+QString GarminSymbolName(int symbol)
+{
+    const std::string_view name = GarminSymbolText(symbol);
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 
 std::optional<int> KelpoSymbolOf(QStringView sym)

@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <string_view>
 
 namespace kelpo {
 
@@ -18,6 +19,8 @@ namespace kelpo {
 // Conditions", 19 (daybeacon) "Navaid, Green". Empty for 0 (no symbol) and
 // numbers out of range.
 QString GarminSymbolName(int symbol);
+// The same as ASCII text, for writers that make their bytes themselves.
+std::string_view GarminSymbolText(int symbol);
 
 // Kelpo's symbol for a GPX <sym>: its number when it is one of 0 to 19, the
 // first symbol the name above belongs to (in any case; also "Wreck", "Diver

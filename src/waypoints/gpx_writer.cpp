@@ -241,13 +241,20 @@ void shownElement(GpxOut &out, int level, std::string_view name, const FieldText
 // The site's symbol as receivers name it; nothing for none.
 void symbolElement(GpxOut &out, int level, const FieldText &sym1)
 {
-    bool ok = false;
-    const int symbol =
-        sym1.isAscii()
-            ? QByteArray::fromRawData(sym1.ascii().data(), qsizetype(sym1.ascii().size())).trimmed().toInt(&ok)
-            : sym1.toString().trimmed().toInt(&ok);
-    const QString name = ok ? GarminSymbolName(symbol) : QString();
-    if (!name.isEmpty())
+    int symbol = -1;
+    if (sym1.isAscii()) {
+        const std::string_view text = TrimmedAscii(sym1.ascii());
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), symbol);
+        if (error != std::errc() || end != text.data() + text.size())
+            symbol = -1;
+    } else if (!sym1.isNull()) {
+        bool ok = false;
+        symbol = sym1.toString().trimmed().toInt(&ok);
+        if (!ok)
+            symbol = -1;
+    }
+    const std::string_view name = GarminSymbolText(symbol);
+    if (!name.empty())
         out.textElement(level, "sym", name);
 }
 
@@ -269,15 +276,33 @@ std::optional<double> depthMetres(const FieldText &depth, const FieldText &unit)
 {
     if (depth.isNull() || unit.isNull())
         return std::nullopt;
-    bool ok = false;
-    const double value = QLocale::c().toDouble(depth.toString().trimmed(), &ok);
-    if (!ok || !std::isfinite(value))
+    double value = 0;
+    if (depth.isAscii()) {
+        const std::string_view text = TrimmedAscii(depth.ascii());
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size())
+            return std::nullopt;
+    } else {
+        bool ok = false;
+        value = QLocale::c().toDouble(depth.toString().trimmed(), &ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    if (!std::isfinite(value))
         return std::nullopt;
-    const QString u = unit.toString().trimmed();
-    static constexpr std::pair<const char *, double> units[] = {{"Meters", 1.0}, {"Feet", 0.3048}, {"Fathoms", 1.8288}};
-    for (const auto &[name, metres] : units)
-        if (u.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+    const QString wide = unit.isAscii() ? QString() : unit.toString();
+    const std::string_view u = unit.isAscii() ? TrimmedAscii(unit.ascii()) : std::string_view();
+    static constexpr std::pair<std::string_view, double> units[] = {
+        {"meters", 1.0}, {"feet", 0.3048}, {"fathoms", 1.8288}};
+    for (const auto &[name, metres] : units) {
+        const bool same =
+            unit.isAscii()
+                ? u.size() == name.size() &&
+                      std::equal(u.begin(), u.end(), name.begin(), [](char a, char b) { return (a | 0x20) == b; })
+                : wide.trimmed().compare(QLatin1String(name.data(), qsizetype(name.size())), Qt::CaseInsensitive) == 0;
+        if (same)
             return value * metres;
+    }
     return std::nullopt;
 }
 

@@ -179,10 +179,43 @@ PcxRow rowOf(const Statement &st)
 // A site is written when both its texts read as a position, as the GPX
 // export reads them; a text that is no number, negative or out of range would
 // put a false point on the receiver.
-bool hasPosition(const PcxRow &row)
+bool readable(const FieldText &hemisphere, const FieldText &text, bool latitude)
 {
-    return PositionDegrees(row.l1, row.lat, true).has_value() && PositionDegrees(row.l2, row.lon, false).has_value();
+    // The plain digit texts nearly every Book holds are judged on their
+    // digits: whole minutes below 60, degrees below the limit. Anything else
+    // (and the limit itself) the way PositionDegrees reads it.
+    if (text.isAscii()) {
+        long long whole = 0;
+        int digits = 0;
+        qsizetype at = 0, point = -1, last = -1;
+        bool plain = true;
+        for (const char c : text.ascii()) {
+            if (c == ' ') {
+                ++at;
+                continue;
+            }
+            if (c >= '0' && c <= '9') {
+                if (point < 0) {
+                    whole = whole * 10 + (c - '0');
+                    plain = plain && ++digits <= 9;
+                }
+                last = at;
+            } else if (c == '.' && point < 0 && last >= 0) {
+                point = at;
+            } else {
+                plain = false;
+                break;
+            }
+            ++at;
+        }
+        if (plain && last >= 0 && (point < 0 || last > point) && whole % 100 < 60 &&
+            whole / 100 < (latitude ? 90 : 180))
+            return true;
+    }
+    return PositionDegrees(hemisphere, text, latitude).has_value();
 }
+
+bool hasPosition(const PcxRow &row) { return readable(row.l1, row.lat, true) && readable(row.l2, row.lon, false); }
 
 // The hemisphere letter written for a stored one: the fallback (N for a
 // latitude, W for a longitude) when it is empty, S or W for a southern or
