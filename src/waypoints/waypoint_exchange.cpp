@@ -533,7 +533,11 @@ ImportOutcome WaypointExchange::ImportGpx()
     QList<PcxKind> kinds;
     {
         BusyPointer busy(ctx_.prompt);
+        // Counting reads the file whole: a large one takes a moment.
+        ctx_.wait.showText(QStringLiteral("Reading GPX data.  Please Wait, This may take a while."));
+        ctx_.wait.setCancel(false);
         const GpxContent content = ScanGpxFile(path);
+        ctx_.wait.close();
         if (!content.error.isEmpty()) {
             importFailed(content.error);
             return {};
