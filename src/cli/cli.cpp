@@ -30,6 +30,7 @@
 #include "waypoints/gpx_import.h"
 #include "waypoints/gpx_reader.h"
 #include "waypoints/gpx_writer.h"
+#include "waypoints/import_region.h"
 #include "waypoints/pcx5_import.h"
 #include "waypoints/pcx5_reader.h"
 #include "waypoints/pcx5_writer.h"
@@ -325,14 +326,15 @@ const char *const kExportHelp =
     "  waypoint  every site of the tab, in the tab's order\n"
     "  track     the sites given by --sites in that order, as the export list holds\n"
     "  route     them (every site of the tab in its order without --sites)\n"
-    "Sites without a position are left out. --pcx-version answers the version prompt\n"
-    "of the PCX5 waypoint file (\"5 2.09\" or \"PCX5 2.09\"; default the stored version,\n"
-    "else PCX5 2.09). --route-number and --route-name answer the route prompts\n"
-    "(defaults 0 and the first 16 characters of R); a GPX route takes the name, a GPX\n"
-    "track the Region's name. Without --output the file is named as the program\n"
-    "names it: the first 8 characters of R (characters a file name cannot hold made\n"
-    "\"_\") and .WPT, .TRK, .RTE or .GPX, in the current folder. An existing file is\n"
-    "replaced. Prints the path written.\n"
+    "Sites without a readable position are left out. --pcx-version answers the\n"
+    "version prompt of the PCX5 waypoint file (\"5 2.09\" or \"PCX5 2.09\"; default\n"
+    "the stored version, else PCX5 2.09). --route-number and --route-name answer the\n"
+    "route prompts (defaults 0 and the first 16 characters of R): a number from 0 to\n"
+    "19 and a name of up to 16 characters; a GPX route takes the name, a GPX track\n"
+    "the Region's name. Without --output the file is named as the program suggests:\n"
+    "the first 8 characters of R without blanks at either end (characters a file\n"
+    "name cannot hold made \"_\") and .WPT, .TRK, .RTE or .GPX, in the current folder.\n"
+    "An existing file is replaced. Prints the path written.\n"
     "Exit status 0 when the file was written, 1 when it holds no site (the tab has\n"
     "none with a position; the file is written all the same), 2 on bad usage or a\n"
     "failure. Opens the Book read-only.\n";
@@ -340,11 +342,13 @@ const char *const kExportHelp =
 const char *const kImportHelp = "Usage: kelpo-cli import BOOK FILE [--kind waypoint|track|route]\n"
                                 "\n"
                                 "Adds the points of a PCX5 or GPX file to the Book's Import Region, as\n"
-                                "Tools > Import Waypoints does: Area Waypoint, Track or the route's name, Site\n"
-                                "Type Import. The file's format is told by its content. --kind is the menu item\n"
-                                "chosen: for a PCX5 file which lines are read (default from the extension WPT,\n"
-                                "TRK or RTE); for a GPX file only that kind of point (default every point).\n"
-                                "Everything is added in one transaction: a failure adds nothing.\n"
+                                "Tools > Import Waypoints does: Area Waypoint, the track's or the route's name,\n"
+                                "Site Type Import. The file's format is told by its content, and so is the kind\n"
+                                "of a PCX5 file (its W, R and T lines). --kind is the menu item chosen: for a\n"
+                                "PCX5 file which lines are read (needed when the file holds several kinds); for\n"
+                                "a GPX file only that kind of point (default every point). Texts longer than\n"
+                                "Kelpo keeps are cut (names to 80 characters, notes to 65,535) and the cut is\n"
+                                "reported. Everything is added in one transaction: a failure adds nothing.\n"
                                 "Prints how many sites were added.\n"
                                 "Exit status 0 when sites were added, 1 when the file held none, 2 on bad usage,\n"
                                 "a file that is neither PCX5 nor GPX, a line that cannot be read or a failure.\n";
@@ -964,7 +968,13 @@ int commandExport(const QStringList &words, QTextStream &out, QTextStream &err)
     const std::vector<qint64> ids =
         listed ? sitesOption(option(a, QStringLiteral("sites")), command) : std::vector<qint64>{};
     const QString routeNumber = answerOption(a, QStringLiteral("route-number"), QStringLiteral("0"), command);
-    const QString routeName = answerOption(a, QStringLiteral("route-name"), region.left(16), command);
+    const QString routeName =
+        answerOption(a, QStringLiteral("route-name"), region.trimmed().left(kPcxRouteNameLength), command);
+    if (kind == PcxKind::Route && !gpx) {
+        for (const QString &fault : {PcxRouteNumberFault(routeNumber), PcxRouteNameFault(routeName)})
+            if (!fault.isEmpty())
+                throw UsageError{QStringLiteral("export: %1").arg(fault)};
+    }
     QString pcxVersion;
     if (!gpx && kind == PcxKind::Waypoint) {
         const QString stored = LoadPcxVersion();
@@ -1027,7 +1037,7 @@ int commandExport(const QStringList &words, QTextStream &out, QTextStream &err)
     out << target << '\n';
     out.flush();
     if (skipped > 0)
-        say(err, QStringLiteral("%1 site(s) without a position were left out").arg(skipped));
+        say(err, QStringLiteral("%1 site(s) without a readable position were left out").arg(skipped));
     if (sites - skipped <= 0) {
         say(err, QStringLiteral("no site of the Region %1 went into the file").arg(region));
         return kNoneFound;
@@ -1096,16 +1106,22 @@ int commandImport(QStringList words, QTextStream &out, QTextStream &err)
         if (gpxPoints.empty())
             nothing = r.points.empty() ? r.nothingToImport : GpxNothingToImport(file, *kind);
     } else {
+        // The kind its lines are, whatever its name; --kind when it holds several.
         if (!kind) {
+            const PcxContent content = ScanPcxText(bytes);
+            const QList<PcxKind> kinds = content.kinds();
+            if (kinds.size() > 1)
+                throw UsageError{QStringLiteral("import: %1 holds %2 waypoint(s), %3 route point(s) and %4 track "
+                                                "point(s); give --kind waypoint, track or route")
+                                     .arg(file)
+                                     .arg(content.waypoints)
+                                     .arg(content.routePoints)
+                                     .arg(content.trackPoints)};
             const QString suffix = file.right(3).toUpper();
-            kind = suffix == QLatin1String("WPT")   ? std::optional(PcxKind::Waypoint)
+            kind = !kinds.isEmpty()                 ? std::optional(kinds.first())
                    : suffix == QLatin1String("TRK") ? std::optional(PcxKind::Track)
                    : suffix == QLatin1String("RTE") ? std::optional(PcxKind::Route)
-                                                    : std::nullopt;
-            if (!kind)
-                throw UsageError{QStringLiteral("import: %1 is a PCX5 file; give --kind waypoint, track or route, "
-                                                "as its name does not end in WPT, TRK or RTE")
-                                     .arg(file)};
+                                                    : std::optional(PcxKind::Waypoint);
         }
         PcxReadResult r = ReadPcxText(bytes, *kind, file);
         if (!r.ok()) {
@@ -1121,11 +1137,13 @@ int commandImport(QStringList words, QTextStream &out, QTextStream &err)
         return kNoneFound;
     }
     const QDateTime now = QDateTime::currentDateTime();
-    const PcxImportResult added = format == WaypointFormat::Gpx ? ImportGpxPoints(*db, gpxPoints, now)
-                                                                : ImportPcxPoints(*db, *kind, pcxPoints, now);
+    const PcxImportResult added =
+        format == WaypointFormat::Gpx ? ImportGpxPoints(*db, gpxPoints, now) : ImportPcxPoints(*db, pcxPoints, now);
     out << "Added " << added.added << (added.added == 1 ? " site" : " sites") << " to the Import Region of " << path
         << '\n';
     out.flush();
+    if (added.cut > 0)
+        say(err, ImportCutText(added.cut));
     return kListed;
 }
 

@@ -321,10 +321,11 @@ class TestMainWindow : public QObject {
         SavePCX("PCX5 2.09");
         nb.SelectTab(1); // the Carolinas: 3 of its 4 sites have a position
         shell.settle();
-        shell.window->item("mnu_Tools_EGarWay")->trigger();
         const QString wpt = shell.fx.folder.file("Carolina.WPT");
+        shell.prompt.files << wpt; // the save dialog's answer
+        shell.window->item("mnu_Tools_EGarWay")->trigger();
         QCOMPARE(shell.prompt.last().text,
-                 "Export Waypoint file created at\n" + wpt + "\n1 site without a position was left out.");
+                 "Export Waypoint file created at\n" + wpt + "\n1 site without a readable position was left out.");
 
         // Track: the export list opens with the tab's sites; the last one moves up, then Go.
         QTimer::singleShot(0, [&] {
@@ -335,10 +336,11 @@ class TestMainWindow : public QObject {
             list->findChild<QAbstractButton *>("btnUp")->click();
             list->findChild<QAbstractButton *>("btnGo")->click();
         });
-        shell.window->item("mnu_Tools_EGarTrack")->trigger();
         const QString trk = shell.fx.folder.file("Carolina.TRK");
+        shell.prompt.files << trk;
+        shell.window->item("mnu_Tools_EGarTrack")->trigger();
         QCOMPARE(shell.prompt.last().text,
-                 "Export Track file created at\n" + trk + "\n1 site without a position was left out.");
+                 "Export Track file created at\n" + trk + "\n1 site without a readable position was left out.");
         QVERIFY(test::ReadFile(trk).contains("T  N3505.4000  W07520.1000  "));
         QVERIFY(test::ReadFile(trk).indexOf("N3505.4000") < test::ReadFile(trk).indexOf("N3408.3000"));
 
@@ -346,8 +348,7 @@ class TestMainWindow : public QObject {
         // there by another program): an import adds no groupings, and its
         // sites appear at once on the Import tab shown, the page kept.
         const PcxReadResult read = ReadPcxFile(wpt, PcxKind::Waypoint);
-        QVERIFY(ImportPcxPoints(*shell.session.book(), PcxKind::Waypoint, read.points, QDateTime::currentDateTime())
-                    .groupingsAdded);
+        QVERIFY(ImportPcxPoints(*shell.session.book(), read.points, QDateTime::currentDateTime()).groupingsAdded);
         nb.refreshNotebook();
         QVERIFY(nb.turnToRegion("Import"));
         QCOMPARE(nb.pages().records().count(), 3);

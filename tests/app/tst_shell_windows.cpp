@@ -3,6 +3,9 @@
 #include "app/single_instance.h"
 #include "app/wait_window.h"
 
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -151,6 +154,47 @@ class TestShellWindows : public QObject {
         sleeper.waitForFinished();
         SingleInstance start(key);
         QCOMPARE(start.claim(), SingleInstance::Claim::First);
+    }
+
+    // The choice of kinds: check boxes marked as asked, Tab from one box to
+    // the next, OK only while one is marked, Enter is OK, Esc is Cancel.
+    void choiceDialog()
+    {
+        QtPrompt prompt;
+        bool okFollowed = false;
+        // In the dialog once it shows: the first box unmarked turns OK off,
+        // then the keys. A dialog still open afterwards is closed, so that a
+        // failure cannot hang the test.
+        auto press = [&](const QList<int> &keys) {
+            QTimer::singleShot(50, [&okFollowed, keys] {
+                auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                QCheckBox *first = nullptr;
+                for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
+                    if (box->text().startsWith("Waypoints") || box->text() == "a")
+                        first = box;
+                auto *ok = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+                const bool before = ok->isEnabled();
+                first->setChecked(false);
+                okFollowed = before && (!ok->isEnabled() || first->text() == "a");
+                for (int key : keys)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+                if (dialog->isVisible())
+                    dialog->reject();
+            });
+        };
+        // The first box is off now and has the keyboard: Tab to the second,
+        // Space marks it, Tab to the third, Space marks it, Enter.
+        press({Qt::Key_Tab, Qt::Key_Space, Qt::Key_Tab, Qt::Key_Space, Qt::Key_Return});
+        std::optional<QList<int>> answer =
+            prompt.choose("x.gpx holds more than one kind of point.", "Import Waypoints",
+                          {"Waypoints (1)", "Routes (1, 2 points)", "Tracks (3, 5 points)"}, {0}, true);
+        QVERIFY(okFollowed);
+        QCOMPARE(answer, std::optional<QList<int>>(QList<int>{1, 2}));
+        press({Qt::Key_Escape});
+        answer = prompt.choose("x", "t", {"a", "b", "c"}, {0, 1}, true);
+        QVERIFY(!answer);
     }
 
     void fileFilters_data()

@@ -60,9 +60,11 @@ Prompt::Answer ScriptedPrompt::question(const QString &text, const QString &titl
     return a;
 }
 
-QString ScriptedPrompt::input(const QString &, const QString &title, const QString &)
+QString ScriptedPrompt::input(const QString &text, const QString &title, const QString &defaultText)
 {
     dialogTitles.append(title);
+    inputTexts.append(text);
+    inputDefaults.append(defaultText);
     return inputs.isEmpty() ? QString() : inputs.takeFirst();
 }
 
@@ -78,6 +80,13 @@ QString ScriptedPrompt::saveFile(const QString &title, const QString &, const QS
     dialogTitles.append(title);
     dialogFolders.append(folder);
     return files.isEmpty() ? QString() : files.takeFirst().trimmed();
+}
+
+std::optional<QList<int>> ScriptedPrompt::choose(const QString &text, const QString &title, const QStringList &items,
+                                                 const QList<int> &chosen, bool several)
+{
+    choices.append({text, title, items, chosen, several});
+    return chooseAnswers.isEmpty() ? std::nullopt : chooseAnswers.takeFirst();
 }
 
 void ScriptedWait::showText(const QString &headline)

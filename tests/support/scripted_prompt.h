@@ -35,9 +35,22 @@ class ScriptedPrompt final : public Prompt {
     int beeps = 0;
     QList<Answer> answers;
     QStringList inputs;
+    QStringList inputTexts;    // the text of each input box asked
+    QStringList inputDefaults; // the answer each input box offered
     QStringList files;
     QStringList dialogTitles;
     QStringList dialogFolders; // the folder each file dialog starts in
+    // Each choice offered, and the answers given to them in order (nothing:
+    // Cancel, also when the queue is empty).
+    struct Choice {
+        QString text;
+        QString title;
+        QStringList items;
+        QList<int> chosen;
+        bool several;
+    };
+    QList<Choice> choices;
+    QList<std::optional<QList<int>>> chooseAnswers;
     // The busy pointer is on; how often it was turned on.
     bool busy = false;
     int busyShown = 0;
@@ -55,6 +68,8 @@ class ScriptedPrompt final : public Prompt {
     QString input(const QString &text, const QString &title, const QString &defaultText) override;
     QString openFile(const QString &title, const QString &filter, const QString &folder) override;
     QString saveFile(const QString &title, const QString &filter, const QString &folder) override;
+    std::optional<QList<int>> choose(const QString &text, const QString &title, const QStringList &items,
+                                     const QList<int> &chosen, bool several) override;
 
   protected:
     void setBusy(bool on) override;
