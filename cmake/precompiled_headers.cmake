@@ -90,6 +90,13 @@ function(kelpo_share_precompiled_headers)
     if(own)
       continue()
     endif()
+    # A test program includes its own moc output, so its generated moc unit is
+    # empty: loading a precompiled header for it would cost more than it saves.
+    if(t MATCHES "^tst_")
+      get_target_property(bin ${t} BINARY_DIR)
+      set_source_files_properties(${bin}/${t}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${t}
+                                  PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
     kelpo_links_widgets(${t} widgets)
     if(widgets)
       target_precompile_headers(${t} REUSE_FROM kelpo_pch_ui)
