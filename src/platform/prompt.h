@@ -24,6 +24,10 @@ class Prompt {
     // and return the chosen path with blanks trimmed, or "" when the user cancels.
     virtual QString openFile(const QString &title, const QString &filter, const QString &folder) = 0;
     virtual QString saveFile(const QString &title, const QString &filter, const QString &folder) = 0;
+    // The common error report has answered that the failure numbered
+    // `number` ends the program. Nothing to do for the program itself; the
+    // scripted prompt of the tests fails a test in which a failed write ends it.
+    virtual void programEnds(int /*number*/, const QString & /*text*/) {}
 
   protected:
     // Shows (true) or hides (false) the hourglass pointer. Only BusyPointer

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace kelpo::test {
 
 // A prompt for tests: records every message and answers questions, inputs and
@@ -31,9 +33,17 @@ class ScriptedPrompt final : public Prompt {
     QStringList files;
     QStringList dialogTitles;
     QStringList dialogFolders; // the folder each file dialog starts in
+    // The failures the error report answered with the end of the program. A
+    // write that fails for a reason the user can act on (read-only, locked,
+    // disk full, disk error) must never end it: that fails the test at once.
+    QList<int> programEnded;
     // The busy pointer is on; how often it was turned on.
     bool busy = false;
     int busyShown = 0;
+
+    // Called with each message as it is shown, before it is answered (a test
+    // takes a fault away before it answers Retry).
+    std::function<void(const Shown &)> onMessage;
 
     // The last message shown, or an empty one.
     Shown last() const;
@@ -46,6 +56,7 @@ class ScriptedPrompt final : public Prompt {
     QString input(const QString &text, const QString &title, const QString &defaultText) override;
     QString openFile(const QString &title, const QString &filter, const QString &folder) override;
     QString saveFile(const QString &title, const QString &filter, const QString &folder) override;
+    void programEnds(int number, const QString &text) override;
 
   protected:
     void setBusy(bool on) override;

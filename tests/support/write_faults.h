@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/error.h"
+
+#include <QString>
+
+#include <memory>
+
+struct sqlite3;
+
+namespace kelpo::test {
+
+class BookFixture;
+
+// Makes the writes to a Book fail the ways a user meets: the Book opened
+// read-only, locked by another program, on a full disk, on a disk that
+// reports an error. While it lives, every connection opened goes through a
+// file layer that can refuse writes, so create it before the Book is opened
+// (reopenBook opens the fixture's Book again for that).
+//
+// A locked Book is held by a second connection with an exclusive lock, and the
+// Book's own connection stops waiting for it at once. lift() takes the fault
+// away again, as freeing the disk or the other program finishing would; a
+// read-only Book stays read-only.
+class WriteFaults {
+  public:
+    WriteFaults();
+    ~WriteFaults();
+    WriteFaults(const WriteFaults &) = delete;
+    WriteFaults &operator=(const WriteFaults &) = delete;
+
+    // Opens the fixture's Book again through the faulty file layer, read-only
+    // for a read-only fault.
+    static void reopenBook(BookFixture &fixture, WriteFailure kind);
+
+    // From now on writes to the fixture's Book fail with the kind given.
+    void start(BookFixture &fixture, WriteFailure kind);
+    void lift();
+    WriteFailure kind() const { return kind_; }
+
+  private:
+    WriteFailure kind_ = WriteFailure::None;
+    sqlite3 *holder_ = nullptr; // the other program's connection while locked
+};
+
+// The name a WriteFailure kind gets in a test's data rows.
+QString WriteFailureName(WriteFailure kind);
+
+} // namespace kelpo::test
