@@ -29,6 +29,8 @@ sqlite3_file *real(sqlite3_file *f) { return reinterpret_cast<FaultyFile *>(f)->
 int faultyWrite(sqlite3_file *f, const void *data, int amount, sqlite3_int64 offset)
 {
     switch (WriteFailure(gFault.load())) {
+    case WriteFailure::ReadOnly:
+        return SQLITE_READONLY;
     case WriteFailure::DiskFull:
         return SQLITE_FULL;
     case WriteFailure::DiskError:
@@ -100,6 +102,9 @@ int faultyOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags,
 {
     auto *file = reinterpret_cast<FaultyFile *>(f);
     file->base.pMethods = nullptr;
+    // A folder that cannot be written takes no journal: the engine's own answer then.
+    if (WriteFailure(gFault.load()) == WriteFailure::ReadOnly && (flags & SQLITE_OPEN_MAIN_JOURNAL))
+        return SQLITE_READONLY_DIRECTORY;
     file->real = reinterpret_cast<sqlite3_file *>(file + 1);
     const int rc = gReal->xOpen(gReal, name, file->real, flags, outFlags);
     if (file->real->pMethods)
@@ -132,11 +137,11 @@ WriteFaults::~WriteFaults()
     sqlite3_vfs_register(gReal, 1);
 }
 
-void WriteFaults::reopenBook(BookFixture &fixture, WriteFailure kind)
+void WriteFaults::reopenBook(BookFixture &fixture)
 {
     const QString path = fixture.bookPath();
     fixture.close();
-    fixture.open(path, kind == WriteFailure::ReadOnly ? Database::Mode::ReadOnly : Database::Mode::ReadWrite);
+    fixture.open(path);
 }
 
 void WriteFaults::start(BookFixture &fixture, WriteFailure kind)
@@ -153,12 +158,10 @@ void WriteFaults::start(BookFixture &fixture, WriteFailure kind)
         QCOMPARE(sqlite3_exec(holder_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
         break;
     }
+    case WriteFailure::ReadOnly:
     case WriteFailure::DiskFull:
     case WriteFailure::DiskError:
         gFault = int(kind);
-        break;
-    case WriteFailure::ReadOnly:
-        QVERIFY2(fixture.book().readOnly(), "open the Book with reopenBook first");
         break;
     case WriteFailure::None:
         break;

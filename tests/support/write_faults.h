@@ -12,16 +12,17 @@ namespace kelpo::test {
 
 class BookFixture;
 
-// Makes the writes to a Book fail the ways a user meets: the Book opened
-// read-only, locked by another program, on a full disk, on a disk that
-// reports an error. While it lives, every connection opened goes through a
-// file layer that can refuse writes, so create it before the Book is opened
-// (reopenBook opens the fixture's Book again for that).
+// Makes the writes to a Book fail the ways a user meets: the Book (or its
+// folder) turned read-only, locked by another program, on a full disk, on a
+// disk that reports an error. While it lives, every connection opened goes
+// through a file layer that can refuse writes, so create it before the Book is
+// opened (reopenBook opens the fixture's Book again for that). The layer
+// refuses as the engine does on a real disk: no journal in a read-only folder,
+// no write to a read-only file, a full disk, an error writing.
 //
 // A locked Book is held by a second connection with an exclusive lock, and the
 // Book's own connection stops waiting for it at once. lift() takes the fault
-// away again, as freeing the disk or the other program finishing would; a
-// read-only Book stays read-only.
+// away again, as freeing the disk, the folder or the other program finishing would.
 class WriteFaults {
   public:
     WriteFaults();
@@ -29,9 +30,8 @@ class WriteFaults {
     WriteFaults(const WriteFaults &) = delete;
     WriteFaults &operator=(const WriteFaults &) = delete;
 
-    // Opens the fixture's Book again through the faulty file layer, read-only
-    // for a read-only fault.
-    static void reopenBook(BookFixture &fixture, WriteFailure kind);
+    // Opens the fixture's Book again through the faulty file layer.
+    static void reopenBook(BookFixture &fixture);
 
     // From now on writes to the fixture's Book fail with the kind given.
     void start(BookFixture &fixture, WriteFailure kind);
