@@ -99,6 +99,8 @@ class MainWindow final : public QMainWindow {
     void loadNotebook();
     void unloadNotebook();
     void setRecentBook(const QString &path);
+    // The title names the open Book, says when it is read-only, and what the notebook shows.
+    void updateTitle();
     void notOnSitePage(const QString &what);
     void showSymbolToolbox();
     bool notebookActive() const;
@@ -119,6 +121,7 @@ class MainWindow final : public QMainWindow {
     QActionGroup *flipGroup_ = nullptr;
     NoBookHint *hint_ = nullptr;
     bool ending_ = false;
+    QString notebookCaption_;
     ExchangeMemory exchangeMemory_;
     QPrinter *printer_ = nullptr; // the session's printer, owned by this window
 };

@@ -1,5 +1,6 @@
 #include "platform/error_report.h"
 
+#include "platform/database.h"
 #include "platform/file_names.h"
 #include "platform/number_text.h"
 #include "platform/prompt.h"
@@ -317,6 +318,16 @@ int ErrorReport(Prompt &prompt, int number, const QString &text, const QString &
     if (responseFor(row->action) == ErrorResponse::End)
         prompt.programEnds(number, text);
     return row->action;
+}
+
+QString ReadOnlyTooltip(const Database &book)
+{
+    if (!book.readOnly())
+        return {};
+    QString reason = ReadOnlyBookReason(book.path());
+    if (reason.isEmpty())
+        reason = fileNameOf(book.path()) + QStringLiteral(" is open read-only: Kelpo shows it but cannot change it.");
+    return lines({reason, QStringLiteral("File > Save As makes a copy you can change.")});
 }
 
 ErrorResponse responseFor(int actionCode)

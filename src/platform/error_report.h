@@ -8,6 +8,7 @@
 
 namespace kelpo {
 
+class Database;
 class Prompt;
 
 // The answers of the common error report.
@@ -37,9 +38,14 @@ struct WriteFailureMessage {
 };
 WriteFailureMessage DescribeWriteFailure(WriteFailure kind, const QString &errorText, const QString &bookPath);
 
-// Why the Book at the path cannot be changed, for the tooltips of the commands
-// a read-only Book disables and for kelpo-cli; "" when it can be.
+// Why the Book at the path cannot be changed ("SAMPLE.MDB is read-only: Kelpo
+// shows it but cannot change it."), for kelpo-cli and the refusals of the
+// import; "" when it can be.
 QString ReadOnlyBookReason(const QString &bookPath);
+// Why the open Book cannot be changed, for the tooltips of the commands a
+// read-only Book disables (the reason and where a writable copy comes from);
+// "" when it was opened for writing.
+QString ReadOnlyTooltip(const Database &book);
 
 // What a handler does after reporting. Action codes other than 10, 20 and 30
 // all end the program.
