@@ -436,6 +436,7 @@ void MainWindow::applySettings()
 
 void MainWindow::setMenusForBook(bool bookOpen)
 {
+    bookOpen_ = bookOpen;
     const bool readOnly = bookOpen && session_.readOnly();
     const auto states = MenuStatesFor(bookOpen, readOnly);
     for (auto it = states.cbegin(); it != states.cend(); ++it)
@@ -452,8 +453,10 @@ void MainWindow::setMenusForBook(bool bookOpen)
 
 void MainWindow::updateTitle()
 {
+    // The menus follow the Book before the session lets go of it on Close.
+    const bool open = bookOpen_ && session_.isOpen();
     setWindowTitle(
-        MainWindowTitle(session_.isOpen() ? session_.bookPath() : QString(), session_.readOnly(), notebookCaption_));
+        MainWindowTitle(open ? session_.bookPath() : QString(), open && session_.readOnly(), notebookCaption_));
 }
 
 void MainWindow::setRecentBook(const QString &path)

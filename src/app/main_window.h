@@ -122,6 +122,7 @@ class MainWindow final : public QMainWindow {
     NoBookHint *hint_ = nullptr;
     bool ending_ = false;
     QString notebookCaption_;
+    bool bookOpen_ = false;
     ExchangeMemory exchangeMemory_;
     QPrinter *printer_ = nullptr; // the session's printer, owned by this window
 };

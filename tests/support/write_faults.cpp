@@ -9,6 +9,11 @@
 
 #include <atomic>
 #include <cstring>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kelpo::test {
 namespace {
@@ -177,6 +182,48 @@ void WriteFaults::lift()
         holder_ = nullptr;
     }
     kind_ = WriteFailure::None;
+}
+
+namespace {
+
+bool setImmutable(const QByteArray &path, bool on)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
+} // namespace
+
+Unwritable::Unwritable(const QString &path) : path_(NativeFromText(path))
+{
+    struct stat st {};
+    if (::stat(path_.constData(), &st) != 0)
+        return;
+    mode_ = st.st_mode & 07777;
+    ::chmod(path_.constData(), mode_ & ~0222u);
+    if (::access(path_.constData(), W_OK) != 0) {
+        ok_ = true;
+        return;
+    }
+    immutable_ = setImmutable(path_, true);
+    ok_ = immutable_ && ::access(path_.constData(), W_OK) != 0;
+}
+
+Unwritable::~Unwritable()
+{
+    if (immutable_)
+        setImmutable(path_, false);
+    if (mode_)
+        ::chmod(path_.constData(), mode_);
 }
 
 QString WriteFailureName(WriteFailure kind)

@@ -43,6 +43,25 @@ class WriteFaults {
     sqlite3 *holder_ = nullptr; // the other program's connection while locked
 };
 
+// Makes a file or folder one this process may not write for as long as it
+// lives: its write permissions go, and where that does not stop the process
+// (root), the file system's immutable mark is set. ok() is false where neither
+// works; the test then skips.
+class Unwritable {
+  public:
+    explicit Unwritable(const QString &path);
+    ~Unwritable();
+    Unwritable(const Unwritable &) = delete;
+    Unwritable &operator=(const Unwritable &) = delete;
+    bool ok() const { return ok_; }
+
+  private:
+    QByteArray path_;
+    unsigned mode_ = 0;
+    bool immutable_ = false;
+    bool ok_ = false;
+};
+
 // The name a WriteFailure kind gets in a test's data rows.
 QString WriteFailureName(WriteFailure kind);
 
