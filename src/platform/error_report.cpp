@@ -257,13 +257,16 @@ WriteFailureMessage DescribeWriteFailure(WriteFailure kind, const QString &error
 {
     const QString name = fileNameOf(bookPath);
     switch (kind) {
-    case WriteFailure::ReadOnly: {
-        const bool folder = !bookPath.isEmpty() && BookWriteAccess(bookPath) == WriteAccess::FolderReadOnly;
-        return {lines({name + (folder ? QStringLiteral(" cannot be written: its folder is read-only.")
-                                      : QStringLiteral(" cannot be written: it is read-only.")),
+    case WriteFailure::ReadOnly:
+        // A folder turned read-only while the Book is open can be made writable again: then Retry helps.
+        if (!bookPath.isEmpty() && BookWriteAccess(bookPath) == WriteAccess::FolderReadOnly)
+            return {lines({name + QStringLiteral(" cannot be written: its folder is read-only."),
+                           QStringLiteral("Nothing was changed. Make the folder writable, then choose Retry;"),
+                           QStringLiteral("or File > Save As makes a copy you can change.")}),
+                    QStringLiteral("Cannot Write"), true};
+        return {lines({name + QStringLiteral(" cannot be written: it is read-only."),
                        QStringLiteral("Nothing was changed. File > Save As makes a copy you can change.")}),
                 QStringLiteral("Cannot Write"), false};
-    }
     case WriteFailure::Locked:
         return {lines({name + QStringLiteral(" is in use by another program; try again when it has finished."),
                        QStringLiteral("Nothing was changed.")}),

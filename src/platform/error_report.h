@@ -29,8 +29,9 @@ int ErrorReport(Prompt &prompt, int number, const QString &text, const QString &
 // The plain words for a write that failed for a reason the user can act on
 // (writeFailureOf): the file is named by its name ("SAMPLE.MDB cannot be
 // written: it is read-only."), and what the user can do follows. A locked
-// Book, a full disk and a disk error can be tried again (Retry/Cancel); a
-// read-only Book cannot (OK). bookPath names the file written, "" for the Book.
+// Book, a full disk, a disk error and a folder turned read-only can be tried
+// again (Retry/Cancel); a read-only Book cannot (OK). bookPath names the file
+// written, "" for the Book.
 struct WriteFailureMessage {
     QString text;
     QString title;

@@ -2,6 +2,7 @@
 
 #include "book/book_file.h"
 #include "book/book_session.h"
+#include "platform/file_names.h"
 #include "platform/folders.h"
 #include "platform/number_text.h"
 #include "utilities/book_maintenance.h"
@@ -211,9 +212,11 @@ bool BookUtilities::SaveAs()
     if (!session_.isOpen())
         return true;
     const QString current = session_.bookPath();
-    const QString answer = prompt.saveFile(
-        QStringLiteral("Save Site File As New Name"),
-        QStringLiteral("Site Files(*.mdb)|*.mdb|Site Indexs (*.ldb)|*.ldb|All Files (*.*)|*.*"), folderOf(current));
+    // A Book in a folder that cannot be written is copied elsewhere: the dialog starts in the data folder.
+    const QString start = BookWriteAccess(current) == WriteAccess::FolderReadOnly ? dataFolder() : folderOf(current);
+    const QString answer =
+        prompt.saveFile(QStringLiteral("Save Site File As New Name"),
+                        QStringLiteral("Site Files(*.mdb)|*.mdb|Site Indexs (*.ldb)|*.ldb|All Files (*.*)|*.*"), start);
     if (answer.isEmpty())
         return true;
     const QString target = SaveAsFileName(answer);

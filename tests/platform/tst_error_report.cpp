@@ -1,5 +1,6 @@
 #include "platform/error_report.h"
 #include "support/scripted_prompt.h"
+#include "support/write_faults.h"
 
 #include <QtTest>
 
@@ -163,6 +164,25 @@ class TestErrorReport : public QObject {
             QCOMPARE(action, retry && answer == Prompt::Answer::Retry ? 10 : 30);
             QVERIFY(p.programEnded.isEmpty());
         }
+    }
+
+    // A Book whose folder turned read-only can be written again once the
+    // folder is writable: the report says it is the folder and offers Retry.
+    void readOnlyFolderOffersRetry()
+    {
+        QTemporaryDir dir;
+        const QString book = dir.filePath("SITES.MDB");
+        QFile f(book);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        kelpo::test::Unwritable unwritable(dir.path());
+        if (!unwritable.ok())
+            QSKIP("this file system lets the test's user write anything");
+        ScriptedPrompt p;
+        p.answers = {Prompt::Answer::Retry};
+        QCOMPARE(kelpo::ErrorReport(p, 3027, "attempt to write a readonly database", book), 10);
+        QVERIFY(p.last().text.startsWith("SITES.MDB cannot be written: its folder is read-only.\n"));
+        QCOMPARE(p.last().buttons, Prompt::Buttons::RetryCancel);
     }
 
     void protocol_data()

@@ -276,6 +276,30 @@ class TestBookMaintenance : public QObject {
         QCOMPARE(DamagedCopyName(path), fx->folder.file("SITES.DAMAGED2.MDB"));
     }
 
+    // A Book whose Version page is destroyed is repaired into a Book: the
+    // template's Version row stands in for the one that cannot be read.
+    void repairOfALostVersionRowMakesABook()
+    {
+        const QString path = sampleAs("SITES.MDB");
+        qint64 page = 0, size = 0;
+        {
+            auto db = Database::open(path);
+            page = db->scalar("SELECT rootpage FROM sqlite_schema WHERE name = 'Version'").toLongLong();
+            size = db->scalar("PRAGMA page_size").toLongLong();
+        }
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek((page - 1) * size));
+        f.write(QByteArray(int(size), '\xff'));
+        f.close();
+
+        const RepairResult result = RepairBookFile(path, fx->wait);
+        QVERIFY(result.wasDamaged);
+        QVERIFY(CheckBookHealth(path).good());
+        QCOMPARE(book::CheckBook(path).kind, book::BookCheck::Kind::Book);
+        QCOMPARE(Database::open(path)->scalar("SELECT count(*) FROM Records").toInt(), 20);
+    }
+
     void repairLeavesWholeBookAndNonBooksAlone()
     {
         const QString path = sampleAs("SITES.MDB");
