@@ -90,8 +90,7 @@ void MainWindow::convertTab()
                 endProgram();
             return;
         }
-        ctx_.prompt.message(QStringLiteral("%1 sites were given a calculated Lat/Lon.").arg(written), title,
-                            Prompt::Icon::Information);
+        ctx_.prompt.message(ConvertedSitesText(written), title, Prompt::Icon::Information);
         book->reloadSite();
     } catch (const Error &e) {
         if (reportError(book->context(), e) == ErrorResponse::End)

@@ -171,24 +171,82 @@ void paintGrid(QPainter &painter, const Mapping &map, const ChartModel &m, const
     painter.setPen(QPen(Qt::black, scale, Qt::DashLine));
     for (const QLineF &l : m.diagonals())
         painter.drawLine(QLineF(map.chart(l.p1()), map.chart(l.p2())));
-    painter.setFont(chartFont(painter, 7));
-    const QFontMetricsF fm(painter.font(), painter.device());
-    const double gap = 2 * scale;
+    painter.setPen(QPen(Qt::black, 0.8 * scale, Qt::DashDotLine));
     for (const GridLine &g : m.gridLines()) {
-        painter.setPen(QPen(Qt::black, 0.8 * scale, Qt::DashDotLine));
         if (g.vertical) {
             const double x = map.chart(QPointF(g.at, 0)).x();
             painter.drawLine(QPointF(x, target.top()), QPointF(x, target.bottom()));
-            painter.setPen(Qt::black);
-            painter.drawText(QPointF(x + gap, target.top() + gap + fm.ascent()), g.label);
         } else {
             const double y = map.chart(QPointF(0, g.at)).y();
             painter.drawLine(QPointF(target.left(), y), QPointF(target.right(), y));
-            painter.setPen(Qt::black);
-            painter.drawText(QPointF(target.left() + gap, y - gap), g.label);
         }
     }
+    painter.setFont(chartFont(painter, 7));
+    painter.setPen(Qt::black);
+    for (const GridLabel &label : PlaceGridLabels(m, target, QFontMetricsF(painter.font(), painter.device()), scale))
+        painter.drawText(label.baseline, label.text);
 }
+
+} // namespace
+
+std::vector<GridLabel> PlaceGridLabels(const ChartModel &m, const QRectF &target, const QFontMetricsF &fm, double scale)
+{
+    const Mapping map(m, target);
+    const double gap = 2 * scale;
+    std::vector<GridLabel> placed;
+    auto taken = [&](const QRectF &r) -> const GridLabel * {
+        for (const GridLabel &l : placed)
+            if (l.rect.intersects(r))
+                return &l;
+        return nullptr;
+    };
+    // The longitudes' labels first: they have the top edge to themselves.
+    const std::vector<GridLine> lines = m.gridLines();
+    for (bool vertical : {true, false}) {
+        for (const GridLine &g : lines) {
+            if (g.vertical != vertical)
+                continue;
+            const double w = fm.horizontalAdvance(g.label);
+            QList<QPointF> baselines;
+            if (vertical) {
+                const double x = map.chart(QPointF(g.at, 0)).x();
+                baselines << QPointF(x + gap, target.top() + gap + fm.ascent());
+            } else {
+                const double y = map.chart(QPointF(0, g.at)).y();
+                baselines << QPointF(target.left() + gap, y - gap)
+                          << QPointF(target.left() + gap, y + gap + fm.ascent());
+            }
+            // A latitude's label below its line steps down past a label in its
+            // way while it stays next to the line, else moves along the line.
+            bool done = false;
+            for (int i = 0; i < baselines.size() && !done; ++i) {
+                QPointF b = baselines[i];
+                const bool below = i == 1;
+                QRectF r(b.x(), b.y() - fm.ascent(), w, fm.ascent() + fm.descent());
+                const double lowest = b.y() + fm.height();
+                while (!done && target.contains(r)) {
+                    const GridLabel *other = taken(r);
+                    if (!other) {
+                        placed.push_back({g.label, b, r});
+                        done = true;
+                    } else if (vertical) {
+                        break;
+                    } else if (below && other->rect.bottom() + gap + fm.ascent() <= lowest &&
+                               other->rect.bottom() + gap + fm.ascent() > b.y()) {
+                        b.setY(other->rect.bottom() + gap + fm.ascent());
+                        r.moveTop(b.y() - fm.ascent());
+                    } else {
+                        b.setX(other->rect.right() + gap);
+                        r.moveLeft(b.x());
+                    }
+                }
+            }
+        }
+    }
+    return placed;
+}
+
+namespace {
 
 void paintCentre(QPainter &painter, const Mapping &map, const ChartModel &m, double scale)
 {

@@ -38,8 +38,9 @@ class SketchPad {
     // words of a Book that cannot be written now (read-only, locked, full or
     // failing disk), where Retry saves again; the drawing stays on the pad.
     bool save();
-    // Close: a modified picture asks "Save changes before closing?"; Yes saves.
-    // False when the window should stay open (the save failed).
+    // Close: a modified picture asks "Save changes before closing?"; Yes
+    // saves, No drops the drawing. False when the window should stay open
+    // (Cancel, Esc, or the save failed).
     bool close();
     // Image > Rotate: asks for the angle and turns the marked area; returns
     // the turned part (for the clipboard), null when nothing was turned.

@@ -89,12 +89,21 @@ Window siteEditor(BookFixture &fx, const QString &what)
     return w;
 }
 
-Window logBook(BookFixture &fx)
+Window logBook(BookFixture &fx, const QString &what)
 {
     auto log = std::make_shared<LogController>(fx.bookContext(), 4);
     log->open(fx.folder.copyShipped(QStringLiteral("log.dat")));
-    log->setText(LogController::Notes, kTyped);
     Database &db = fx.book();
+    if (what == QLatin1String("delete")) {
+        ScriptedPrompt &prompt = fx.prompt;
+        return {[log, &prompt] {
+                    prompt.answers.append(Answer::Yes); // "Delete the log entry of ...?"
+                    log->deleteEntry();
+                },
+                [log] { return log->count() == 1; },
+                [&db] { return count(db, QStringLiteral("SELECT count(*) FROM Log WHERE SiteID = 4")) == 0; }};
+    }
+    log->setText(LogController::Notes, kTyped);
     const QString column = LogController::column(LogController::Notes);
     return {[log] { log->save(); }, [log] { return log->pending() && log->text(LogController::Notes) == kTyped; },
             [&db, column] {
@@ -227,8 +236,8 @@ Window window(BookFixture &fx, const QString &name)
 {
     if (name.startsWith(QLatin1String("site page ")))
         return siteEditor(fx, name.mid(10));
-    if (name == QLatin1String("log"))
-        return logBook(fx);
+    if (name.startsWith(QLatin1String("log ")))
+        return logBook(fx, name.mid(4));
     if (name == QLatin1String("structure details"))
         return structureDetails(fx);
     if (name == QLatin1String("source details"))
@@ -275,12 +284,12 @@ class TestWriteFailures : public QObject {
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<WriteFailure>("kind");
-        const QStringList windows{QStringLiteral("site page save"),    QStringLiteral("site page add"),
-                                  QStringLiteral("site page delete"),  QStringLiteral("log"),
-                                  QStringLiteral("structure details"), QStringLiteral("source details"),
-                                  QStringLiteral("sketch pad"),        QStringLiteral("page 9 add"),
-                                  QStringLiteral("page 9 modify"),     QStringLiteral("waypoint import"),
-                                  QStringLiteral("import sites"),      QStringLiteral("compress")};
+        const QStringList windows{
+            QStringLiteral("site page save"), QStringLiteral("site page add"),   QStringLiteral("site page delete"),
+            QStringLiteral("log save"),       QStringLiteral("log delete"),      QStringLiteral("structure details"),
+            QStringLiteral("source details"), QStringLiteral("sketch pad"),      QStringLiteral("page 9 add"),
+            QStringLiteral("page 9 modify"),  QStringLiteral("waypoint import"), QStringLiteral("import sites"),
+            QStringLiteral("compress")};
         for (const QString &w : windows)
             for (WriteFailure kind :
                  {WriteFailure::ReadOnly, WriteFailure::Locked, WriteFailure::DiskFull, WriteFailure::DiskError}) {

@@ -177,6 +177,52 @@ class TestChartPainter : public QObject {
         }
     }
 
+    // The grid's labels never lie on one another: a latitude line just below
+    // the top edge meets the longitudes' labels there, and a longitude line
+    // near the left edge meets the latitudes' labels; each label keeps a place
+    // of its own inside the chart.
+    void gridLabelsApart()
+    {
+        ChartModel m;
+        m.centre = {8201, 2630.5}; // 26 50 lies 5 pixels below the top, 82 30 10 pixels from the left
+        m.width = 60;
+        m.height = 40;
+        const QRectF target(0, 0, 600, 400);
+        QFont font;
+        font.setPixelSize(12);
+        const QFontMetricsF fm(font);
+        const std::vector<GridLabel> labels = PlaceGridLabels(m, target, fm, 1);
+        QVERIFY(labels.size() >= 6);
+        for (size_t i = 0; i < labels.size(); ++i) {
+            QVERIFY(target.contains(labels[i].rect));
+            for (size_t j = i + 1; j < labels.size(); ++j)
+                QVERIFY2(!labels[i].rect.intersects(labels[j].rect),
+                         qPrintable(labels[i].text + " and " + labels[j].text));
+        }
+        auto labelOf = [&](const GridLine &g) -> const GridLabel * {
+            for (const GridLabel &l : labels)
+                if (l.text == g.label)
+                    return &l;
+            return nullptr;
+        };
+        const std::vector<GridLine> lines = m.gridLines();
+        const GridLine *top = nullptr, *left = nullptr;
+        for (const GridLine &g : lines) {
+            if (!g.vertical && (!top || g.at < top->at))
+                top = &g;
+            if (g.vertical && (!left || g.at < left->at))
+                left = &g;
+        }
+        QVERIFY(top && left);
+        QCOMPARE(top->at, 0.5);
+        QCOMPARE(left->at, 1.0);
+        const GridLabel *topLabel = labelOf(*top);
+        QVERIFY(topLabel);
+        QVERIFY(topLabel->rect.top() > 5); // below its line, under the longitudes' labels, at the left
+        QCOMPARE(topLabel->baseline.x(), 2.0);
+        QVERIFY(labelOf(*left));
+    }
+
     void pageLines()
     {
         ChartModel m;
