@@ -203,15 +203,7 @@ RepairResult RepairBookFile(const QString &bookPath, Wait &wait)
             };
             for (const QString &table : book::BookTables()) {
                 FileStep("rescue table");
-                // The Version row is what makes the file a Book: when none of
-                // the damaged Book's can be read, the template's stays.
-                const bool version = table.compare(QLatin1String("Version"), Qt::CaseInsensitive) == 0;
-                if (version)
-                    target->execute(
-                        QStringLiteral("CREATE TEMP TABLE KelpoTemplateVersion AS SELECT * FROM main.Version"));
                 result.tables << book::RescueTable(*source, *target, table, rowDone);
-                if (version && result.tables.last().saved == 0)
-                    target->execute(QStringLiteral("INSERT INTO main.Version SELECT * FROM temp.KelpoTemplateVersion"));
             }
             transaction.commit();
         }

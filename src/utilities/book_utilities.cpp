@@ -226,6 +226,15 @@ bool BookUtilities::SaveAs()
                        Prompt::Icon::Critical);
         return true;
     }
+    // The copy is made beside its name: a folder that cannot be written is said before anything is closed.
+    if (const QFileInfo folder(QFileInfo(target).absolutePath()); folder.isDir() && !folder.isWritable()) {
+        prompt.beep();
+        prompt.message(
+            lines({QFileInfo(target).fileName() + QStringLiteral(" cannot be made: its folder is read-only."),
+                   QStringLiteral("Choose a folder you can write to.")}),
+            QStringLiteral("Cannot Write"), Prompt::Icon::Warning);
+        return true;
+    }
     // The save dialog asked about replacing the name typed, not the one with ".MDB" added.
     if (target != answer && QFileInfo::exists(target)) {
         prompt.beep();

@@ -9,6 +9,7 @@
 #include "platform/settings.h"
 #include "support/book_fixture.h"
 #include "support/cli_run.h"
+#include "support/write_faults.h"
 #include "utilities/book_health.h"
 #include "utilities/book_maintenance.h"
 #include "utilities/book_utilities.h"
@@ -508,6 +509,27 @@ class TestBookMaintenance : public QObject {
         QCOMPARE(fx->prompt.last().text, QString("Can't Save file as itself."));
         QCOMPARE(fx->prompt.last().icon, Prompt::Icon::Critical);
         QVERIFY(session.isOpen());
+    }
+
+    // Save As into a folder that cannot be written says so before the Book is
+    // closed; the Book stays open, nothing is left in the folder.
+    void saveAsIntoReadOnlyFolderIsRefused()
+    {
+        const QString path = sampleAs("SITES.MDB");
+        const QString shelf = fx->folder.file("shelf");
+        QVERIFY(QDir().mkpath(shelf));
+        test::Unwritable unwritable(shelf);
+        if (!unwritable.ok())
+            QSKIP("this file system lets the test's user write anything");
+        BookSession session(fx->context());
+        QVERIFY(session.OpenBook(path));
+        fx->prompt.files << shelf + "/COPY.MDB";
+        QVERIFY(BookUtilities(fx->context(), session).SaveAs());
+        QCOMPARE(fx->prompt.last().title, QString("Cannot Write"));
+        QVERIFY(fx->prompt.last().text.startsWith("COPY.MDB cannot be made: its folder is read-only."));
+        QVERIFY(session.isOpen());
+        QCOMPARE(session.bookPath(), path);
+        QVERIFY(QDir(shelf).entryList(QDir::Files).isEmpty());
     }
 
     void systemResources()
