@@ -82,7 +82,14 @@ void MainWindow::convertTab()
         TabConversionWindow preview(tab.caption, plan, this);
         if (preview.exec() != QDialog::Accepted)
             return; // nothing was written
-        const int written = ApplyTdConversion(book->context().book, plan);
+        int written = 0;
+        Database &db = book->context().book;
+        // A Book that cannot be written now keeps every site as it was; Retry writes them again.
+        if (const auto failed = RunReported(ctx_.prompt, db.path(), [&] { written = ApplyTdConversion(db, plan); })) {
+            if (*failed == ErrorResponse::End)
+                endProgram();
+            return;
+        }
         ctx_.prompt.message(ConvertedSitesText(written), title, Prompt::Icon::Information);
         book->reloadSite();
     } catch (const Error &e) {

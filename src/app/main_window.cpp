@@ -137,15 +137,13 @@ const MenuEntry kMenus[] = {
     {"mnu_Help_About", "&About Kelpo", 0, false},
 };
 
-const QString kTitle = QStringLiteral("Vovud & EVE Kelpo");
-
 } // namespace
 
 MainWindow::MainWindow(const Context &context, BookSession &session, QWidget *parent)
     : QMainWindow(parent), ctx_(context), session_(session)
 {
     setObjectName(QStringLiteral("frmMDI"));
-    setWindowTitle(kTitle);
+    setWindowTitle(MainWindowTitle({}, false, {}));
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("Picture1"));
     QLinearGradient sea(0, 0, 0, 900);
@@ -173,7 +171,10 @@ MainWindow::MainWindow(const Context &context, BookSession &session, QWidget *pa
     connect(&session_, &BookSession::unloadNotebook, this, &MainWindow::unloadNotebook);
     connect(&session_, &BookSession::menusChanged, this, &MainWindow::setMenusForBook);
     connect(&session_, &BookSession::recentBookChanged, this, &MainWindow::setRecentBook);
-    connect(&session_, &BookSession::captionChanged, this, &QWidget::setWindowTitle);
+    connect(&session_, &BookSession::captionChanged, this, [this] {
+        notebookCaption_.clear();
+        updateTitle();
+    });
     session_.setLeaveNotebook([this] { return settlePendingEdit(); });
     // F1 asks for the help of the window in front, whichever window that is.
     qApp->installEventFilter(this);
@@ -265,6 +266,10 @@ void MainWindow::buildMenus()
 
     item(QStringLiteral("mnu_File_List(0)"))->setVisible(false);
     item(QStringLiteral("mnu_File_List(1)"))->setVisible(false);
+
+    // The menus whose commands a read-only Book turns off show why.
+    for (const char *menu : {"mnu_Utilities", "mnu_Tools"})
+        QMenu::menuInAction(item(QString::fromLatin1(menu)))->setToolTipsVisible(true);
 
     QMenu *edit = QMenu::menuInAction(item(QStringLiteral("mnu_Edit")));
     connect(edit, &QMenu::aboutToShow, this, &MainWindow::updateEditMenu);
@@ -466,12 +471,27 @@ void MainWindow::applySettings()
 
 void MainWindow::setMenusForBook(bool bookOpen)
 {
-    const auto states = MenuStatesFor(bookOpen);
+    bookOpen_ = bookOpen;
+    const bool readOnly = bookOpen && session_.readOnly();
+    const auto states = MenuStatesFor(bookOpen, readOnly);
     for (auto it = states.cbegin(); it != states.cend(); ++it)
         item(it.key())->setEnabled(it.value());
+    // The commands that would change a read-only Book say why they are off.
+    const QString why = readOnly && session_.book() ? ReadOnlyTooltip(*session_.book()) : QString();
+    for (const QString &name : BookChangingItems())
+        item(name)->setToolTip(why);
     if (!bookOpen)
         setRecentBook(QString());
     hint_->setVisible(!bookOpen);
+    updateTitle();
+}
+
+void MainWindow::updateTitle()
+{
+    // The menus follow the Book before the session lets go of it on Close.
+    const bool open = bookOpen_ && session_.isOpen();
+    setWindowTitle(
+        MainWindowTitle(open ? session_.bookPath() : QString(), open && session_.readOnly(), notebookCaption_));
 }
 
 void MainWindow::setRecentBook(const QString &path)
@@ -512,7 +532,11 @@ void MainWindow::loadNotebook()
 {
     unloadNotebook();
     auto *book = new NotebookWindow(ctx_, *session_.book());
-    connect(book, &NotebookWindow::mainCaptionChanged, this, &QWidget::setWindowTitle);
+    notebookCaption_.clear();
+    connect(book, &NotebookWindow::mainCaptionChanged, this, [this](const QString &caption) {
+        notebookCaption_ = caption;
+        updateTitle();
+    });
     // Both arrive while the notebook's own code is still running: the window
     // closes (and deletes the notebook) only after that code has returned.
     connect(book, &NotebookWindow::endProgram, this, &MainWindow::endProgram, Qt::QueuedConnection);

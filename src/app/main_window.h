@@ -132,6 +132,8 @@ class MainWindow final : public QMainWindow {
     void loadNotebook();
     void unloadNotebook();
     void setRecentBook(const QString &path);
+    // The title names the open Book, says when it is read-only, and what the notebook shows.
+    void updateTitle();
     void notOnSitePage(const QString &what);
     void showSymbolToolbox();
     bool notebookActive() const;
@@ -161,6 +163,8 @@ class MainWindow final : public QMainWindow {
     bool windowGone_ = false;
     // A Book was opened before the window showed: its recovery copy is offered once it shows.
     bool offerWhenShown_ = false;
+    QString notebookCaption_;
+    bool bookOpen_ = false;
     ExchangeMemory exchangeMemory_;
     QPrinter *printer_ = nullptr; // the session's printer, owned by this window
 };

@@ -1057,6 +1057,11 @@ std::unique_ptr<Database> openBookForImport(const QString &path, QTextStream &er
                      .arg(path, check.ver));
         throw Failed{};
     }
+    // A Book this program may not change is refused before anything is read into it.
+    if (const QString reason = ReadOnlyBookReason(path); !reason.isEmpty()) {
+        say(err, reason + QStringLiteral(" Nothing was changed."));
+        throw Failed{};
+    }
     return Database::open(path, Database::Mode::ReadWrite);
 }
 

@@ -5,6 +5,7 @@
 #include "convert/position_text.h"
 #include "convert/site_calculation.h"
 #include "platform/error.h"
+#include "platform/error_report.h"
 #include "platform/number_text.h"
 
 namespace kelpo::convert {
@@ -176,6 +177,9 @@ bool ConverterController::saveToSite()
         }
         transaction.commit();
     } catch (const Error &e) {
+        // A Book that cannot be written now is said in plain words; Retry stores again.
+        if (writeFailureOf(e.number()) != WriteFailure::None)
+            return reportError(prompt_, e, book_->path()) == ErrorResponse::Retry && saveToSite();
         prompt_.message(e.text(), kConverterTitle, Prompt::Icon::Critical);
         return false;
     }

@@ -239,12 +239,19 @@ void SiteEditor::loadCurrent()
 
     SiteFields row;
     if (const qint64 id = host_.pages().currentId()) {
-        try {
-            row = ReadSite(ctx_.book, id);
-        } catch (const Error &e) {
-            if (e.number() != err::NoCurrentRecord && e.number() != err::ObjectNotSet &&
-                reportError(ctx_, e) == ErrorResponse::End)
-                emit endProgram();
+        for (;;) {
+            try {
+                row = ReadSite(ctx_.book, id);
+            } catch (const Error &e) {
+                if (e.number() == err::NoCurrentRecord || e.number() == err::ObjectNotSet)
+                    break;
+                const ErrorResponse response = reportError(ctx_, e);
+                if (response == ErrorResponse::Retry)
+                    continue;
+                if (response == ErrorResponse::End)
+                    emit endProgram();
+            }
+            break;
         }
     }
     if (row.isEmpty()) {
@@ -290,7 +297,10 @@ void SiteEditor::loadMissingSymbol()
             UpdateSite(db, siteId_, {{QStringLiteral("Symbol1"), symbols_[0]}});
             return;
         } catch (const Error &e) {
-            if (e.number() == err::NoCurrentRecord || e.number() == err::ObjectNotSet)
+            // The stored copy of the picture is made again the next time the
+            // site is shown: a Book that cannot be written now is not asked about.
+            if (e.number() == err::NoCurrentRecord || e.number() == err::ObjectNotSet ||
+                writeFailureOf(e.number()) != WriteFailure::None)
                 return;
             switch (reportError(ctx_, e)) {
             case ErrorResponse::Retry:
@@ -309,25 +319,33 @@ void SiteEditor::reloadLists()
 {
     static const GroupingList lists[kPickerCount] = {GroupingList::Regions, GroupingList::Areas, GroupingList::Ratings,
                                                      GroupingList::SiteTypes};
-    try {
+    const auto failed = RunReported(ctx_.prompt, ctx_.book.path(), [&] {
         for (int i = 0; i < kPickerCount; ++i)
             if (i != Area)
                 pickerLists_[size_t(i)] = GroupingItems(ctx_.book, lists[i]);
         areaListRegion_ = pickers_[Region].trimmed();
         pickerLists_[Area] = AreasOfRegion(ctx_.book, areaListRegion_);
         unitList_ = GroupingItems(ctx_.book, GroupingList::Units);
-    } catch (const Error &e) {
-        if (reportError(ctx_, e) == ErrorResponse::End)
-            emit endProgram();
-    }
+    });
+    if (failed == ErrorResponse::End)
+        emit endProgram();
     emit listsChanged();
 }
 
 // ---------------------------------------------------------------- what the page forwards
 
+bool SiteEditor::refuseReadOnly()
+{
+    if (!bookReadOnly())
+        return false;
+    ctx_.prompt.beep();
+    ctx_.prompt.message(readOnlyTooltip(), QStringLiteral("Read-Only Book"), Icon::Information);
+    return true;
+}
+
 void SiteEditor::startEdit()
 {
-    if (pending() || siteId_ == 0)
+    if (pending() || siteId_ == 0 || bookReadOnly())
         return;
     recordDirty_ = true;
     emit stateChanged();
@@ -420,6 +438,8 @@ SiteEditor::KeyVerdict SiteEditor::keyPress(int field, int key, const QString &t
         if (!typing)
             return {};
         ctx_.prompt.beep();
+        if (bookReadOnly())
+            return {KeyVerdict::Reject, {}};
         if (ctx_.prompt.message(QStringLiteral("Do you wish to change this record's characteristics?"),
                                 QStringLiteral("Change Region, Area, Rating, or Type?"), Icon::Question,
                                 Buttons::YesNo) == Answer::Yes)
@@ -451,7 +471,7 @@ SiteEditor::KeyVerdict SiteEditor::keyPress(int field, int key, const QString &t
 
 void SiteEditor::clickGroupingField(int /*field*/)
 {
-    if (groupingEdit_ || siteId_ == 0)
+    if (groupingEdit_ || siteId_ == 0 || bookReadOnly())
         return;
     if (pending()) {
         startGroupingEdit();
@@ -516,7 +536,7 @@ bool SiteEditor::valuesRefused()
 
 void SiteEditor::dropSymbol(int box, int number, const QImage &picture)
 {
-    if (box < 0 || box > 1 || (siteId_ == 0 && !groupingEdit_))
+    if (box < 0 || box > 1 || (siteId_ == 0 && !groupingEdit_) || refuseReadOnly())
         return;
     startEdit();
     symbols_[size_t(box)] = pngBytes(picture);
@@ -530,7 +550,7 @@ void SiteEditor::dropSymbol(int box, int number, const QImage &picture)
 
 void SiteEditor::startGroupingEdit()
 {
-    if (groupingEdit_ || siteId_ == 0)
+    if (groupingEdit_ || siteId_ == 0 || refuseReadOnly())
         return;
     setAddMode(true);
     groupingEdit_ = true;
@@ -567,7 +587,7 @@ void SiteEditor::addOrSave()
 
 void SiteEditor::add()
 {
-    if (pending())
+    if (pending() || refuseReadOnly())
         return;
     // Carried over from the page now shown: Water Body, Chart, Source, GRI, From, L1, L2.
     static constexpr int carried[] = {WaterBody, Chart, Source, GRI, From, L1, L2};
@@ -910,13 +930,12 @@ void SiteEditor::deleteSite()
     }
     PageCursor &pages = host_.pages();
     const qint64 id = pages.currentId();
-    if (id == 0)
+    if (id == 0 || refuseReadOnly())
         return;
     QString question;
-    try {
-        question = deleteQuestion(ctx_.book, id, fields_[Name]);
-    } catch (const Error &e) {
-        if (reportError(ctx_, e) == ErrorResponse::End)
+    if (const auto failed = RunReported(ctx_.prompt, ctx_.book.path(),
+                                        [&] { question = deleteQuestion(ctx_.book, id, fields_[Name]); })) {
+        if (*failed == ErrorResponse::End)
             emit endProgram();
         return;
     }

@@ -121,6 +121,10 @@ class SiteEditor : public QObject {
     QByteArray sketch() const { return sketch_; }
 
     // --- Editing state ---
+    // The Book was opened read-only: the page shows its sites and changes none.
+    bool bookReadOnly() const { return ctx_.book.readOnly(); }
+    // Why, for the tooltips of the commands the page turns off ("" when it may change the Book).
+    QString readOnlyTooltip() const { return ReadOnlyTooltip(ctx_.book); }
     bool addMode() const;
     bool recordDirty() const { return recordDirty_; }
     // The Add button shows its "save" picture.
@@ -230,6 +234,8 @@ class SiteEditor : public QObject {
 
   private:
     enum class Outcome { Done, Pending, Stopped };
+    // On a read-only Book: says why nothing can be changed and returns true.
+    bool refuseReadOnly();
     void startEdit();
     void setAddMode(bool on);
     void clearPage();

@@ -83,6 +83,8 @@ SitePage::SitePage(SiteEditor &editor, QWidget *parent) : QWidget(parent), edito
     setObjectName(QStringLiteral("SitePage"));
     setAutoFillBackground(false);
     buildForm();
+    if (editor_.bookReadOnly())
+        showReadOnly();
 
     connect(&editor_, &SiteEditor::fieldsChanged, this, &SitePage::refreshFields);
     connect(&editor_, &SiteEditor::stateChanged, this, &SitePage::refreshState);
@@ -350,6 +352,27 @@ void SitePage::buildForm()
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
     fitRightColumn();
+}
+
+// A Book opened read-only: the page shows its sites, nothing on it can be
+// typed or picked, and the buttons that would change the Book say why they are off.
+void SitePage::showReadOnly()
+{
+    for (QWidget *w : fields_) {
+        if (auto *le = qobject_cast<QLineEdit *>(w))
+            le->setReadOnly(true);
+        else if (auto *pe = qobject_cast<QPlainTextEdit *>(w))
+            pe->setReadOnly(true);
+    }
+    for (QCheckBox *cb : checks_)
+        cb->setEnabled(false);
+    for (QComboBox *cbo : units_)
+        cbo->setEnabled(false);
+    const QString why = editor_.readOnlyTooltip();
+    for (QPushButton *b : {add_, delete_, findChild<QPushButton *>(QStringLiteral("btnCalculate"))}) {
+        b->setEnabled(false);
+        b->setToolTip(why);
+    }
 }
 
 void SitePage::setFieldFont(const QFont &font)

@@ -53,6 +53,7 @@ class SitePage : public QWidget {
 
   private:
     void buildForm();
+    void showReadOnly();
     void refreshFields();
     void refreshState();
     void refreshLists();

@@ -56,6 +56,10 @@ class Prompt {
         Q_UNUSED(several);
         return chosen;
     }
+    // The common error report has answered that the failure numbered
+    // `number` ends the program. Nothing to do for the program itself; the
+    // scripted prompt of the tests fails a test in which a failed write ends it.
+    virtual void programEnds(int /*number*/, const QString & /*text*/) {}
 
   protected:
     // Shows (true) or hides (false) the hourglass pointer. Only BusyPointer

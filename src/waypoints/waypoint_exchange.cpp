@@ -587,6 +587,7 @@ ImportOutcome WaypointExchange::ImportGpx()
 
 void WaypointExchange::showImportWait(const QString &headline)
 {
+    headline_ = headline;
     ctx_.wait.showText(headline);
     ctx_.wait.setCancel(true);
     ctx_.wait.cancelToken().reset();
@@ -600,16 +601,28 @@ ImportOutcome WaypointExchange::addPoints(const std::function<PcxImportResult(co
 {
     CancelToken &cancel = ctx_.wait.cancelToken();
     PcxImportResult result;
-    try {
-        EventPump pump;
-        result = add([&](qint64 added) {
-            if (pump.step())
-                ctx_.wait.setLine(kRecordsProcessed + QString::number(added));
-            return !cancel.requested();
-        });
-    } catch (const Error &e) {
-        importFailed(lines({QStringLiteral("Nothing was imported:"), e.text()}));
-        return {};
+    for (;;) {
+        try {
+            EventPump pump;
+            result = add([&](qint64 added) {
+                if (pump.step())
+                    ctx_.wait.setLine(kRecordsProcessed + QString::number(added));
+                return !cancel.requested();
+            });
+            break;
+        } catch (const Error &e) {
+            if (writeFailureOf(e.number()) == WriteFailure::None) {
+                importFailed(lines({QStringLiteral("Nothing was imported:"), e.text()}));
+                return {};
+            }
+            // The Book cannot be written now: nothing of the file is in it; Retry reads it in again.
+            ctx_.wait.close();
+            if (reportError(ctx_.prompt, e, book_.path()) != ErrorResponse::Retry)
+                return {};
+            ctx_.wait.showText(headline_);
+            ctx_.wait.setCancel(true);
+            cancel.reset();
+        }
     }
     if (result.cancelled)
         return importCancelled();

@@ -122,6 +122,7 @@ class WaypointExchange {
     Context ctx_;
     Database &book_;
     ExchangeMemory &memory_;
+    QString headline_; // of the import's wait window, shown again for a Retry
 };
 
 } // namespace kelpo

@@ -9,6 +9,7 @@
 #include "platform/folders.h"
 #include "support/cli_run.h"
 #include "support/temp_book.h"
+#include "support/write_faults.h"
 #include "platform/number_text.h"
 #include "utilities/statistics.h"
 #include "waypoints/gpx_reader.h"
@@ -345,6 +346,34 @@ class TestCli : public QObject {
         QCOMPARE(r.errLines().size(), 1);
         QVERIFY2(r.err.startsWith(QLatin1String("kelpo-cli: ")) && r.err.contains(QLatin1String("(error 3045)")),
                  qPrintable(r.err));
+    }
+
+    // Every command that changes a Book refuses one this program may not write,
+    // with exit status 2 and the reason, and changes nothing; reading it works.
+    void readOnlyBookRefusesChanges()
+    {
+        TempProgramFolder folder;
+        const QString path = makeFixture(folder);
+        const QString gpx = folder.file(QStringLiteral("in.gpx"));
+        test::WriteFile(gpx, "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"t\" "
+                             "xmlns=\"http://www.topografix.com/GPX/1/1\"><wpt lat=\"25.1\" lon=\"-80.2\">"
+                             "<name>New</name></wpt></gpx>");
+        const QString from = makeFixture(folder, QStringLiteral("FROM.MDB"));
+        folder.copyShipped(QStringLiteral("loran_chains.csv"));
+        const QByteArray before = test::FolderFingerprint(folder.path());
+        test::Unwritable unwritable(path);
+        if (!unwritable.ok())
+            QSKIP("this file system lets the test's user write anything");
+        const QString reason = QStringLiteral("FIXTURE.MDB is read-only: Kelpo shows it but cannot change it.");
+        for (const QStringList &args :
+             {QStringList{"import", path, gpx}, QStringList{"convert-tds", path, "--region", "Gulf", "--apply"},
+              QStringList{"compress", path}, QStringList{"repair", path}, QStringList{"import-sites", path, from}}) {
+            const Run r = run(args);
+            QCOMPARE(r.code, int(cli::kFailed));
+            QVERIFY2(r.err.contains(reason), qPrintable(args.first() + ": " + r.err));
+        }
+        QCOMPARE(run({"sites", path, "--region", "Keys"}).code, 0);
+        QCOMPARE(test::FolderFingerprint(folder.path()), before);
     }
 
     // ---- new ---------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "support/scripted_prompt.h"
 
+#include "platform/error.h"
+
 #include <QtTest>
 
 namespace kelpo::test {
@@ -43,6 +45,8 @@ void ScriptedPrompt::beep() { ++beeps; }
 Prompt::Answer ScriptedPrompt::message(const QString &text, const QString &title, Icon icon, Buttons buttons)
 {
     shown.append({text, title, icon, buttons});
+    if (onMessage)
+        onMessage(shown.last());
     if (buttons == Buttons::Ok)
         return Answer::Ok;
     if (!answers.isEmpty()) {
@@ -87,6 +91,14 @@ std::optional<QList<int>> ScriptedPrompt::choose(const QString &text, const QStr
 {
     choices.append({text, title, items, chosen, several});
     return chooseAnswers.isEmpty() ? std::nullopt : chooseAnswers.takeFirst();
+}
+
+void ScriptedPrompt::programEnds(int number, const QString &text)
+{
+    programEnded.append(number);
+    if (writeFailureOf(number) != WriteFailure::None)
+        QTest::qFail(qPrintable(QStringLiteral("a failed write ended the program: %1 (%2)").arg(text).arg(number)),
+                     __FILE__, __LINE__);
 }
 
 void ScriptedWait::showText(const QString &headline)
