@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plot/mercator.h"
+
 #include <QLineF>
 #include <QPointF>
 #include <QSizeF>
@@ -42,11 +44,6 @@ struct ChartSite {
     double latMinutes = 0;
     double mercator = 0; // the isometric latitude of latMinutes, computed once
 };
-
-// The isometric latitude (radians) of a latitude in minutes of arc on the
-// WGS84 ellipsoid: what a Mercator chart plots upward. And back.
-double IsometricLatitude(double latMinutes);
-double LatitudeFromIsometric(double isometric);
 
 // The centre the tool opens on, as whole position values (ddmm): half the sum
 // of the smallest and largest longitude and latitude, a minutes part over 59

@@ -1,6 +1,6 @@
 #include "plot/coastline.h"
 
-#include "plot/chart_model.h"
+#include "plot/mercator.h"
 
 #include "platform/error.h"
 #include "platform/number_text.h"
