@@ -98,7 +98,7 @@ QString ReportFontMetrics::fit(const QString &text, double width, double size, b
     QString kept = text.left(cut);
     while (!kept.isEmpty() && kept.back().isSpace())
         kept.chop(1);
-    while (!kept.isEmpty() && QStringLiteral(",;:-").contains(kept.back()))
+    while (!kept.isEmpty() && QStringLiteral(",;:-.").contains(kept.back()))
         kept.chop(1);
     return kept + ellipsis;
 }

@@ -219,13 +219,14 @@ std::vector<ReportColumn> columnsAt(const std::vector<std::pair<QString, double>
 // hemisphere letters, Rating, SiteType, Depth and the notes in the rest.
 std::vector<ReportColumn> siteTableColumns(double paperWidth)
 {
+    // Room for a converted position's four decimals: "08553.6189 W".
     return columnsAt({{QStringLiteral("No"), 34},
                       {QStringLiteral("Site Name"), 140},
                       {QStringLiteral("TD1"), 60},
                       {QStringLiteral("TD2"), 60},
-                      {QStringLiteral("Latitude"), 64},
-                      {QStringLiteral("Longitude"), 70},
-                      {QStringLiteral("Rating"), 52},
+                      {QStringLiteral("Latitude"), 68},
+                      {QStringLiteral("Longitude"), 76},
+                      {QStringLiteral("Rating"), 50},
                       {QStringLiteral("SiteType"), 70},
                       {QStringLiteral("Depth"), 36},
                       {QStringLiteral("Notes"), 110}},
@@ -402,8 +403,8 @@ void duplicateSites(Database &db, const ReportSetup &setup, ReportWriter &w, Wai
                                                    {QStringLiteral("Site Name"), 180},
                                                    {QStringLiteral("TD1"), 60},
                                                    {QStringLiteral("TD2"), 60},
-                                                   {QStringLiteral("Latitude"), 66},
-                                                   {QStringLiteral("Longitude"), 72},
+                                                   {QStringLiteral("Latitude"), 68},
+                                                   {QStringLiteral("Longitude"), 76},
                                                    {QStringLiteral("Region"), 110}},
                                                   w.paperWidth());
     w.beginHeading();

@@ -342,9 +342,9 @@ class TestReports : public QObject {
                                   {"Depth", 85.0},
                                   {"Notes", "Good grouper on the north side of the ledge in winter and spring"}});
         const qint64 b = addSite({{"Name", QString(40, 'W')},
-                                  {"LAT", "2500.660"},
+                                  {"LAT", "2958.5896"}, // as the converter stores one
                                   {"L1", "N"},
-                                  {"LON", "08022.380"},
+                                  {"LON", "08553.6189"},
                                   {"L2", "W"},
                                   {"SiteType", "Wreck"},
                                   {"Depth", 30.0}});
@@ -380,8 +380,9 @@ class TestReports : public QObject {
                              .startsWith(notes->text.chopped(1) + ' '),
                      qPrintable(notes->text));
             // A row without TDs or Rating: the position and the rest still at their stops.
-            QCOMPARE(item(bare, "2500.660 N")->x, stop["Latitude"]);
-            QCOMPARE(item(bare, "08022.380 W")->x, stop["Longitude"]);
+            QCOMPARE(item(bare, "2958.5896 N")->x, stop["Latitude"]);
+            QCOMPARE(item(bare, "08553.6189")->text, QString("08553.6189 W")); // whole, not cut
+            QCOMPARE(item(bare, "08553.6189")->x, stop["Longitude"]);
             QCOMPARE(item(bare, "Wreck")->x, stop["SiteType"]);
             QCOMPARE(item(bare, "30")->x, stop["Depth"]);
             // A name too wide for its column is cut inside it.
