@@ -25,8 +25,10 @@ double readOne(const IniFile &ini, const QString &k)
 
 QString AsfSettingsPath()
 {
+    // The program keeps its settings in the per-user folder only when it
+    // cannot write the program folder.
     const QString path = settingsFilePath();
-    if (QFileInfo::exists(path))
+    if (QFileInfo::exists(path) || QFileInfo(dataFolder()).isWritable())
         return path;
     const QString fallback = inFolder(fallbackFolder(), kSettingsFileName);
     return QFileInfo::exists(fallback) ? fallback : path;

@@ -17,8 +17,9 @@ Asf ReadAsf(const Pair &pair);
 void SaveAsf(const Pair &pair, const Asf &asf);
 
 // The settings file the factors are read from: KELPO.INI of the data folder,
-// or, when that has none (kelpo-cli, which chooses no data folder of its
-// own), the one in the per-user folder the program falls back to.
+// or, when that has none and cannot be written (kelpo-cli, which chooses no
+// data folder of its own, run from a read-only install), the one in the
+// per-user folder the program falls back to.
 QString AsfSettingsPath();
 
 } // namespace kelpo::convert
