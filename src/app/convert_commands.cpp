@@ -83,8 +83,7 @@ void MainWindow::convertTab()
         if (preview.exec() != QDialog::Accepted)
             return; // nothing was written
         const int written = ApplyTdConversion(book->context().book, plan);
-        ctx_.prompt.message(QStringLiteral("%1 sites were given a calculated Lat/Lon.").arg(written), title,
-                            Prompt::Icon::Information);
+        ctx_.prompt.message(ConvertedSitesText(written), title, Prompt::Icon::Information);
         book->reloadSite();
     } catch (const Error &e) {
         if (reportError(book->context(), e) == ErrorResponse::End)

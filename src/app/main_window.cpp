@@ -6,6 +6,7 @@
 #include "book/book_session.h"
 #include "notebook/notebook_window.h"
 #include "notebook/symbol_toolbox.h"
+#include "platform/help_window.h"
 #include "platform/paper.h"
 #include "utilities/statistics.h"
 
@@ -18,6 +19,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QFontDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -57,7 +59,7 @@ const MenuEntry kMenus[] = {
     {"mnu_Print_Chart", "Print Chart/Tab", 1, false},
     {"mnu_File_PrinterSetup", "Printer Se&tup", 0, false},
     {"", "-", 0, false},
-    {"mnu_File_exit", "E&xit (Alt+F4)", 0, false},
+    {"mnu_File_exit", "E&xit", 0, false}, // the menu shows its shortcut, Alt+F4, beside it
     {"mnu_File_List(0)", "-", 0, false},
     {"mnu_File_List(1)", "", 0, false},
     {"mnu_Edit", "&Edit", -1, true},
@@ -70,7 +72,7 @@ const MenuEntry kMenus[] = {
     {"", "-", 0, false},
     {"mnu_Edit_AddT", "&Add Tab Labels", 0, false},
     {"mnu_Edit_DelT", "&Delete Tab Label", 0, false},
-    {"mnu_Edit_Reset", "&Refresh  Notebook", 0, false},
+    {"mnu_Edit_Reset", "&Refresh Notebook", 0, false},
     {"mnu_Utilities", "&Utilities", -1, true},
     {"mnu_Utilities_Back", "&Backup Site File", 0, false},
     {"mnu_Utilities_Repair", "&Repair Book", 0, false},
@@ -128,7 +130,7 @@ const MenuEntry kMenus[] = {
     {"mnu_Help_Search", "&Search Help", 0, false},
     {"mnu_Help_Tutorial", "Open &Tutorial", 0, false},
     {"", "-", 0, false},
-    {"mnu_Help_About", "&About the Kelpo", 0, false},
+    {"mnu_Help_About", "&About Kelpo", 0, false},
 };
 
 const QString kTitle = QStringLiteral("Vovud & EVE Kelpo");
@@ -169,6 +171,35 @@ MainWindow::MainWindow(const Context &context, BookSession &session, QWidget *pa
     connect(&session_, &BookSession::recentBookChanged, this, &MainWindow::setRecentBook);
     connect(&session_, &BookSession::captionChanged, this, &QWidget::setWindowTitle);
     session_.setLeaveNotebook([this] { return leaveNotebook(); });
+    // F1 asks for the help of the window in front, whichever window that is.
+    qApp->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1 &&
+        static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+        showContextHelp();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::showContextHelp()
+{
+    QWidget *front = QApplication::activeModalWidget();
+    if (!front)
+        front = QApplication::activeWindow();
+    if (qobject_cast<HelpWindow *>(front))
+        return; // its own page is shown already
+    if (!front || front == this) {
+        if (NotebookWindow *book = notebook())
+            book->showHelp();
+        else
+            showHelp(this, HelpTopic::MainWindow, this);
+        return;
+    }
+    showHelp(front, helpTopicOfWindow(front->objectName()), front);
 }
 
 QAction *MainWindow::item(const QString &name) const { return items_.value(name); }
@@ -217,7 +248,6 @@ void MainWindow::buildMenus()
 
     item(QStringLiteral("mnu_File_exit"))->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
     item(QStringLiteral("mnu_Help_Tutorial"))->setShortcut(QKeySequence(Qt::Key_F4));
-    item(QStringLiteral("mnu_Help_Contents"))->setShortcut(QKeySequence::HelpContents);
 
     for (const char *c : {"mnu_Utilities_Dups", "mnu_Options_Booktips"})
         item(QString::fromLatin1(c))->setCheckable(true);
@@ -379,8 +409,11 @@ void MainWindow::wireCommands()
             le->del();
     });
 
+    // The built-in help: the list of its pages; Search Help with the focus in its find box.
+    on("mnu_Help_Contents", [this] { showHelp(this, HelpTopic::Contents); });
+    on("mnu_Help_Search", [this] { showHelp(this, HelpTopic::Contents)->focusFind(); });
     on("mnu_Help_About", [this] {
-        QMessageBox::about(this, QStringLiteral("About the Kelpo"),
+        QMessageBox::about(this, QStringLiteral("About Kelpo"),
                            QStringLiteral("<b>Kelpo</b> %1<br>A notebook of fishing and diving sites for boaters, "
                                           "anglers and divers.")
                                .arg(QApplication::applicationVersion()));
@@ -392,8 +425,6 @@ void MainWindow::wireCommands()
         const char *item;
         const char *feature;
     } kNotYet[] = {
-        {"mnu_Help_Contents", "Help"},
-        {"mnu_Help_Search", "Help"},
         {"mnu_Help_Tutorial", "The tutorial"},
     };
     for (const auto &row : kNotYet) {

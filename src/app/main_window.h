@@ -53,9 +53,13 @@ class MainWindow final : public QMainWindow {
     NoBookHint *noBookHint() const { return hint_; }
     // The notebook window of the open Book, or null.
     NotebookWindow *notebook() const;
+    // F1: the help page of the window in front (the notebook: of its page shown).
+    void showContextHelp();
 
   protected:
     void closeEvent(QCloseEvent *event) override;
+    // F1 in any window of the program.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     void buildMenus();

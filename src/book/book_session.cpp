@@ -304,7 +304,7 @@ void BookSession::FileOpen(const QString &folder)
     if (waitActive_ || isOpen())
         return;
     const QString path =
-        ctx_.prompt.openFile(QStringLiteral("Select an Site file to open"),
+        ctx_.prompt.openFile(QStringLiteral("Select a Site file to open"),
                              QStringLiteral("Site Files (*.mdb)|*.mdb|Adress Indexs (*.ldb)|*.ldb|All Files (*.*)|*.*"),
                              folder.isEmpty() ? dataFolder() : folder);
     if (path.isEmpty())
@@ -375,7 +375,7 @@ bool BookSession::StartupChooseBook()
             path_ = sample;
         } else {
             path_ = ctx_.prompt.openFile(
-                QStringLiteral("Select an Site file to open"),
+                QStringLiteral("Select a Site file to open"),
                 QStringLiteral("Site Files (*.mdb)|*.mdb|Adress Indexs (*.ldb)|*.ldb|All Files (*.*)|*.*"),
                 dataFolder());
         }

@@ -1,6 +1,9 @@
 #include "book/groupings.h"
 
 #include "platform/like.h"
+#include "platform/text_order.h"
+
+#include <algorithm>
 
 namespace kelpo {
 namespace {
@@ -112,6 +115,69 @@ GroupingsAdded AddMissingGroupings(Database &db, const GroupingTexts &items)
     return added;
 }
 
+MissingGroupings FindMissingGroupings(Database &db, bool withAreas)
+{
+    MissingGroupings missing;
+    for (const QString &region : RegionsInUse(db))
+        if (!region.trimmed().isEmpty() && !holds(db, Grouping::Region, region))
+            missing.regions << region;
+    if (!withAreas)
+        return missing;
+    // Each unlisted Area once, with the Region most of its sites carry. The
+    // engine's own NOCASE groups the sites quickly; the Books' sameness then
+    // merges what it tells apart (accents typed two ways, other cases).
+    struct Found {
+        QString area;
+        QList<QPair<QString, qint64>> regions;
+    };
+    QList<Found> found;
+    Statement st = db.prepare(QStringLiteral(
+        "SELECT Records.Category, Records.Area, count(*) FROM Records WHERE Records.Category <> '' AND NOT EXISTS "
+        "(SELECT 1 FROM Categories WHERE Categories.Category = Records.Category) GROUP BY Records.Category COLLATE "
+        "NOCASE, Records.Area COLLATE NOCASE"));
+    while (st.step()) {
+        const QString area = st.value(0).toString();
+        const QString region = st.value(1).toString();
+        const qint64 sites = st.value(2).toLongLong();
+        if (area.trimmed().isEmpty())
+            continue;
+        auto f = std::find_if(found.begin(), found.end(), [&](const Found &x) { return SameText(x.area, area); });
+        if (f == found.end()) {
+            found.append({area, {}});
+            f = found.end() - 1;
+        }
+        auto r = std::find_if(f->regions.begin(), f->regions.end(),
+                              [&](const QPair<QString, qint64> &x) { return SameText(x.first, region); });
+        if (r == f->regions.end())
+            f->regions.append({region, sites});
+        else
+            r->second += sites;
+    }
+    std::sort(found.begin(), found.end(),
+              [](const Found &a, const Found &b) { return CompareText(a.area, b.area) < 0; });
+    for (const Found &f : found) {
+        if (holds(db, Grouping::Area, f.area))
+            continue;
+        const auto most = std::max_element(f.regions.begin(), f.regions.end(), [](const auto &a, const auto &b) {
+            return a.second < b.second || (a.second == b.second && CompareText(a.first, b.first) > 0);
+        });
+        missing.areas.append({f.area, most->first});
+    }
+    return missing;
+}
+
+void AddMissingToLists(Database &db, const MissingGroupings &missing)
+{
+    Transaction tx(db);
+    for (const QString &region : missing.regions)
+        if (!holds(db, Grouping::Region, region))
+            db.execute(QStringLiteral("INSERT INTO Area (Area) VALUES (?)"), {region});
+    for (const MissingGroupings::Area &a : missing.areas)
+        if (!holds(db, Grouping::Area, a.area))
+            db.execute(QStringLiteral("INSERT INTO Categories (Category, Area) VALUES (?, ?)"), {a.area, a.region});
+    tx.commit();
+}
+
 qint64 CountGroupingItems(Database &db, Grouping grouping, const QString &item)
 {
     const GroupingTable &t = tableOf(grouping);
@@ -127,6 +193,50 @@ void DeleteGroupingItem(Database &db, Grouping grouping, const QString &item)
     const GroupingTable &t = tableOf(grouping);
     db.execute(QStringLiteral("DELETE FROM %1 WHERE %1.%2 LIKE ?").arg(QLatin1String(t.table), QLatin1String(t.column)),
                {same(item)});
+}
+
+void SettleRenamedItem(Database &db, Grouping grouping, const QString &from, const QString &to)
+{
+    if (from.isEmpty() || to.isEmpty())
+        return;
+    const GroupingTable &t = tableOf(grouping);
+    const QString table = QLatin1String(t.table);
+    const QString column = QLatin1String(t.column);
+    if (LikePattern(LikeLiteral(from.toStdString())).matches(to.toStdString())) {
+        if (from != to)
+            db.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %1.%2 LIKE ?").arg(table, column), {to, same(from)});
+    } else {
+        const bool carried = db.scalar(QStringLiteral("SELECT 1 FROM Records WHERE %1 LIKE ? LIMIT 1")
+                                           .arg(QLatin1String(kRecordColumns[int(grouping)])),
+                                       {same(from)})
+                                 .isValid();
+        if (!carried)
+            DeleteGroupingItem(db, grouping, from);
+    }
+    if (grouping == Grouping::Area)
+        SettleAreaRegion(db, to);
+}
+
+void SettleAreaRegion(Database &db, const QString &area)
+{
+    const QStringList regions =
+        column(db,
+               QStringLiteral("SELECT DISTINCT Records.Area COLLATE KelpoText FROM Records WHERE Records.Category "
+                              "LIKE ? LIMIT 2"),
+               {same(area)});
+    if (regions.size() != 1)
+        return;
+    db.execute(QStringLiteral("UPDATE Categories SET Area = ? WHERE Categories.Category LIKE ? AND (Categories.Area "
+                              "IS NULL OR NOT Categories.Area LIKE ?)"),
+               {regions.first(), same(area), same(regions.first())});
+}
+
+void SettleAreasOfRegion(Database &db, const QString &region)
+{
+    for (const QString &area :
+         column(db, QStringLiteral("SELECT Categories.Category FROM Categories WHERE Categories.Area LIKE ?"),
+                {same(region)}))
+        SettleAreaRegion(db, area);
 }
 
 bool AddUnit(Database &db, const QString &unit)

@@ -39,10 +39,40 @@ struct GroupingsAdded {
 // the caller's transaction then keeps nothing.
 GroupingsAdded AddMissingGroupings(Database &db, const GroupingTexts &items);
 
+// The Regions and Areas the sites carry that the Region and Area lists lack
+// (a Book written by another tool): the tabs show only listed Regions.
+struct MissingGroupings {
+    QStringList regions; // in the Books' order of text
+    struct Area {
+        QString area;
+        QString region; // the Region most of its sites carry
+    };
+    QList<Area> areas; // in the Books' order of text
+    bool isEmpty() const { return regions.isEmpty() && areas.isEmpty(); }
+};
+// Finds them. The Regions are read from the sites' index; the Areas take a
+// walk over the sites, so `withAreas` false leaves them out when only the
+// Regions matter.
+MissingGroupings FindMissingGroupings(Database &db, bool withAreas = true);
+// Adds them to the lists in one transaction.
+void AddMissingToLists(Database &db, const MissingGroupings &missing);
+
 // How many rows of the grouping's table hold the item (compared as itself).
 qint64 CountGroupingItems(Database &db, Grouping grouping, const QString &item);
 // Deletes the item (compared as itself) from its grouping's table.
 void DeleteGroupingItem(Database &db, Grouping grouping, const QString &item);
+
+// After a modify gave the sites that carried `from` the item `to` (nothing is
+// done when either is empty): the grouping's list follows, so that a rename
+// renames. `from` leaves the list once no site carries it any more; when it
+// is the same item as `to`, the list takes `to`'s spelling instead. An Area's
+// row then takes the Region its sites share (SettleAreaRegion).
+void SettleRenamedItem(Database &db, Grouping grouping, const QString &from, const QString &to);
+// The Area's row names the Region every site of the Area carries, when they
+// all carry one; otherwise (or without sites) it is left as it is.
+void SettleAreaRegion(Database &db, const QString &area);
+// SettleAreaRegion for every Area the list holds under the Region.
+void SettleAreasOfRegion(Database &db, const QString &region);
 
 // Adds the unit unless the UOM table holds it already; true when added.
 bool AddUnit(Database &db, const QString &unit);

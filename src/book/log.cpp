@@ -1,5 +1,6 @@
 #include "book/log.h"
 
+#include "book/book_dates.h"
 #include "platform/like.h"
 
 #include <algorithm>
@@ -48,12 +49,35 @@ const QStringList &LogColumns()
 
 std::vector<qint64> LogEntryIds(Database &db, qint64 siteId)
 {
-    std::vector<qint64> ids;
-    Statement st = db.prepare(QStringLiteral("SELECT Log.ID FROM Log WHERE Log.SiteID = ?1 AND EXISTS "
-                                             "(SELECT 1 FROM Records WHERE Records.ID = ?1) ORDER BY Log.ID"));
+    // Dates and times are read as the log reads them (a Book may hold older
+    // texts beside ISO ones), so the order is sorted here rather than by the text.
+    struct Entry {
+        QDate date;
+        QTime start;
+        qint64 id;
+    };
+    std::vector<Entry> entries;
+    Statement st =
+        db.prepare(QStringLiteral("SELECT Log.ID, Log.Date, Log.StartTime FROM Log WHERE Log.SiteID = ?1 AND EXISTS "
+                                  "(SELECT 1 FROM Records WHERE Records.ID = ?1)"));
     st.bind(1, siteId);
     while (st.step())
-        ids.push_back(st.value(0).toLongLong());
+        entries.push_back({ReadBookDate(st.value(1)), ReadBookTime(st.value(2)), st.value(0).toLongLong()});
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        if (a.date.isValid() != b.date.isValid())
+            return a.date.isValid(); // undated entries last
+        if (a.date != b.date)
+            return a.date < b.date;
+        if (a.start.isValid() != b.start.isValid())
+            return !a.start.isValid(); // a day's entry without a start time first
+        if (a.start != b.start)
+            return a.start < b.start;
+        return a.id < b.id;
+    });
+    std::vector<qint64> ids;
+    ids.reserve(entries.size());
+    for (const Entry &e : entries)
+        ids.push_back(e.id);
     return ids;
 }
 
@@ -106,6 +130,11 @@ void UpdateLogEntry(Database &db, qint64 id, const LogFields &fields)
     }
     values << id;
     db.execute(QStringLiteral("UPDATE Log SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))), values);
+}
+
+bool DeleteLogEntry(Database &db, qint64 id)
+{
+    return db.execute(QStringLiteral("DELETE FROM Log WHERE ID = ?"), {id}) > 0;
 }
 
 QStringList CatchKinds(Database &db)

@@ -17,8 +17,9 @@ const QStringList &LogColumns();
 // One log entry by field name (Log's columns); absent fields are Null.
 using LogFields = QVariantMap;
 
-// The IDs of the site's log entries in the log window's order (the order they
-// were added). A site that is not in Records has none: entries left behind by
+// The IDs of the site's log entries in the log window's order: by date and
+// start time, entries without a date last, entries alike in the order they
+// were added. A site that is not in Records has none: entries left behind by
 // a site deleted elsewhere are never shown.
 std::vector<qint64> LogEntryIds(Database &db, qint64 siteId);
 // The name of the site whose log it is; empty when there is no such site.
@@ -29,6 +30,8 @@ LogFields ReadLogEntry(Database &db, qint64 id);
 qint64 InsertLogEntry(Database &db, const LogFields &fields);
 // Writes the given columns of an existing entry.
 void UpdateLogEntry(Database &db, qint64 id, const LogFields &fields);
+// Removes an entry; false when there was none.
+bool DeleteLogEntry(Database &db, qint64 id);
 
 // The catch kinds of the Catch table, each once, in the Books' order of text.
 QStringList CatchKinds(Database &db);

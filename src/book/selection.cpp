@@ -55,7 +55,9 @@ Selection Selection::Region(const QString &region)
 
 Selection Selection::Letter(const QString &letter)
 {
-    return {QStringLiteral("upper(substr(ltrim(Records.Name), 1, 1)) LIKE ?"), {literal(letter)}};
+    return {QStringLiteral("upper(substr(ltrim(Records.Name), 1, 1)) LIKE ?"),
+            {literal(letter)},
+            QStringLiteral("ltrim(Records.Name) COLLATE KelpoText, Records.ID")};
 }
 
 Selection Selection::Symbols(const std::vector<int> &numbers)

@@ -40,6 +40,8 @@ class Selection {
     static Selection Region(const QString &region);
     // The sites of a letter tab: their name, leading blanks passed over, starts
     // with the caption (any case); wildcard characters in it stand for themselves.
+    // They come by name (leading blanks passed over) in the Books' order of
+    // text, then by ID.
     static Selection Letter(const QString &letter);
     // Sites carrying any of the symbols as Sym1 or Sym2, one condition per
     // number in the order given. No number selects nothing to search (isEverySite).

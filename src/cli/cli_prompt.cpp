@@ -17,6 +17,7 @@ Prompt::Answer CliPrompt::message(const QString &text, const QString &, Icon, Bu
     case Buttons::Ok:
         return Answer::Ok;
     case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo:
         return Answer::No;
     default:
         return Answer::Cancel;

@@ -1,6 +1,8 @@
 #include "cli/utility_commands.h"
 
 #include "book/book_file.h"
+#include "book/groupings.h"
+#include "platform/prompt.h"
 #include "platform/error.h"
 #include "platform/file_names.h"
 #include "platform/folders.h"
@@ -35,15 +37,20 @@ const char *const kCompressHelp = "Usage: kelpo-cli compress BOOK\n"
 const char *const kCheckHelp = "Usage: kelpo-cli check BOOK\n"
                                "\n"
                                "Checks every page and index of the Book (the engine's integrity check) and\n"
-                               "that it is a Book (its Version row and title, its tables). Never changes it.\n"
-                               "Exit status 0 when the Book is whole, 1 when it is damaged (what is wrong\n"
-                               "goes to standard error), 2 when the file is not a Book or cannot be read.\n";
+                               "that it is a Book (its Version row and title, its tables), and that the\n"
+                               "Region and Area lists hold every Region and Area its sites carry (a Book\n"
+                               "written by another tool may lack them; its tabs then do not show those\n"
+                               "sites). Never changes it. Exit status 0 when the Book is whole, 1 when it\n"
+                               "is damaged or its lists lack groupings (what is wrong goes to standard\n"
+                               "error; kelpo-cli repair mends both), 2 when the file is not a Book or\n"
+                               "cannot be read.\n";
 const char *const kRepairHelp = "Usage: kelpo-cli repair BOOK\n"
                                 "\n"
                                 "Repairs the Book as Utilities > Repair Book does, without asking: a whole\n"
                                 "Book is left as it is; a damaged one is rebuilt from the template with every\n"
                                 "row that can be read, the damaged file kept as BOOK.DAMAGED.MDB. Prints how\n"
-                                "many rows of each table were saved or lost. Exit status 0 when the Book is\n"
+                                "many rows of each table were saved or lost. Regions and Areas its sites carry\n"
+                                "that its lists lack are added to the lists. Exit status 0 when the Book is\n"
                                 "whole or nothing was lost, 1 when rows were lost, 2 on a failure.\n";
 
 void say(QTextStream &err, const QString &line)
@@ -166,6 +173,83 @@ std::optional<int> refuseNonBook(const QString &path, QTextStream &err)
     return kFailure;
 }
 
+// "Gulf, Keys" or "Upper (Keys), Reefs (Gulf)": the groupings the lists lack.
+QString missingNames(const QStringList &names)
+{
+    QStringList shown = names.mid(0, 10);
+    if (names.size() > 10)
+        shown << QStringLiteral("and %1 more").arg(names.size() - 10);
+    return shown.join(QStringLiteral(", "));
+}
+
+// Check's lines ("2 Regions that sites carry are missing from the Region
+// list: ...") or, `added`, repair's ("added 2 Regions to the Region list: ...").
+QStringList missingLines(const QString &path, const MissingGroupings &missing, bool added)
+{
+    QStringList areas;
+    for (const MissingGroupings::Area &a : missing.areas)
+        areas << QStringLiteral("%1 (%2)").arg(a.area, a.region);
+    const struct {
+        const char *one, *many, *list;
+        const QStringList &names;
+    } kinds[2] = {{"Region", "Regions", "Region", missing.regions}, {"Area", "Areas", "Area", areas}};
+    QStringList lines;
+    for (const auto &k : kinds) {
+        if (k.names.isEmpty())
+            continue;
+        const QString count = counted(k.names.size(), QLatin1String(k.one), QLatin1String(k.many));
+        if (added)
+            lines << QStringLiteral("%1: added %2 to the %3 list: %4")
+                         .arg(path, count, QLatin1String(k.list), missingNames(k.names));
+        else
+            lines << QStringLiteral("%1: %2 that sites carry %3 missing from the %4 list: %5")
+                         .arg(path, count, k.names.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+                              QLatin1String(k.list), missingNames(k.names));
+    }
+    return lines;
+}
+
+// The Regions and Areas the sites carry that the lists lack: said on the error
+// stream; true when there are any. A Book that cannot be read is left to the
+// other checks.
+bool reportMissingGroupings(const QString &path, QTextStream &err)
+{
+    try {
+        const auto db = Database::open(path, Database::Mode::ReadOnly);
+        const QStringList lines = missingLines(path, FindMissingGroupings(*db), false);
+        for (const QString &line : lines)
+            say(err, line);
+        if (!lines.isEmpty())
+            say(err, QStringLiteral("kelpo-cli repair %1 adds them to the lists").arg(path));
+        return !lines.isEmpty();
+    } catch (const Error &e) {
+        say(err, QStringLiteral("%1: %2 (error %3)").arg(path, e.text()).arg(e.number()));
+        return true;
+    }
+}
+
+enum class ListsMended { Nothing, Added, Failed };
+
+// Repair's part for the lists: adds the Regions and Areas the sites carry that
+// they lack, and says which.
+ListsMended addMissingGroupings(const QString &path, QTextStream &out, QTextStream &err)
+{
+    try {
+        const auto db = Database::open(path, Database::Mode::ReadWrite);
+        const MissingGroupings missing = FindMissingGroupings(*db);
+        if (missing.isEmpty())
+            return ListsMended::Nothing;
+        AddMissingToLists(*db, missing);
+        for (const QString &line : missingLines(path, missing, true))
+            out << line << '\n';
+        return ListsMended::Added;
+    } catch (const Error &e) {
+        say(err,
+            QStringLiteral("%1: the lists could not be completed: %2 (error %3)").arg(path, e.text()).arg(e.number()));
+        return ListsMended::Failed;
+    }
+}
+
 int commandCheck(const QStringList &words, QTextStream &out, QTextStream &err)
 {
     int code = kFailure;
@@ -184,6 +268,10 @@ int commandCheck(const QStringList &words, QTextStream &out, QTextStream &err)
             say(err, line);
         return kDamaged;
     }
+    if (reportMissingGroupings(path, err)) {
+        out << path << ": lists incomplete\n";
+        return kDamaged;
+    }
     out << path << ": ok\n";
     return kGood;
 }
@@ -200,12 +288,22 @@ int commandRepair(const QStringList &words, QTextStream &out, QTextStream &err)
     QuietWait wait;
     const RepairResult result = RepairBookFile(path, wait);
     if (!result.wasDamaged) {
+        switch (addMissingGroupings(path, out, err)) {
+        case ListsMended::Failed:
+            return kFailure;
+        case ListsMended::Added:
+            return kGood;
+        case ListsMended::Nothing:
+            break;
+        }
         out << path << ": ok, nothing to repair\n";
         return kGood;
     }
     for (const QString &line : RepairReportLines(result))
         if (!line.isEmpty())
             out << line << '\n';
+    if (addMissingGroupings(path, out, err) == ListsMended::Failed)
+        return kFailure;
     return result.anyLost() ? kDamaged : kGood;
 }
 

@@ -3,6 +3,9 @@
 #include "convert/site_calculation.h"
 
 #include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -32,12 +35,7 @@ TabConversionWindow::TabConversionWindow(const QString &tab, const std::vector<S
     const auto converted =
         std::count_if(plan.begin(), plan.end(), [](const SiteConversion &c) { return c.converted(); });
     auto *v = new QVBoxLayout(this);
-    auto *head = new QLabel(QStringLiteral("%1 of the %2 sites with TDs and no Lat/Lon get a calculated Lat/Lon "
-                                           "(Calc set). Check the distances from the tab's other sites before "
-                                           "you convert.")
-                                .arg(converted)
-                                .arg(plan.size()),
-                            this);
+    auto *head = new QLabel(ConversionPreviewText(int(converted), int(plan.size())), this);
     head->setWordWrap(true);
     v->addWidget(head);
     auto *table = new QTableWidget(int(plan.size()), 7, this);
@@ -70,8 +68,34 @@ TabConversionWindow::TabConversionWindow(const QString &tab, const std::vector<S
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     v->addWidget(buttons);
+    // Wide enough for every column, the distances and the reasons included;
+    // where the screen is narrower, the reasons wrap in their column.
     const int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
-    resize(em * 60, em * 30);
+    QHeaderView *header = table->horizontalHeader();
+    const int last = table->columnCount() - 1;
+    int before = 0;
+    for (int c = 0; c < last; ++c)
+        before += header->sectionSize(c);
+    const QMargins m = v->contentsMargins();
+    // The table's frame (its style may not have polished it yet) and a scroll bar.
+    const int frame = std::max(table->frameWidth(), table->style()->pixelMetric(QStyle::PM_DefaultFrameWidth)) + 2;
+    const int chrome = 2 * frame + table->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + m.left() + m.right();
+    int width = std::max(em * 40, before + header->sectionSize(last) + chrome);
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().width() * 95 / 100 : width;
+    if (width > room) {
+        // The reasons wrap; should the other columns still be too wide, the
+        // site names give up the room (shortened with "...").
+        width = room;
+        const int reasons = std::max(em * 8, room - chrome - before);
+        if (const int over = before + reasons - (room - chrome); over > 0)
+            header->resizeSection(0, std::max(em * 6, header->sectionSize(0) - over));
+        header->setStretchLastSection(false);
+        header->resizeSection(last, reasons);
+        table->setWordWrap(true);
+        table->resizeRowsToContents();
+    }
+    resize(width, em * 30);
 }
 
 } // namespace kelpo::convert

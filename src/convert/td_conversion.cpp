@@ -100,4 +100,24 @@ int ApplyTdConversion(Database &db, const std::vector<SiteConversion> &plan)
     return written;
 }
 
+QString ConversionPreviewText(int converted, int total)
+{
+    const QString check = QStringLiteral(" Check the distances from the tab's other sites before you convert.");
+    if (total == 1)
+        return converted == 1
+                   ? QStringLiteral("The site with TDs and no Lat/Lon gets a calculated Lat/Lon (Calc set).") + check
+                   : QStringLiteral("The site with TDs and no Lat/Lon gets no Lat/Lon: see why below.");
+    return QStringLiteral("%1 of the %2 sites with TDs and no Lat/Lon %3 a calculated Lat/Lon (Calc set).")
+               .arg(converted)
+               .arg(total)
+               .arg(converted == 1 ? QStringLiteral("gets") : QStringLiteral("get")) +
+           check;
+}
+
+QString ConvertedSitesText(int written)
+{
+    return written == 1 ? QStringLiteral("1 site was given a calculated Lat/Lon.")
+                        : QStringLiteral("%1 sites were given a calculated Lat/Lon.").arg(written);
+}
+
 } // namespace kelpo::convert

@@ -44,5 +44,9 @@ std::vector<SiteConversion> PlanTdConversion(Database &db, const Selection &sele
 // all or, on a failure, none. A site given a position since the plan was made
 // keeps it. Returns how many sites were written.
 int ApplyTdConversion(Database &db, const std::vector<SiteConversion> &plan);
+// The headline of the preview: how many of the sites get a position.
+QString ConversionPreviewText(int converted, int total);
+// What the conversion tells when done: "1 site was given a calculated Lat/Lon."
+QString ConvertedSitesText(int written);
 
 } // namespace kelpo::convert

@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
@@ -37,6 +38,10 @@ PaperDialog::PaperDialog(QWidget *parent) : QDialog(parent)
 
 int PaperDialog::execCentred()
 {
+    // The sheet keeps the size its contents need: not resizable, so no
+    // window frame adds a resize strip at its foot.
+    if (layout())
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
     QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (screen) {

@@ -140,10 +140,17 @@ bool SourceDetails::close()
 {
     if (dirty() && !endRequested_) {
         ctx_.prompt.beep();
-        if (ctx_.prompt.message(QStringLiteral("Save changes before closing?"), QStringLiteral("Save Record?"),
-                                Prompt::Icon::Question, Prompt::Buttons::YesNo) == Prompt::Answer::Yes &&
-            !save() && !endRequested_)
-            return false;
+        switch (ctx_.prompt.message(QStringLiteral("Save changes before closing?"), QStringLiteral("Save Record?"),
+                                    Prompt::Icon::Question, Prompt::Buttons::YesNoCancel)) {
+        case Prompt::Answer::Yes:
+            if (!save() && !endRequested_)
+                return false;
+            break;
+        case Prompt::Answer::No:
+            break;
+        default:
+            return false; // Cancel and Esc: the window stays with what was typed
+        }
     }
     cancel();
     return true;

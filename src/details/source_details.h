@@ -54,7 +54,8 @@ class SourceDetails {
     // Leaves Edit or Add; what was typed goes.
     void cancel();
     // Closing the window: typed changes ask "Save changes before closing?"
-    // (Yes saves). True when the window may close; a failed save keeps it open.
+    // (Yes saves, No drops them, Cancel and Esc keep the window). True when
+    // the window may close; a failed save keeps it open.
     bool close();
 
     bool endRequested() const { return endRequested_; }

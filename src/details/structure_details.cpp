@@ -29,6 +29,8 @@ const BoxText kBoxes[StructureDetails::kBoxCount] = {
 
 const char *const kDateColumns[StructureDetails::kDateCount] = {"Built", "Salvaged", "Lost"};
 const char *const kDateLabels[StructureDetails::kDateCount] = {" Built  ", " Salv'd", " Lost "};
+// How a refusal names a date box.
+const char *const kDateNames[StructureDetails::kDateCount] = {"Built", "Salvaged", "Lost"};
 
 QVariant field(const DetailFields &row, const QString &column)
 {
@@ -65,8 +67,12 @@ std::optional<QDate> StructureDetails::readDateBox(const QString &text)
     if (t.isEmpty())
         return std::nullopt;
     static const QRegularExpression year(QStringLiteral("^[0-9]{1,4}$"));
+    static const QRegularExpression unbroken(QStringLiteral("^([0-9]{2})([0-9]{2})([0-9]{4})$"));
     QDate date;
-    if (year.match(t).hasMatch()) {
+    if (const QRegularExpressionMatch m = unbroken.match(t); m.hasMatch()) {
+        // The boxes' form typed without its slashes: 03152003 is 03/15/2003.
+        date = QDate(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
+    } else if (year.match(t).hasMatch()) {
         // A year alone: two digits or fewer are read as the Book reads a two-digit year.
         const int n = t.toInt();
         date = t.size() <= 2 ? ReadBookDate(QStringLiteral("1/1/%1").arg(n, 2, 10, QLatin1Char('0'))) : QDate(n, 1, 1);
@@ -180,12 +186,29 @@ void StructureDetails::leaveDate(int date)
         text = d->toString(dateFormat());
         return;
     }
+    // Not a date: the box keeps what was typed, for the user to put right;
+    // Save refuses it with a message.
     ctx_.prompt.beep();
-    text.clear();
 }
 
 bool StructureDetails::store()
 {
+    // A date box holding no date refuses the whole row, as the log refuses an
+    // entry: nothing is written, and the boxes keep what was typed.
+    refusedDate_ = -1;
+    for (int d = 0; d < kDateCount; ++d) {
+        const QString &t = dates_[size_t(d)];
+        if (t.trimmed().isEmpty() || readDateBox(t))
+            continue;
+        refusedDate_ = d;
+        ctx_.prompt.beep();
+        ctx_.prompt.message(lines({QStringLiteral("The %1 date \"%2\" is not a valid date.")
+                                       .arg(QLatin1String(kDateNames[d]), t.trimmed()),
+                                   QStringLiteral("Type it as MM/DD/YYYY, or a year alone."),
+                                   QStringLiteral("The structure details were not saved.")}),
+                            QStringLiteral("Invalid Date"), Icon::Warning);
+        return false;
+    }
     DetailFields f;
     for (int b : {Description, Cause, SiteData})
         f.insert(column(b), textValue(texts_[size_t(b)]));
@@ -194,13 +217,10 @@ bool StructureDetails::store()
         f.insert(column(b), t.trimmed().isEmpty() ? QVariant() : QVariant(NumericValue(t)));
     }
     f.insert(QStringLiteral("Research"), research_);
-    // An emptied box clears its date; a text that is no date leaves the column as it is.
+    // An emptied box clears its date.
     for (int d = 0; d < kDateCount; ++d) {
-        const QString &t = dates_[size_t(d)];
-        if (t.trimmed().isEmpty())
-            f.insert(dateColumn(d), QVariant());
-        else if (const std::optional<QDate> date = readDateBox(t))
-            f.insert(dateColumn(d), BookDateValue(*date));
+        const std::optional<QDate> date = readDateBox(dates_[size_t(d)]);
+        f.insert(dateColumn(d), date ? BookDateValue(*date) : QVariant());
     }
     for (;;) {
         try {
@@ -252,12 +272,20 @@ void StructureDetails::cancel()
 
 bool StructureDetails::close()
 {
+    refusedDate_ = -1;
     if (detailDirty_ && !endRequested_) {
         ctx_.prompt.beep();
-        if (ctx_.prompt.message(QStringLiteral("Save changes before closing?"), QStringLiteral("Save Record?"),
-                                Icon::Question, Buttons::YesNo) == Answer::Yes &&
-            !store() && !endRequested_)
-            return false;
+        switch (ctx_.prompt.message(QStringLiteral("Save changes before closing?"), QStringLiteral("Save Record?"),
+                                    Icon::Question, Buttons::YesNoCancel)) {
+        case Answer::Yes:
+            if (!store() && !endRequested_)
+                return false;
+            break;
+        case Answer::No:
+            break;
+        default:
+            return false; // Cancel and Esc: the window stays with what was typed
+        }
     }
     detailDirty_ = false;
     ctx_.addMode = false;

@@ -42,7 +42,8 @@ class StructureDetails {
     static QString datesCaption() { return QStringLiteral("  Dates (MM/DD/YYYY)  "); }
 
     // A date box's text read as a date: a date (MM/DD/YYYY, M/D/YY and the
-    // other forms a Book keeps), or a whole number taken as a year, which
+    // other forms a Book keeps; MMDDYYYY, the boxes' form typed without its
+    // slashes), or a whole number of up to four digits taken as a year, which
     // becomes the first of January of it (85 is 1985, 1962 is 1962, 12 is
     // 2012). Nothing when the text is no date.
     static std::optional<QDate> readDateBox(const QString &text);
@@ -72,19 +73,24 @@ class StructureDetails {
     void setDateText(int date, const QString &text);
     void setResearch(bool on);
     // Leaving a date box: a date is shown in the boxes' form; a year becomes
-    // the first of January of it; anything else beeps and empties the box.
+    // the first of January of it; anything else beeps and stays as typed
+    // (Save refuses it).
     void leaveDate(int date);
 
     // --- Buttons ---
     // btnSave, only when DetailDirty: stores the row. True when it was stored
-    // and the window is to close.
+    // and the window is to close. A date box holding no date refuses the
+    // whole row with a message ("... The structure details were not saved.").
     bool save();
+    // The date box the last save refused; -1 when none.
+    int refusedDate() const { return refusedDate_; }
     // btnCancel, only when DetailDirty: a new row empties the boxes and stays
     // pending; a stored row is read again from the Book.
     void cancel();
     // btnClose and closing the window: with DetailDirty, "Save changes before
-    // closing?" (Yes saves). True when the window may close; both flags are
-    // then cleared. A failed save keeps the window open with what was typed.
+    // closing?" (Yes saves, No drops the changes, Cancel and Esc keep the
+    // window). True when the window may close; both flags are then cleared.
+    // A refused or failed save keeps the window open with what was typed.
     bool close();
 
     // The common error report asked to end the program.
@@ -102,6 +108,7 @@ class StructureDetails {
     std::array<QString, kDateCount> dates_;
     bool research_ = false;
     bool detailDirty_ = false;
+    int refusedDate_ = -1;
     bool open_ = false;
     bool endRequested_ = false;
 };

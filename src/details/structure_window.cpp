@@ -191,8 +191,20 @@ void StructureWindow::clickSave()
         return;
     }
     refresh();
+    showRefusedDate();
     if (details_.endRequested())
         tryClose(); // the program ends: nothing is asked
+}
+
+// The date box a save refused gets the focus, its text selected for retyping.
+void StructureWindow::showRefusedDate()
+{
+    const int d = details_.refusedDate();
+    if (d < 0)
+        return;
+    QLineEdit *box = dates_[size_t(d)];
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
 }
 
 void StructureWindow::clickCancel()
@@ -207,6 +219,7 @@ bool StructureWindow::mayClose()
     if (details_.close())
         return true;
     refresh();
+    showRefusedDate();
     return false;
 }
 

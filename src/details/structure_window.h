@@ -32,6 +32,7 @@ class StructureWindow final : public PaperDialog {
   private:
     void refresh();
     void leaveFocusedDate();
+    void showRefusedDate();
     void clickSave();
     void clickCancel();
 

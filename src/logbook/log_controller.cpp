@@ -450,23 +450,32 @@ bool LogController::checkEntry(LogFields &out)
     if (digits(day, 1, 2) && (digits(year, 2, 2) || digits(year, 4, 4)))
         date = ReadBookDate(QStringLiteral("%1/%2/%3").arg(month_).arg(day.toInt()).arg(year));
     if (!date.isValid())
-        return refuse(QStringLiteral("Invalid date format."), QStringLiteral("Date Ignored"));
+        return refuse(QStringLiteral("Invalid date format."), QStringLiteral("Invalid Date"));
 
     const std::optional<QTime> start = boxTime(boxes_[StartHour], boxes_[StartMinute]);
     if (!start)
-        return refuse(QStringLiteral("Invalid Start Time format."), QStringLiteral("Start Time Ignored"));
+        return refuse(QStringLiteral("Invalid Start Time format."), QStringLiteral("Invalid Start Time"));
     const std::optional<QTime> end = boxTime(boxes_[EndHour], boxes_[EndMinute]);
     if (!end)
-        return refuse(QStringLiteral("Invalid End Time format."), QStringLiteral("End Time Ignored"));
+        return refuse(QStringLiteral("Invalid End Time format."), QStringLiteral("Invalid End Time"));
     if (*end < *start)
-        return refuse(QStringLiteral("The End Time is before the Start Time."), QStringLiteral("End Time Ignored"));
+        return refuse(QStringLiteral("The End Time is before the Start Time."), QStringLiteral("Invalid End Time"));
 
     // Two empty bottom boxes store no bottom time.
     QVariant bottom;
     if (!boxes_[BottomHour].trimmed().isEmpty() || !boxes_[BottomMinute].trimmed().isEmpty()) {
         const std::optional<QTime> b = boxTime(boxes_[BottomHour], boxes_[BottomMinute]);
         if (!b)
-            return refuse(QStringLiteral("Invalid Bottom Time format."), QStringLiteral("Bottom Time Ignored"));
+            return refuse(QStringLiteral("Invalid Bottom Time format."), QStringLiteral("Invalid Bottom Time"));
+        // The time spent at the bottom is part of the dive, from its start to its end.
+        const int dive = start->secsTo(*end) / 60;
+        const int atBottom = b->hour() * 60 + b->minute();
+        if (atBottom > dive)
+            return refuse(QStringLiteral("The Bottom Time (%1) is longer than the dive (%2, from %3 to %4).")
+                              .arg(b->toString(QStringLiteral("H:mm")),
+                                   QTime(0, 0).addSecs(dive * 60).toString(QStringLiteral("H:mm")),
+                                   start->toString(QStringLiteral("HH:mm")), end->toString(QStringLiteral("HH:mm"))),
+                          QStringLiteral("Invalid Bottom Time"));
         bottom = BookTimeValue(*b);
     }
 
@@ -516,6 +525,15 @@ bool LogController::save()
         reportError(ctx_, e);
         return false;
     }
+    // The entry takes its place among the others by its date.
+    const qint64 savedId = ids_[size_t(pos_)];
+    try {
+        ids_ = LogEntryIds(ctx_.book, siteId_);
+    } catch (const Error &e) {
+        reportError(ctx_, e);
+    }
+    if (const auto it = std::find(ids_.begin(), ids_.end(), savedId); it != ids_.end())
+        pos_ = int(it - ids_.begin());
     if (kindAdded) {
         try {
             catchKinds_ = CatchKinds(ctx_.book);
@@ -548,24 +566,32 @@ void LogController::cancel()
     showEntry();
 }
 
-bool LogController::close()
+LogController::Leaving LogController::leaveEntry(const QString &question)
 {
-    if (pending() && hasChanges()) {
+    if (!pending())
+        return Leaving::Stored;
+    if (hasChanges()) {
         ctx_.prompt.beep();
-        switch (ctx_.prompt.message(QStringLiteral("Save changes before closing?"), QStringLiteral("Save Record?"),
-                                    Icon::Question, Buttons::YesNoCancel)) {
+        switch (ctx_.prompt.message(question, QStringLiteral("Save Record?"), Icon::Question, Buttons::YesNoCancel)) {
         case Answer::Yes:
-            if (!save())
-                return false;
-            break;
+            return save() ? Leaving::Stored : Leaving::Stays;
         case Answer::No:
             break;
         default:
-            return false;
+            return Leaving::Stays; // Cancel and Esc: the entry stays as typed
         }
     }
+    // Nothing typed, or the changes dropped.
+    const bool wasNew = addMode();
     setAddMode(false);
     logDirty_ = false;
+    return wasNew ? Leaving::NewDropped : Leaving::Stored;
+}
+
+bool LogController::close()
+{
+    if (leaveEntry(QStringLiteral("Save changes before closing?")) == Leaving::Stays)
+        return false;
     emit stateChanged();
     return true;
 }
@@ -576,19 +602,12 @@ void LogController::move(Move where)
 {
     if (ids_.empty())
         return; // a new entry of a site without entries has nowhere to go
-    // Moving away stores the entry as Save does; an untouched new entry is dropped.
-    bool atEnd = false; // on a new entry, which comes after the last one
-    if (pending()) {
-        if (hasChanges()) {
-            if (!save())
-                return;
-        } else if (addMode()) {
-            setAddMode(false);
-            atEnd = true;
-        } else {
-            logDirty_ = false;
-        }
-    }
+    // Moving away from a changed entry asks as Close does; an untouched new
+    // entry is dropped. A new entry comes after the last one.
+    const Leaving left = leaveEntry(QStringLiteral("Save changes before moving to another entry?"));
+    if (left == Leaving::Stays)
+        return;
+    const bool atEnd = left == Leaving::NewDropped;
     switch (where) {
     case Move::First:
         pos_ = 0;
@@ -607,7 +626,79 @@ void LogController::move(Move where)
     showEntry();
 }
 
+// ---------------------------------------------------------------- Delete
+
+QString LogController::entryDateText(const QDate &date)
+{
+    if (!date.isValid())
+        return {};
+    return QStringLiteral("%1 %2, %3").arg(monthNames().at(date.month() - 1)).arg(date.day()).arg(date.year());
+}
+
+void LogController::deleteEntry()
+{
+    if (addMode() || pos_ < 0 || pos_ >= count())
+        return; // a new entry is not stored: Cancel drops it
+    const qint64 id = ids_[size_t(pos_)];
+    QDate date;
+    try {
+        date = ReadBookDate(ReadLogEntry(ctx_.book, id).value(QStringLiteral("Date")));
+    } catch (const Error &e) {
+        reportError(ctx_, e);
+        return;
+    }
+    // The entry is named by the date it is stored with, which is what goes.
+    const QString question = date.isValid() ? QStringLiteral("Delete the log entry of %1?").arg(entryDateText(date))
+                                            : QStringLiteral("Delete this log entry (it has no date)?");
+    ctx_.prompt.beep();
+    if (ctx_.prompt.question(lines({question, QStringLiteral("The entry cannot be brought back.")}),
+                             QStringLiteral("Delete Entry"), Icon::Question, Buttons::YesNo, Answer::No) != Answer::Yes)
+        return;
+    try {
+        BusyPointer busy(ctx_.prompt);
+        DeleteLogEntry(ctx_.book, id);
+    } catch (const Error &e) {
+        reportError(ctx_, e);
+        return;
+    }
+    ids_.erase(ids_.begin() + pos_);
+    logDirty_ = false;
+    if (ids_.empty()) {
+        // As a log opened without entries: a new one is ready, nothing to cancel to.
+        cancelEnabled_ = false;
+        startNew(false);
+        return;
+    }
+    pos_ = std::min(pos_, count() - 1);
+    showEntry();
+}
+
 // ---------------------------------------------------------------- Catch picture
+
+QByteArray LogController::storedCatchPicture(const QImage &picture)
+{
+    if (picture.isNull())
+        return {};
+    // The picture box shows a few hundred pixels at most: a photo straight
+    // from a camera is scaled down so that a Book stays small.
+    QImage image = picture;
+    if (std::max(image.width(), image.height()) > kCatchPictureSide)
+        image = image.scaled(kCatchPictureSide, kCatchPictureSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    auto encode = [&image](const char *format, int quality) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, format, quality);
+        return bytes;
+    };
+    // PNG keeps drawings and see-through pictures exact; a photo is far
+    // smaller as JPEG, so the smaller of the two is kept.
+    const QByteArray png = encode("PNG", -1);
+    if (image.hasAlphaChannel())
+        return png;
+    const QByteArray jpeg = encode("JPEG", kCatchPictureQuality);
+    return !jpeg.isEmpty() && jpeg.size() < png.size() ? jpeg : png;
+}
 
 void LogController::importImage()
 {
@@ -645,10 +736,7 @@ void LogController::importImage()
             QStringLiteral("Import Image"), Icon::Warning);
         return;
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    const QByteArray png = storedCatchPicture(image);
     bool kindAdded = false;
     try {
         Transaction t(ctx_.book);

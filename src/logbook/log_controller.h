@@ -142,14 +142,34 @@ class LogController : public QObject {
     bool save();
     // btnCancel.
     void cancel();
-    // btnClose (and closing the window otherwise): asks about what is
-    // pending. True when the window may close; it clears both flags.
+    // btnClose (and closing the window otherwise): a changed entry asks
+    // "Save changes before closing?" (Yes saves, No drops the changes,
+    // Cancel and Esc keep the window). True when the window may close; it
+    // clears both flags.
     bool close();
-    // The moves: a pending entry is stored first and the move is refused when it cannot be.
+    // The moves, through the entries in date order. A changed entry asks
+    // "Save changes before moving to another entry?" as Close asks; the move
+    // is refused when the answer keeps the entry or it cannot be stored.
     enum class Move { First, Prior, Next, Last };
     void move(Move where);
-    // btnFish: a BMP, PNG or JPEG picture for the catch kind, stored as PNG.
+    // btnDelete: asks "Delete the log entry of June 14, 1997?" (default No)
+    // and removes the stored entry; the next one is shown. A new entry is
+    // not stored and has nothing to delete.
+    void deleteEntry();
+    bool canDelete() const { return !addMode() && count() > 0; }
+    // btnFish: a BMP, PNG or JPEG picture for the catch kind, stored scaled
+    // down to at most kCatchPictureSide pixels (storedCatchPicture()).
     void importImage();
+
+    // How a catch picture is stored: at most kCatchPictureSide pixels wide
+    // and high, as JPEG of quality kCatchPictureQuality or as PNG, whichever
+    // is smaller (PNG always for a see-through picture). Pictures stored
+    // otherwise (full size, BMP) keep being shown.
+    static constexpr int kCatchPictureSide = 1024;
+    static constexpr int kCatchPictureQuality = 85;
+    static QByteArray storedCatchPicture(const QImage &picture);
+    // A date as the log names it in its questions: "June 14, 1997".
+    static QString entryDateText(const QDate &date);
 
   signals:
     // Values changed other than by the user's typing (an entry shown, a new one started).
@@ -164,6 +184,12 @@ class LogController : public QObject {
     struct Stored {
         QVariant date, start, end, bottom;
     };
+    // Leaving the entry shown for another or closing: a changed entry asks
+    // `question`. Stays: the entry stays as it is (Cancel, Esc, or it could
+    // not be stored); NewDropped: a new entry was dropped; Stored: anything
+    // else (stored, or its changes dropped).
+    enum class Leaving { Stays, Stored, NewDropped };
+    Leaving leaveEntry(const QString &question);
     void startNew(bool keepConditions);
     void showEntry();
     void changed();

@@ -402,7 +402,9 @@ void LogWindow::buildForm()
     fv->addWidget(catch_);
     auto *fish = new QPushButton(QStringLiteral("&Import Image"), frame);
     fish->setObjectName(QStringLiteral("btnFish"));
-    fish->setToolTip(QStringLiteral("Import Image"));
+    fish->setToolTip(QStringLiteral("Import Image: a BMP, PNG or JPEG picture of this catch, stored at most "
+                                    "%1 pixels wide and high")
+                         .arg(L::kCatchPictureSide));
     fish->setAutoDefault(false);
     connect(fish, &QPushButton::clicked, &log_, &LogController::importImage);
     order << fish;
@@ -445,6 +447,11 @@ void LogWindow::buildForm()
     save_->setObjectName(QStringLiteral("btnSave"));
     save_->setToolTip(QStringLiteral("Add/Save records"));
     save_->setAutoDefault(false);
+    delete_ = new QPushButton(QStringLiteral("&Delete"), this);
+    delete_->setObjectName(QStringLiteral("btnDelete"));
+    delete_->setToolTip(QStringLiteral("Delete this entry"));
+    delete_->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    delete_->setAutoDefault(false);
     cancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
     cancel_->setObjectName(QStringLiteral("btnCancel"));
     cancel_->setToolTip(QStringLiteral("Cancel changes"));
@@ -455,12 +462,13 @@ void LogWindow::buildForm()
     close_->setToolTip(QStringLiteral("Close window"));
     close_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     close_->setAutoDefault(false);
-    for (QPushButton *b : {save_, cancel_, close_}) {
+    for (QPushButton *b : {save_, delete_, cancel_, close_}) {
         foot->addWidget(b);
         order << b;
     }
     outer->addLayout(foot);
     connect(save_, &QPushButton::clicked, &log_, &LogController::addOrSave);
+    connect(delete_, &QPushButton::clicked, &log_, &LogController::deleteEntry);
     connect(cancel_, &QPushButton::clicked, &log_, &LogController::cancel);
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -521,6 +529,7 @@ void LogWindow::refreshState()
     save_->setText(save ? QStringLiteral("&Save") : QStringLiteral("&Add"));
     save_->setIcon(style()->standardIcon(save ? QStyle::SP_DialogSaveButton : QStyle::SP_FileDialogNewFolder));
     cancel_->setEnabled(save && log_.cancelEnabled());
+    delete_->setEnabled(log_.canDelete());
     const bool any = log_.count() > 0;
     for (QToolButton *b : moves_)
         b->setEnabled(any);

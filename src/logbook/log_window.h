@@ -25,7 +25,7 @@ class LogController;
 // cboMonth, txtDay, cboYear, txtSTimeh, txtSTimem, txtETimeh, txtETimem,
 // txtBTimeh, txtBTimem, txtSite(0..17), cboCatch, cboVis, cboDir, cboSeas,
 // cboSky, cboMoon, cboTide, cboBar, SpinButton1(0..11), Lead1, btnSave,
-// btnCancel, btnClose, btnFish, btnCalendar and the moves btnFirst, btnPrior,
+// btnDelete, btnCancel, btnClose, btnFish, btnCalendar and the moves btnFirst, btnPrior,
 // btnNext, btnLast.
 class LogWindow final : public QDialog {
     Q_OBJECT
@@ -64,6 +64,7 @@ class LogWindow final : public QDialog {
     QLabel *logId_ = nullptr;
     QLabel *where_ = nullptr;
     QPushButton *save_ = nullptr;
+    QPushButton *delete_ = nullptr;
     QPushButton *cancel_ = nullptr;
     QPushButton *close_ = nullptr;
     std::array<QToolButton *, 4> moves_{};

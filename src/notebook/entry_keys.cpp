@@ -1,7 +1,6 @@
 #include "notebook/entry_keys.h"
 
 #include "platform/prompt.h"
-#include "platform/number_text.h"
 
 namespace kelpo {
 namespace {
@@ -53,27 +52,39 @@ bool acceptsText(EntryBox box, QStringView text)
     return true;
 }
 
-PositionTextCheck checkPositionText(QStringView text)
+PositionTextCheck checkPositionText(QStringView text, geo::Axis axis)
 {
     PositionTextCheck check;
-    const qsizetype first = text.indexOf(u'.');
-    const bool twoPeriods = first >= 0 && text.indexOf(u'.', first + 1) >= 0;
-    // A text that does not start with a number has no position to read: it would
-    // be stored as a position that every search reads as 0.
-    const bool noNumber = !text.trimmed().isEmpty() && !StartsWithNumber(text);
-    if (!twoPeriods && !noNumber)
+    const geo::PositionProblem problem = geo::CheckPositionText(text, axis);
+    if (problem == geo::PositionProblem::None)
         return check;
     check.refused = true;
     check.title = QStringLiteral("Lat/Lon Input Error");
-    check.lines = {QStringLiteral("Invalid data format. Use"), QStringLiteral("one of these formats:"),
-                   QStringLiteral("1234.123 or 12 34.123")};
     check.icon = Prompt::Icon::Information;
+    const bool latitude = axis == geo::Axis::Latitude;
+    switch (problem) {
+    case geo::PositionProblem::Minutes:
+        check.lines = {QStringLiteral("The minutes of a position are below 60,"),
+                       QStringLiteral("written with two digits before the period:"),
+                       latitude ? QStringLiteral("2605.5 or 26 05.5") : QStringLiteral("08105.5 or 81 05.5")};
+        break;
+    case geo::PositionProblem::OutOfRange:
+        check.lines = {latitude ? QStringLiteral("A latitude lies between 0 and 90 degrees:")
+                                : QStringLiteral("A longitude lies between 0 and 180 degrees:"),
+                       QStringLiteral("degrees and minutes, such as"),
+                       latitude ? QStringLiteral("2620.5 or 26 20.5") : QStringLiteral("08156.5 or 81 56.5")};
+        break;
+    default:
+        check.lines = {QStringLiteral("Invalid data format. Use"), QStringLiteral("one of these formats:"),
+                       QStringLiteral("1234.123 or 12 34.123")};
+        break;
+    }
     return check;
 }
 
-bool refusePositionText(QStringView text, Prompt &prompt)
+bool refusePositionText(QStringView text, geo::Axis axis, Prompt &prompt)
 {
-    const PositionTextCheck check = checkPositionText(text);
+    const PositionTextCheck check = checkPositionText(text, axis);
     if (!check.refused)
         return false;
     prompt.beep();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geo/position_check.h"
 #include "platform/prompt.h"
 
 #include <QString>
@@ -48,7 +49,8 @@ KeyDecision filterKey(EntryBox box, int key, QStringView text);
 // or dropped text).
 bool acceptsText(EntryBox box, QStringView text);
 
-// The two-period check on leaving a site page's latitude or longitude box.
+// The check of a site page's latitude or longitude text, on leaving its box
+// and before a save.
 struct PositionTextCheck {
     bool refused = false;
     QString title;
@@ -56,14 +58,15 @@ struct PositionTextCheck {
     Prompt::Icon icon = Prompt::Icon::Information;
 };
 
-// A text in which a second period follows the first, or a text that does not
-// start with a number ("abc", "N2620.5"), is refused with the "Lat/Lon Input
-// Error" message; nothing else is checked (blanks, letters after the number,
-// an empty text and values beyond 90 or 180 degrees pass).
-PositionTextCheck checkPositionText(QStringView text);
+// A text that cannot be stored as a position of its axis (geo::CheckPositionText)
+// is refused with a "Lat/Lon Input Error" message saying why: a second period
+// or no number first ("abc", "N2620.5") is not the format; minutes of 60 or
+// more and values beyond 90 degrees of latitude or 180 of longitude are no
+// position. An empty text and letters after the number pass.
+PositionTextCheck checkPositionText(QStringView text, geo::Axis axis);
 
 // Runs the check and, when the text is refused, beeps and shows its message
 // through the prompt. Returns true when refused (the caller puts the focus back).
-bool refusePositionText(QStringView text, Prompt &prompt);
+bool refusePositionText(QStringView text, geo::Axis axis, Prompt &prompt);
 
 } // namespace kelpo

@@ -41,6 +41,14 @@ QStringList GroupingMaintenance::ratings() { return pickerList(GroupingList::Rat
 QStringList GroupingMaintenance::siteTypes() { return pickerList(GroupingList::SiteTypes); }
 QStringList GroupingMaintenance::units() { return pickerList(GroupingList::Units); }
 
+QString GroupingMaintenance::areaListRegion() const
+{
+    const QString region = items[Region].trimmed();
+    if (region.isEmpty() && modifyMode_ && addIsGo_)
+        return modifySource_[Region];
+    return region;
+}
+
 void GroupingMaintenance::setMode(Mode mode)
 {
     mode_ = mode;
@@ -149,12 +157,12 @@ void GroupingMaintenance::addPressed()
     if (modifyMode_) {
         if (!addIsGo_)
             return;
-        const bool go =
-            yes(ctx_.prompt,
-                lines({QStringLiteral("This action will start the modifying "),
-                       QStringLiteral("process which is quite complicated"),
-                       QStringLiteral("and may take a while to complete."), QStringLiteral("Do you wish to contine?")}),
-                QStringLiteral("Modify Data"));
+        const bool go = yes(
+            ctx_.prompt,
+            lines({QStringLiteral("This action will start the modifying "),
+                   QStringLiteral("process which is quite complicated"),
+                   QStringLiteral("and may take a while to complete."), QStringLiteral("Do you wish to continue?")}),
+            QStringLiteral("Modify Data"));
         if (go)
             ModifyGroupings(items[Region].trimmed(), areaVisible ? items[Area].trimmed() : QString(),
                             ratingVisible ? items[Rating].trimmed() : QString(), items[SiteType].trimmed());
@@ -459,11 +467,17 @@ void GroupingMaintenance::ModifyGroupings(const QString &region, const QString &
         written[size_t(i)] = dest[size_t(i)];
     }
 
+    // The groupings the sites have afterwards: an empty destination Region
+    // leaves their Region as it is, so a new Area joins the list under it.
+    std::array<QString, 4> after = dest;
+    if (after[Region].isEmpty())
+        after[Region] = source[Region];
+
     std::optional<Transaction> tx;
     try {
         Database &db = ctx_.book;
         tx.emplace(db);
-        RegisterGroupings(ctx_, dest);
+        RegisterGroupings(ctx_, after);
         const std::vector<qint64> ids = SelectedSiteIds(db, Selection::GroupingItems(source));
         if (ids.empty()) {
             tx->rollback();
@@ -498,9 +512,13 @@ void GroupingMaintenance::ModifyGroupings(const QString &region, const QString &
                                 QStringLiteral("Comfirm Modifications"), Icon::Question, Buttons::OkCancel);
         if (answer == Answer::Ok) {
             ctx_.wait.showText(QStringLiteral("Committing"));
-            // The source Region goes from the Region list once no site carries it any more.
-            if (!source[Region].isEmpty() && !HasSites(db, Selection::GroupingItems({source[Region], {}, {}, {}})))
-                DeleteGroupingItem(db, Grouping::Region, source[Region]);
+            // The lists follow a rename: a source item no site carries any more
+            // leaves its list, and the Areas of sites that moved to another
+            // Region go with them.
+            for (int i = Region; i <= SiteType; ++i)
+                SettleRenamedItem(db, Grouping(i), source[size_t(i)], written[size_t(i)].value_or(QString()));
+            if (written[Region] && !source[Region].isEmpty())
+                SettleAreasOfRegion(db, source[Region]);
             tx->commit();
         } else {
             tx->rollback();

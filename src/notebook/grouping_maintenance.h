@@ -48,6 +48,10 @@ class GroupingMaintenance : public QObject {
     // The lists of the boxes.
     QStringList regions();
     QStringList areasOf(const QString &region);
+    // The Region whose Areas the Area box lists: the Region box's, or while the
+    // destination of a modify is chosen with that box empty, the source's
+    // (the sites keep it).
+    QString areaListRegion() const;
     QStringList ratings();
     QStringList siteTypes();
     QStringList units();

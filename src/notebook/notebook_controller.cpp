@@ -1,5 +1,6 @@
 #include "notebook/notebook_controller.h"
 
+#include "book/groupings.h"
 #include "book/sites.h"
 #include "geo/position.h"
 #include "platform/number_text.h"
@@ -53,6 +54,8 @@ void NotebookController::readTabRows() { tabs_.readRows(book(), search_.alphaMod
 void NotebookController::activate()
 {
     BusyPointer busy(ctx_.prompt);
+    if (!activated_)
+        offerMissingGroupings();
     readTabRows();
     tabs_.setRow(0);
     emit listsChanged();
@@ -61,7 +64,9 @@ void NotebookController::activate()
     ctx_.wait.close();
     if (!activated_) {
         activated_ = true;
-        if (tabs_.rows().isEmpty()) {
+        // A Book whose sites carry only unlisted Regions is not empty: its
+        // sites are found from the contents.
+        if (tabs_.rows().isEmpty() && !HasSites(book(), Selection())) {
             ctx_.prompt.message(
                 lines({QStringLiteral("This Notebook is empty. Turning to"),
                        QStringLiteral("Table of Contents, Page 9, so you"),
@@ -73,6 +78,41 @@ void NotebookController::activate()
             emit tocShown(spread_);
             emit focusRequested(1);
         }
+    }
+}
+
+// A Book written by another tool may name Regions and Areas on its sites that
+// its lists lack; their tabs would not show. The user is offered to add them.
+void NotebookController::offerMissingGroupings()
+{
+    if (book().readOnly())
+        return;
+    try {
+        MissingGroupings missing = FindMissingGroupings(book(), false);
+        if (missing.regions.isEmpty())
+            return;
+        missing = FindMissingGroupings(book());
+        QStringList named = missing.regions.mid(0, 5);
+        if (missing.regions.size() > 5)
+            named << QStringLiteral("and ") + QString::number(missing.regions.size() - 5) + QStringLiteral(" more");
+        const bool one = missing.regions.size() == 1;
+        QStringList text{counted(missing.regions.size(), QStringLiteral("Region"), QStringLiteral("Regions")) +
+                             (one ? QStringLiteral(" that sites of this Book carry is")
+                                  : QStringLiteral(" that sites of this Book carry are")),
+                         QStringLiteral("missing from its Region list: ") + named.join(QStringLiteral(", ")) +
+                             QLatin1Char('.')};
+        if (!missing.areas.isEmpty())
+            text << counted(missing.areas.size(), QStringLiteral("Area is"), QStringLiteral("Areas are")) +
+                        QStringLiteral(" missing from its Area list.");
+        text << QStringLiteral("Add them to the lists, so that their tabs show?");
+        ctx_.prompt.beep();
+        if (ctx_.prompt.message(text.join(kLineBreak), QStringLiteral("Regions Missing"), Prompt::Icon::Question,
+                                Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
+            return;
+        AddMissingToLists(book(), missing);
+    } catch (const Error &e) {
+        ctx_.prompt.message(e.text(), QStringLiteral("Error Code:") + SignedNumberText(e.number()),
+                            Prompt::Icon::Critical);
     }
 }
 
@@ -128,17 +168,32 @@ void NotebookController::chooseContents()
         emit tabsChanged();
 }
 
-// The "Range" tab shows its search's sites as they are; a Region or letter tab
-// becomes the current row and shows its sites, and tab 5 with a row after it
-// first scrolls the strip so that the chosen Region sits on tab 4.
+// The "Range" tab shows its search's sites as they are, and a Region beside it
+// returns the strip to the Regions; a Region or letter tab becomes the current
+// row and shows its sites, and tab 5 with a row after it first scrolls the
+// strip so that the chosen Region sits on tab 4.
 void NotebookController::showChosenTab(int tab)
 {
     const int before = tabs_.shownTab();
+    if (tabs_.isRange()) {
+        if (tab == 0) {
+            tabs_.showTab(0);
+            LoadTabPages();
+            ShowSitePage();
+        } else if (const int r = tabs_.rowOf(tabs_.caption(tab)); r >= 0) {
+            tabs_.place(r, search_.alphaMode());
+            LoadTabPages();
+            showTabPages();
+        } else {
+            // The Region went meanwhile: the contents, with the Regions as they are now.
+            tabs_.setRow(0);
+            tabs_.FillTabStrip(search_.alphaMode());
+            showTocNow();
+        }
+        return;
+    }
     tabs_.showTab(tab);
-    if (tab == 0 && tabs_.isRange()) {
-        LoadTabPages();
-        ShowSitePage();
-    } else if (tabs_.followChoice(tab, before)) {
+    if (tabs_.followChoice(tab, before)) {
         emit tabsChanged();
         showChosenTab(kTabs - 2);
     } else {

@@ -190,6 +190,7 @@ class NotebookController : public QObject, public SiteHost {
     void showTabPages();
 
     void readTabRows();
+    void offerMissingGroupings();
     void setMainCaption(const QString &caption);
     void showTocNow();
     bool showRow(int r);

@@ -77,7 +77,7 @@ QRect TabStripView::arrowRect(int direction) const
 int TabStripView::tabAt(const QPoint &p) const
 {
     for (int t = -1; t < 6; ++t)
-        if (tabRect(t).contains(p))
+        if (tabRect(t).contains(p) && !isBlank(t))
             return t;
     return -2;
 }
@@ -87,15 +87,16 @@ void TabStripView::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     for (int t = -1; t < 6; ++t) {
+        // A place without a Region (fewer than six) shows no tab at all.
+        if (isBlank(t))
+            continue;
         QRect r = tabRect(t);
         const bool current = t == current_;
         if (!current)
             r.adjust(6, 0, 0, 0);
         QPainterPath path;
         path.addRoundedRect(QRectF(r).adjusted(-12, 0, 0, 0), 8, 8);
-        QColor fill = tabColour(t);
-        if (t >= 0 && captions_[size_t(t)].isEmpty())
-            fill = fill.lighter(135);
+        const QColor fill = tabColour(t);
         p.fillPath(path, current ? fill : fill.darker(108));
         p.setPen(QPen(fill.darker(150), current ? 2 : 1));
         p.drawPath(path);
@@ -149,7 +150,7 @@ void TabStripView::mousePressEvent(QMouseEvent *event)
 void TabStripView::keyPressEvent(QKeyEvent *event)
 {
     // Up and Down choose the neighbouring tab; Home the table of contents.
-    if (event->key() == Qt::Key_Down && current_ < 5)
+    if (event->key() == Qt::Key_Down && current_ < 5 && !isBlank(current_ + 1))
         emit tabClicked(current_ + 1);
     else if (event->key() == Qt::Key_Up && current_ > -1)
         emit tabClicked(current_ - 1);

@@ -26,6 +26,8 @@ class TabStripView final : public QWidget {
     QRect arrowRect(int direction) const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // Where tab -1 (Contents) to 5 sits, drawn or not.
+    QRect tabRect(int tab) const;
 
   signals:
     void tabClicked(int tab);
@@ -38,8 +40,10 @@ class TabStripView final : public QWidget {
     bool event(QEvent *event) override;
 
   private:
-    QRect tabRect(int tab) const; // tab -1 .. 5
+    // The tab at the point (-1 the Contents tab); -2 for none or a blank place.
     int tabAt(const QPoint &p) const;
+    // A Region tab's place that holds no caption: nothing is drawn there.
+    bool isBlank(int tab) const { return tab >= 0 && tab < 6 && captions_[size_t(tab)].isEmpty(); }
     int tabHeight() const;
     int arrowHeight() const;
     std::array<QString, 6> captions_;

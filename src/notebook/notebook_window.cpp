@@ -14,6 +14,7 @@
 #include "notebook/toc_position_pages.h"
 #include "platform/control_names.h"
 #include "platform/folders.h"
+#include "platform/help_window.h"
 #include "platform/prompt.h"
 
 #include <QApplication>
@@ -195,7 +196,7 @@ QWidget *NotebookWindow::buildButtonBar()
     QToolButton *help = makeButton(1, 'h', QStringLiteral("Specific Help "));
     QToolButton *end = makeButton(2, 'e', QStringLiteral("End program"));
     connect(bolt_, &QToolButton::clicked, this, &NotebookWindow::pressBolt);
-    connect(help, &QToolButton::clicked, this, [this] { NotYetAvailable(ctx_.prompt, QStringLiteral("Help")); });
+    connect(help, &QToolButton::clicked, this, &NotebookWindow::showHelp);
     connect(end, &QToolButton::clicked, this, &NotebookWindow::exitRequested);
     h->addStretch();
 
@@ -366,6 +367,21 @@ void NotebookWindow::reloadSite()
 {
     if (controller_.onSitePage() && !editor_->pending())
         editor_->loadCurrent();
+}
+
+HelpTopic NotebookWindow::helpTopic() const
+{
+    if (body_->currentIndex() == 1)
+        return HelpTopic::SitePage;
+    static const HelpTopic spreads[6] = {HelpTopic::TocPage1, HelpTopic::TocPages2And3, HelpTopic::TocPages4And5,
+                                         HelpTopic::TocPage6, HelpTopic::TocPages7And8, HelpTopic::TocPage9};
+    const int spread = spreads_->currentIndex();
+    return spread >= 0 && spread < 6 ? spreads[spread] : HelpTopic::TocPage1;
+}
+
+void NotebookWindow::showHelp()
+{
+    kelpo::showHelp(this, helpTopic(), body_->currentIndex() == 1 ? body_->currentWidget() : spreads_->currentWidget());
 }
 
 QWidget *NotebookWindow::buildSiteSpread()

@@ -2,6 +2,7 @@
 
 #include "notebook/notebook_controller.h"
 #include "platform/context.h"
+#include "platform/help_texts.h"
 
 #include <QWidget>
 
@@ -57,6 +58,10 @@ class NotebookWindow final : public QWidget {
     void requestConverter();
     // Shows the stored site again after another window changed it in the Book.
     void reloadSite();
+    // The help page of what the notebook shows: the site page or the TOC spread.
+    HelpTopic helpTopic() const;
+    // The [?] button and F1: that page, with the tooltips of the controls shown.
+    void showHelp();
 
   signals:
     void mainCaptionChanged(const QString &caption);

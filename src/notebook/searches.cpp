@@ -281,7 +281,8 @@ WordSearchResult wordSearch(Database &db, const QString &word, const FieldChecks
     r.ran = true;
     r.ids = NameListIds(db, c.selection);
     if (!r.ids.empty())
-        r.message = plain(lines({QString::number(r.ids.size()) + QStringLiteral(" Sites found and loaded to"),
+        r.message = plain(lines({counted(qint64(r.ids.size()), QStringLiteral("Site"), QStringLiteral("Sites")) +
+                                     QStringLiteral(" found and loaded to"),
                                  QStringLiteral("Name box below on Page 3")}));
     else
         r.message = plain(QStringLiteral("No matching records found."));

@@ -1,6 +1,7 @@
 #include "notebook/site_editor.h"
 
 #include "book/groupings.h"
+#include "book/log.h"
 #include "notebook/entry_keys.h"
 #include "notebook/symbols.h"
 #include "platform/folders.h"
@@ -84,7 +85,7 @@ QString displayText(const QVariant &v)
 // column the number when the text is one, else the text as typed.
 QVariant storedValue(int field, const QString &text)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || (isNumberColumn(field) && text.trimmed().isEmpty()))
         return {};
     if (isNumberColumn(field)) {
         bool ok = false;
@@ -104,7 +105,8 @@ struct FieldRefusal {
 FieldRefusal fieldRefusal(int field, const QString &text)
 {
     if (field == SiteEditor::LAT || field == SiteEditor::LON) {
-        const PositionTextCheck check = checkPositionText(text);
+        const PositionTextCheck check =
+            checkPositionText(text, field == SiteEditor::LAT ? geo::Axis::Latitude : geo::Axis::Longitude);
         if (!check.refused)
             return {};
         return {check.lines.join(kLineBreak), check.title};
@@ -140,6 +142,22 @@ QByteArray pngBytes(const QImage &image)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+// "Delete site 123, Molasses Reef, with its 4 log entries?": the site the
+// page shows, by number and name, and what goes with it.
+QString deleteQuestion(Database &db, qint64 id, const QString &name)
+{
+    QString text = QStringLiteral("Delete site ") + QString::number(id);
+    if (!name.trimmed().isEmpty())
+        text += QStringLiteral(", ") + name.trimmed();
+    const qint64 entries = qint64(LogEntryIds(db, id).size());
+    if (entries == 1)
+        text += QStringLiteral(", with its log entry");
+    else if (entries > 1)
+        text += QStringLiteral(", with its ") +
+                counted(entries, QStringLiteral("log entry"), QStringLiteral("log entries"));
+    return text + QLatin1Char('?');
 }
 
 QVariant blobValue(const QByteArray &bytes) { return bytes.isEmpty() ? QVariant() : QVariant(bytes); }
@@ -292,7 +310,10 @@ void SiteEditor::reloadLists()
                                                      GroupingList::SiteTypes};
     try {
         for (int i = 0; i < kPickerCount; ++i)
-            pickerLists_[size_t(i)] = GroupingItems(ctx_.book, lists[i]);
+            if (i != Area)
+                pickerLists_[size_t(i)] = GroupingItems(ctx_.book, lists[i]);
+        areaListRegion_ = pickers_[Region].trimmed();
+        pickerLists_[Area] = AreasOfRegion(ctx_.book, areaListRegion_);
         unitList_ = GroupingItems(ctx_.book, GroupingList::Units);
     } catch (const Error &e) {
         if (reportError(ctx_, e) == ErrorResponse::End)
@@ -336,11 +357,34 @@ void SiteEditor::setCalculated(const QList<QPair<int, QString>> &values, int che
     emit fieldsChanged();
 }
 
-void SiteEditor::setPickerText(int picker, const QString &text) { pickers_[size_t(picker)] = text; }
+void SiteEditor::followRegion(bool force)
+{
+    const QString region = pickers_[Region].trimmed();
+    if (region == areaListRegion_ && !force)
+        return;
+    try {
+        pickerLists_[Area] = AreasOfRegion(ctx_.book, region);
+        areaListRegion_ = region;
+    } catch (const Error &e) {
+        if (reportError(ctx_, e) == ErrorResponse::End)
+            emit endProgram();
+        return;
+    }
+    emit areaListChanged();
+}
+
+void SiteEditor::setPickerText(int picker, const QString &text)
+{
+    pickers_[size_t(picker)] = text;
+    if (picker == Region)
+        followRegion();
+}
 
 void SiteEditor::choosePickerItem(int picker, const QString &text)
 {
     pickers_[size_t(picker)] = text;
+    if (picker == Region)
+        followRegion();
     // A new site takes its groupings from the pickers when it is saved; its
     // hidden fields 0 to 3 stay as they started. (A picker the focus merely
     // passes through reports its item as chosen again: that is no typing.)
@@ -483,6 +527,7 @@ void SiteEditor::startGroupingEdit()
     groupingEdit_ = true;
     for (int i = 0; i < kPickerCount; ++i)
         pickers_[size_t(i)] = fields_[size_t(i)];
+    followRegion();
     if (host_.pages().count() > 1) {
         savedBookmark_ = host_.pages().currentId();
         savedPosition_ = host_.pages().position();
@@ -527,6 +572,7 @@ void SiteEditor::add()
     pickers_[0] = fields_[Region].trimmed().isEmpty() ? host_.selectedTabCaption() : fields_[Region];
     for (int i = 1; i < kPickerCount; ++i)
         pickers_[size_t(i)] = fields_[size_t(i)];
+    followRegion();
 
     // The new site's page comes after the tab's sites; the page shown is remembered for Cancel.
     PageCursor &pages = host_.pages();
@@ -671,10 +717,11 @@ SiteEditor::Outcome SiteEditor::storeOnce(GroupingsRegistered &registered)
                     rewriteTDs = false;
                 }
             }
-            if (rewriteTDs) {
-                fields_[TD1] = NumberText(NumericValue(fields_[TD1]));
-                fields_[TD2] = NumberText(NumericValue(fields_[TD2]));
-            }
+            // A TD left blank is no value and stays empty (Null), never 0.
+            if (rewriteTDs)
+                for (int f : {TD1, TD2})
+                    if (!fields_[size_t(f)].trimmed().isEmpty())
+                        fields_[size_t(f)] = NumberText(NumericValue(fields_[size_t(f)]));
             copyUnits();
             const qint64 id = InsertSite(db, pageValues(false));
             tx.commit();
@@ -856,9 +903,17 @@ void SiteEditor::deleteSite()
     const qint64 id = pages.currentId();
     if (id == 0)
         return;
+    QString question;
+    try {
+        question = deleteQuestion(ctx_.book, id, fields_[Name]);
+    } catch (const Error &e) {
+        if (reportError(ctx_, e) == ErrorResponse::End)
+            emit endProgram();
+        return;
+    }
     ctx_.prompt.beep();
-    if (ctx_.prompt.message(QStringLiteral("Do you really want to delete this record?"),
-                            QStringLiteral("Delete Record"), Icon::Question, Buttons::YesNo) != Answer::Yes)
+    if (ctx_.prompt.message(question, QStringLiteral("Delete Record"), Icon::Question, Buttons::YesNoDefaultNo) !=
+        Answer::Yes)
         return;
 
     for (;;) {

@@ -106,6 +106,7 @@ class SiteEditor : public QObject {
     QString text(int field) const { return fields_.at(size_t(field)); }
     bool checked(int check) const { return checks_.at(size_t(check)); }
     QString pickerText(int picker) const { return pickers_.at(size_t(picker)); }
+    // A picker's items; the Area picker lists the Areas of the Region picker's Region.
     QStringList pickerItems(int picker) const { return pickerLists_.at(size_t(picker)); }
     QString unitText(int unit) const { return units_.at(size_t(unit)); }
     QStringList unitItems() const { return unitList_; }
@@ -205,6 +206,8 @@ class SiteEditor : public QObject {
     void stateChanged();
     // The picker lists were reloaded.
     void listsChanged();
+    // The Area picker's items changed: its Region is another now.
+    void areaListChanged();
     // The focus should go to a field.
     void focusRequested(int field);
     // The common error report asked to end the program.
@@ -226,6 +229,9 @@ class SiteEditor : public QObject {
     void showIncomplete();
     void finishSaved(const GroupingsRegistered &registered);
     void copyUnits();
+    // The Area picker lists the Areas of the Region picker's Region; `force`
+    // reads them again even when the Region is the same.
+    void followRegion(bool force = false);
 
     BookContext ctx_;
     SiteHost &host_;
@@ -235,6 +241,7 @@ class SiteEditor : public QObject {
     std::array<bool, kCheckCount> loadedChecks_{};
     std::array<QString, kPickerCount> pickers_;
     std::array<QStringList, kPickerCount> pickerLists_;
+    QString areaListRegion_; // the Region whose Areas the Area picker lists
     std::array<QString, 2> units_;
     QStringList unitList_;
     std::array<QVariant, 2> syms_;

@@ -87,6 +87,7 @@ SitePage::SitePage(SiteEditor &editor, QWidget *parent) : QWidget(parent), edito
     connect(&editor_, &SiteEditor::fieldsChanged, this, &SitePage::refreshFields);
     connect(&editor_, &SiteEditor::stateChanged, this, &SitePage::refreshState);
     connect(&editor_, &SiteEditor::listsChanged, this, &SitePage::refreshLists);
+    connect(&editor_, &SiteEditor::areaListChanged, this, &SitePage::refreshAreaList);
     connect(&editor_, &SiteEditor::focusRequested, this, &SitePage::focusField);
     refreshLists();
     refreshFields();
@@ -265,7 +266,7 @@ void SitePage::buildForm()
         checks->addWidget(cb);
         order << cb;
     }
-    auto *calculate = new QPushButton(QStringLiteral("Calc&ulate"), this);
+    auto *calculate = new QPushButton(QStringLiteral("Ca&lculate"), this);
     calculate->setObjectName(QStringLiteral("btnCalculate"));
     calculate->setToolTip(QStringLiteral("Calculate the Lat/Lon from the TDs, or the TDs from the Lat/Lon"));
     connect(calculate, &QPushButton::clicked, this, &SitePage::calculateRequested);
@@ -348,6 +349,7 @@ void SitePage::buildForm()
 
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+    fitRightColumn();
 }
 
 void SitePage::setFieldFont(const QFont &font)
@@ -356,6 +358,20 @@ void SitePage::setFieldFont(const QFont &font)
         w->setFont(font);
     for (QComboBox *c : pickers_)
         c->setFont(font);
+    fitRightColumn();
+}
+
+// The right-hand column (GRI, From, Chart#) holds short texts of up to about
+// twenty characters, "Pensacola Pass" or "Lighthouse Beach": it is kept wide
+// enough for them in the field font, whatever the page's width.
+void SitePage::fitRightColumn()
+{
+    for (int f : {E::GRI, E::From, E::Chart}) {
+        auto *le = qobject_cast<QLineEdit *>(fields_[size_t(f)]);
+        const QFontMetrics fm(le->font());
+        const QMargins m = le->textMargins();
+        le->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("Lighthouse Beach W")) + m.left() + m.right() + 8);
+    }
 }
 
 int SitePage::fieldIndex(QObject *o) const
@@ -431,6 +447,17 @@ void SitePage::refreshLists()
         cbo->setCurrentIndex(indexOfSame(cbo, editor_.unitText(u)));
     }
     refreshing_ = false;
+}
+
+void SitePage::refreshAreaList()
+{
+    const bool outer = refreshing_;
+    refreshing_ = true;
+    QComboBox *cbo = pickers_[E::Area];
+    cbo->clear();
+    cbo->addItems(editor_.pickerItems(E::Area));
+    cbo->setEditText(editor_.pickerText(E::Area));
+    refreshing_ = outer;
 }
 
 void SitePage::focusField(int index)

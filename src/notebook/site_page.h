@@ -56,6 +56,8 @@ class SitePage : public QWidget {
     void refreshFields();
     void refreshState();
     void refreshLists();
+    void refreshAreaList();
+    void fitRightColumn();
     void focusField(int index);
     int fieldIndex(QObject *o) const;
 

@@ -27,6 +27,7 @@ int TabStrip::rowOf(const QString &text) const
 
 bool TabStrip::FillTabStrip(bool alphaMode)
 {
+    range_ = false;
     const int n = alphaMode ? int(rows_.size()) - 1 : int(rows_.size());
     const int from = std::max(row_, 0);
     selectedTab_ = 0;
@@ -54,13 +55,20 @@ bool TabStrip::FillTabStrip(bool alphaMode)
 
 void TabStrip::showRange()
 {
+    // The rows beside the search's tab: those the strip showed from its first
+    // tab on (from the first row when it showed no rows in order); a second
+    // search keeps those of the first.
+    if (!range_) {
+        const int first = std::max(start(), 0);
+        for (int i = 1; i < kTabs; ++i) {
+            const int r = first + i - 1;
+            captions_[size_t(i)] = r < rows_.size() ? rows_[r] : QString();
+        }
+    }
     captions_[0] = kRange;
-    for (int i = 1; i < kTabs; ++i)
-        captions_[size_t(i)].clear();
+    range_ = true;
     showTab(0);
 }
-
-bool TabStrip::isRange() const { return captions_[0] == kRange; }
 
 bool TabStrip::followChoice(int tab, int before)
 {
@@ -83,7 +91,7 @@ bool TabStrip::followChoice(int tab, int before)
 
 int TabStrip::start() const
 {
-    if (captions_[0].isEmpty() || (isRange() && captions_[1].isEmpty()))
+    if (range_ || captions_[0].isEmpty())
         return -1;
     const int first = int(rows_.indexOf(captions_[0]));
     if (first < 0)

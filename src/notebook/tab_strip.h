@@ -39,11 +39,17 @@ class TabStrip {
     const Captions &captions() const { return captions_; }
     QString caption(int tab) const { return tab >= 0 && tab < kTabs ? captions_[size_t(tab)] : QString(); }
     // While symbols are included, the strip holds the Regions that have such sites.
-    void setCaptions(const Captions &captions) { captions_ = captions; }
+    void setCaptions(const Captions &captions)
+    {
+        captions_ = captions;
+        range_ = false;
+    }
 
-    // The "Range" tab of a search: tab 0, shown; tabs 1 to 5 empty.
+    // The "Range" tab of a search: tab 0, shown. Tabs 1 to 5 keep the first
+    // five rows the strip showed, so that a Region can be chosen beside the
+    // search's sites; choosing one returns the strip to the rows.
     void showRange();
-    bool isRange() const;
+    bool isRange() const { return range_; }
 
     // The tab shown: kToc, or 0 to 5. FillTabStrip's selected tab is the tab of the current row.
     int shownTab() const { return shownTab_; }
@@ -88,6 +94,7 @@ class TabStrip {
     QStringList rows_;
     int row_ = 0; // the current row; -1 before the first, rows_.size() past the last
     Captions captions_;
+    bool range_ = false; // tab 0 is a search's "Range" tab
     int shownTab_ = kToc;
     int selectedTab_ = kToc;
 };

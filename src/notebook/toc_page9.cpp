@@ -40,6 +40,13 @@ TocPage9::TocPage9(GroupingMaintenance &maintenance, QWidget *parent) : TocPage(
         grid->addWidget(labels_[size_t(i)], i, 0);
         boxes_[size_t(i)] = combo(names[i], tips[i]);
         grid->addWidget(boxes_[size_t(i)], i, 1);
+        // The Area and Rating boxes come and go; their rows keep their room, so
+        // that the boxes and buttons below never move under the pointer.
+        for (QWidget *w : {static_cast<QWidget *>(labels_[size_t(i)]), static_cast<QWidget *>(boxes_[size_t(i)])}) {
+            QSizePolicy policy = w->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            w->setSizePolicy(policy);
+        }
     }
     auto *unitLabel = new QLabel(QStringLiteral(" UOM: "), this);
     unitLabel->setObjectName(indexed("lblSearch", 6));
@@ -76,6 +83,14 @@ TocPage9::TocPage9(GroupingMaintenance &maintenance, QWidget *parent) : TocPage(
     modify_ = makeButton(QStringLiteral("btnModify"), QStringLiteral("&Modify"), gm_.modifyTooltip());
     cancel_ = makeButton(indexed("btnCancel", 8), QStringLiteral("Cancel"), QStringLiteral("Cancel entries"));
     v->addLayout(row);
+    // Add, Delete and Modify come and go with the steps of a modify (Modify
+    // turns into Pick, Add into Go): each keeps its place, so that the button
+    // under the pointer is never another one.
+    for (QPushButton *b : {add_, del_, modify_}) {
+        QSizePolicy policy = b->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(policy);
+    }
     instructions_ = new QLabel(this);
     instructions_->setObjectName(indexed("lblSearch", 5));
     instructions_->setWordWrap(true);
@@ -135,7 +150,7 @@ void TocPage9::pressAdd() { add_->click(); }
 void TocPage9::reloadLists()
 {
     setItems(boxes_[0], gm_.regions());
-    areasOf_ = gm_.items[GroupingMaintenance::Region].trimmed();
+    areasOf_ = gm_.areaListRegion();
     setItems(boxes_[1], gm_.areasOf(areasOf_));
     setItems(boxes_[2], gm_.ratings());
     setItems(boxes_[3], gm_.siteTypes());
@@ -172,7 +187,7 @@ void TocPage9::refresh()
 
 void TocPage9::followRegion()
 {
-    const QString region = gm_.items[GroupingMaintenance::Region].trimmed();
+    const QString region = gm_.areaListRegion();
     if (!gm_.areaVisible || region == areasOf_)
         return;
     areasOf_ = region;

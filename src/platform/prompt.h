@@ -11,13 +11,26 @@ namespace kelpo {
 class Prompt {
   public:
     enum class Icon { None, Critical, Question, Warning, Information };
-    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+    // YesNoDefaultNo: a question whose Enter and Escape answer No (deleting).
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, YesNoDefaultNo };
     enum class Answer { Ok, Cancel, Yes, No, Retry };
 
     virtual ~Prompt() = default;
 
     virtual void beep() = 0;
     virtual Answer message(const QString &text, const QString &title, Icon icon, Buttons buttons = Buttons::Ok) = 0;
+    // A question whose default button (the one Enter presses) gives
+    // `defaultAnswer`: a question whose Yes destroys something defaults to No.
+    // A prompt without buttons to press answers it as message().
+    virtual Answer question(const QString &text, const QString &title, Icon icon, Buttons buttons,
+                            [[maybe_unused]] Answer defaultAnswer)
+    {
+        return message(text, title, icon, buttons);
+    }
+    // What pressing Esc (or closing the box) answers: Cancel where the box has
+    // it, else No, else Ok. Questions about unsaved changes therefore offer
+    // Yes/No/Cancel, so that Esc keeps the window and what was typed.
+    static Answer escapeAnswer(Buttons buttons);
     // Returns the typed text, or "" when the user cancels.
     virtual QString input(const QString &text, const QString &title, const QString &defaultText) = 0;
     // File dialogs take a classic filter ("Site Files (*.mdb)|*.mdb|All Files (*.*)|*.*")
@@ -63,6 +76,9 @@ inline const QString kLineBreak = QStringLiteral("\n");
 
 // Joins message lines with the line break text.
 QString lines(std::initializer_list<QString> parts);
+
+// A count with its noun in the form the count takes: "1 site", "4 sites".
+QString counted(qint64 count, const QString &one, const QString &many);
 
 // What a button or menu command of a feature still to come says when used:
 // "<feature> is not available in this version of Kelpo yet." Each caller names

@@ -1,9 +1,14 @@
 #include "platform/qt_prompt.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 
 namespace kelpo {
@@ -30,7 +35,55 @@ class QtPrompt::NormalPointer {
 
 void QtPrompt::beep() { QApplication::beep(); }
 
+namespace {
+
+QMessageBox::StandardButton buttonOf(Prompt::Answer answer)
+{
+    switch (answer) {
+    case Prompt::Answer::Ok:
+        return QMessageBox::Ok;
+    case Prompt::Answer::Yes:
+        return QMessageBox::Yes;
+    case Prompt::Answer::No:
+        return QMessageBox::No;
+    case Prompt::Answer::Retry:
+        return QMessageBox::Retry;
+    case Prompt::Answer::Cancel:
+        break;
+    }
+    return QMessageBox::Cancel;
+}
+
+// Gives a dialog the size of its contents for good as it is shown, once it
+// has laid itself out (an input dialog makes its layout only then).
+class FixedSizeOnShow final : public QObject {
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *w = qobject_cast<QWidget *>(watched); w && w->layout()) {
+                w->layout()->setSizeConstraint(QLayout::SetFixedSize);
+                w->layout()->activate();
+            }
+        return false;
+    }
+};
+
+} // namespace
+
 Prompt::Answer QtPrompt::message(const QString &text, const QString &title, Icon icon, Buttons buttons)
+{
+    return show(text, title, icon, buttons, std::nullopt);
+}
+
+Prompt::Answer QtPrompt::question(const QString &text, const QString &title, Icon icon, Buttons buttons,
+                                  Answer defaultAnswer)
+{
+    return show(text, title, icon, buttons, defaultAnswer);
+}
+
+Prompt::Answer QtPrompt::show(const QString &text, const QString &title, Icon icon, Buttons buttons,
+                              std::optional<Answer> defaultAnswer)
 {
     QMessageBox box(parent_);
     box.setWindowTitle(title);
@@ -69,7 +122,22 @@ Prompt::Answer QtPrompt::message(const QString &text, const QString &title, Icon
     case Buttons::RetryCancel:
         box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
         break;
+    case Buttons::YesNoDefaultNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        break;
     }
+    // Wide enough for its title beside the frame's buttons: the box sizes
+    // itself from its text, so a short text would cut a longer title.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(TitleWidth(box, title), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    // Esc answers as escapeAnswer() says, whatever the style would pick.
+    box.setEscapeButton(buttonOf(escapeAnswer(buttons)));
+    if (defaultAnswer)
+        if (QAbstractButton *b = box.button(buttonOf(*defaultAnswer)))
+            box.setDefaultButton(qobject_cast<QPushButton *>(b));
     const int r = [&] {
         NormalPointer normal(*this);
         return box.exec();
@@ -83,17 +151,43 @@ Prompt::Answer QtPrompt::message(const QString &text, const QString &title, Icon
         return Answer::No;
     case QMessageBox::Retry:
         return Answer::Retry;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
     default:
-        return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+        return escapeAnswer(buttons);
     }
 }
 
 QString QtPrompt::input(const QString &text, const QString &title, const QString &defaultText)
 {
+    QInputDialog dialog(parent_);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(text);
+    dialog.setTextValue(defaultText);
+    dialog.setInputMode(QInputDialog::TextInput);
+    // Wide enough for its title beside the frame's buttons, so that the title
+    // reads whole ("Latitude Center", not "Latitu...Center"). The dialog's
+    // layout sets its least size from its controls, so the box is widened.
+    if (auto *box = dialog.findChild<QLineEdit *>())
+        box->setMinimumWidth(TitleWidth(dialog, title));
+    // Not resizable, as a message box is: no resize strip at its foot.
+    FixedSizeOnShow fixedSize;
+    dialog.installEventFilter(&fixedSize);
     NormalPointer normal(*this);
-    bool ok = false;
-    const QString s = QInputDialog::getText(parent_, title, text, QLineEdit::Normal, defaultText, &ok);
-    return ok ? s : QString();
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.textValue();
+}
+
+int TitleWidth(const QWidget &window, const QString &title)
+{
+    // Window frames draw titles in a bold face of about the program's size;
+    // the frame's icon and its three buttons take room beside it.
+    QFont font = window.font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int em = metrics.horizontalAdvance(QLatin1Char('M'));
+    return metrics.horizontalAdvance(title) * 11 / 10 + em * 12;
 }
 
 QString QtPrompt::openFile(const QString &title, const QString &filter, const QString &folder)

@@ -288,35 +288,80 @@ void paintGridLines(QPainter &painter, const Mapping &map, const ChartModel &m, 
     }
 }
 
-// A line of longitude is labelled just inside the top edge, a line of
-// latitude just inside the left edge; a label that would overprint another
-// (in the top-left corner, where they meet) moves along its line.
-void paintGridLabels(QPainter &painter, const Mapping &map, const ChartModel &m, const QRectF &target, double scale,
-                     LabelSpace &space)
+// The grid's labels where PlaceGridLabels puts them, each then kept free of
+// the ring and site labels; one that would lie on the centre mark is left out.
+void paintGridLabels(QPainter &painter, const ChartModel &m, const QRectF &target, double scale, LabelSpace &space)
 {
     painter.setFont(chartFont(painter, 7));
     painter.setPen(Qt::black);
-    const QFontMetricsF fm(painter.font(), painter.device());
+    for (const GridLabel &label : PlaceGridLabels(m, target, QFontMetricsF(painter.font(), painter.device()), scale)) {
+        if (!space.free(label.rect))
+            continue;
+        space.take(label.rect);
+        painter.drawText(label.baseline, label.text);
+    }
+}
+
+} // namespace
+
+std::vector<GridLabel> PlaceGridLabels(const ChartModel &m, const QRectF &target, const QFontMetricsF &fm, double scale)
+{
+    const Mapping map(m, target);
     const double gap = 2 * scale;
-    for (const GridLine &g : m.gridLines()) {
-        const double w = fm.horizontalAdvance(g.label);
-        QPointF at, step;
-        if (g.vertical) {
-            at = QPointF(map.chart(QPointF(g.at, 0)).x() + gap, target.top() + gap + fm.ascent());
-            step = QPointF(0, fm.lineSpacing());
-        } else {
-            at = QPointF(target.left() + gap, map.chart(QPointF(0, g.at)).y() - gap - fm.descent());
-            step = QPointF(w + 3 * gap, 0);
-        }
-        for (int k = 0; k < 4; ++k) {
-            const QPointF p = at + step * k;
-            if (space.place({textBox(p, w, fm)})) {
-                painter.drawText(p, g.label);
-                break;
+    std::vector<GridLabel> placed;
+    auto taken = [&](const QRectF &r) -> const GridLabel * {
+        for (const GridLabel &l : placed)
+            if (l.rect.intersects(r))
+                return &l;
+        return nullptr;
+    };
+    // The longitudes' labels first: they have the top edge to themselves.
+    const std::vector<GridLine> lines = m.gridLines();
+    for (bool vertical : {true, false}) {
+        for (const GridLine &g : lines) {
+            if (g.vertical != vertical)
+                continue;
+            const double w = fm.horizontalAdvance(g.label);
+            QList<QPointF> baselines;
+            if (vertical) {
+                const double x = map.chart(QPointF(g.at, 0)).x();
+                baselines << QPointF(x + gap, target.top() + gap + fm.ascent());
+            } else {
+                const double y = map.chart(QPointF(0, g.at)).y();
+                baselines << QPointF(target.left() + gap, y - gap)
+                          << QPointF(target.left() + gap, y + gap + fm.ascent());
+            }
+            // A latitude's label below its line steps down past a label in its
+            // way while it stays next to the line, else moves along the line.
+            bool done = false;
+            for (int i = 0; i < baselines.size() && !done; ++i) {
+                QPointF b = baselines[i];
+                const bool below = i == 1;
+                QRectF r(b.x(), b.y() - fm.ascent(), w, fm.ascent() + fm.descent());
+                const double lowest = b.y() + fm.height();
+                while (!done && target.contains(r)) {
+                    const GridLabel *other = taken(r);
+                    if (!other) {
+                        placed.push_back({g.label, b, r});
+                        done = true;
+                    } else if (vertical) {
+                        break;
+                    } else if (below && other->rect.bottom() + gap + fm.ascent() <= lowest &&
+                               other->rect.bottom() + gap + fm.ascent() > b.y()) {
+                        b.setY(other->rect.bottom() + gap + fm.ascent());
+                        r.moveTop(b.y() - fm.ascent());
+                    } else {
+                        b.setX(other->rect.right() + gap);
+                        r.moveLeft(b.x());
+                    }
+                }
             }
         }
     }
+    return placed;
 }
+
+namespace {
 
 void paintCentre(QPainter &painter, const Mapping &map, const ChartModel &m, double scale, LabelSpace &space)
 {
@@ -567,7 +612,7 @@ void paintOverlay(QPainter &painter, const Mapping &map, const ChartModel &model
         paintGridLines(painter, map, model, target, scale);
     paintCentre(painter, map, model, scale, space);
     if (model.grid)
-        paintGridLabels(painter, map, model, target, scale, space);
+        paintGridLabels(painter, model, target, scale, space);
     // The sites' labels before the rings': a ring's distance gives way to a site.
     paintSites(painter, map, model, scale, space);
     if (model.rings)

@@ -3,8 +3,11 @@
 #include "plot/chart_model.h"
 #include "plot/coastline.h"
 
+#include <QFontMetricsF>
 #include <QRectF>
 #include <QStringList>
+
+#include <vector>
 
 class QPainter;
 
@@ -18,6 +21,22 @@ namespace kelpo::plot {
 // drawn outside it. Line widths and letters are sized for the device's
 // resolution, so a printout looks like the screen.
 void PaintChart(QPainter &painter, const QRectF &target, const ChartModel &model, const Coastline *coast);
+
+// A grid line's label where the chart draws it: its text from the baseline
+// point, inside its rectangle.
+struct GridLabel {
+    QString text;
+    QPointF baseline;
+    QRectF rect;
+};
+// Where the grid's labels go on the target for letters of the given metrics:
+// each longitude's at the top right of its line, each latitude's at the left
+// above its line, or below it where that place is outside the chart, moved
+// along the line past labels in its way (a latitude line close to the top
+// meets the longitudes' labels there). A label that finds no free place inside
+// the target is left out, so that none overlap.
+std::vector<GridLabel> PlaceGridLabels(const ChartModel &model, const QRectF &target, const QFontMetricsF &metrics,
+                                       double scale);
 
 // The chart colours, for the pictures' tests.
 inline constexpr unsigned kCoastColour = 0xff0000ff; // blue

@@ -1,6 +1,7 @@
 #include "plot/plot_window.h"
 
 #include "platform/error.h"
+#include "platform/help_window.h"
 #include "platform/number_text.h"
 #include "plot/chart_painter.h"
 #include "plot/coastline_choice.h"
@@ -224,8 +225,7 @@ PlotWindow::PlotWindow(const Context &ctx, ChartModel model, QWidget *parent)
         if (AskIncrements(ctx_.prompt, model_))
             redraw();
     });
-    connect(buttons_[Help], &QToolButton::clicked, this,
-            [this] { NotYetAvailable(ctx_.prompt, QStringLiteral("Help")); });
+    connect(buttons_[Help], &QToolButton::clicked, this, [this] { showHelp(this, HelpTopic::PlotTool, this); });
     connect(buttons_[Print], &QToolButton::clicked, this, &PlotWindow::printChart);
     connect(surface_, &ChartSurface::viewChanged, this, [this] { status_->setText(statusText()); });
     connect(surface_, &ChartSurface::centreClicked, this, &PlotWindow::askNewCenter);

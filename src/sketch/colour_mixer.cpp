@@ -16,6 +16,8 @@ ColourMixer::ColourMixer(const QColor &start, QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmRGB"));
     setWindowTitle(QStringLiteral("Custom Colors"));
     auto *grid = new QGridLayout(this);
+    // A dialog of fixed contents: not resizable, so no frame grows a resize strip at its foot.
+    grid->setSizeConstraint(QLayout::SetFixedSize);
     static const char *const names[] = {"Red", "Green", "Blue"};
     const int values[] = {start.red(), start.green(), start.blue()};
     for (int i = 0; i < 3; ++i) {

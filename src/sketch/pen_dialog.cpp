@@ -44,6 +44,8 @@ PenDialog::PenDialog(int width, int style, int brush, QWidget *parent) : QDialog
     setObjectName(QStringLiteral("GetValueFrm"));
     setWindowTitle(QStringLiteral("PEN"));
     auto *v = new QVBoxLayout(this);
+    // A dialog of fixed contents: not resizable, so no frame grows a resize strip at its foot.
+    v->setSizeConstraint(QLayout::SetFixedSize);
 
     auto *row = new QHBoxLayout;
     auto *label = new QLabel(QStringLiteral("Pixels:"), this);

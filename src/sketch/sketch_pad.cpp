@@ -61,10 +61,15 @@ bool SketchPad::close()
     if (!model_.modified())
         return true;
     ctx_.prompt.beep();
-    const auto answer =
-        ctx_.prompt.message(QStringLiteral("Save changes before closing?"), QStringLiteral("Save Record?"),
-                            Prompt::Icon::Question, Prompt::Buttons::YesNo);
-    return answer != Prompt::Answer::Yes || save();
+    switch (ctx_.prompt.message(QStringLiteral("Save changes before closing?"), QStringLiteral("Save Record?"),
+                                Prompt::Icon::Question, Prompt::Buttons::YesNoCancel)) {
+    case Prompt::Answer::Yes:
+        return save();
+    case Prompt::Answer::No:
+        return true;
+    default:
+        return false; // Cancel and Esc: the pad stays open with the drawing
+    }
 }
 
 QImage SketchPad::rotate()

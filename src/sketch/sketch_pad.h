@@ -33,8 +33,9 @@ class SketchPad {
     // Save: the picture into the site's Page field as PNG; false after the
     // "Save Error" message when it could not be stored.
     bool save();
-    // Close: a modified picture asks "Save changes before closing?"; Yes saves.
-    // False when the window should stay open (the save failed).
+    // Close: a modified picture asks "Save changes before closing?"; Yes
+    // saves, No drops the drawing. False when the window should stay open
+    // (Cancel, Esc, or the save failed).
     bool close();
     // Image > Rotate: asks for the angle and turns the marked area; returns
     // the turned part (for the clipboard), null when nothing was turned.

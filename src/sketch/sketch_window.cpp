@@ -1,5 +1,6 @@
 #include "sketch/sketch_window.h"
 
+#include "platform/help_window.h"
 #include "platform/prompt.h"
 #include "sketch/colour_mixer.h"
 #include "sketch/pen_dialog.h"
@@ -548,7 +549,7 @@ void SketchWindow::buildMenus()
     help->setObjectName(QStringLiteral("menu_Help"));
     auto *contents = addItem(help, QStringLiteral("mnu_Help_Contents"), QStringLiteral("&Help Contents"));
     auto *about = addItem(help, QStringLiteral("mnu_Help_About"), QStringLiteral("&About Sketch"));
-    connect(contents, &QAction::triggered, this, [this] { NotYetAvailable(prompt_, QStringLiteral("Help")); });
+    connect(contents, &QAction::triggered, this, [this] { showHelp(this, HelpTopic::SketchPad, this); });
     connect(about, &QAction::triggered, this, [this] {
         QMessageBox::about(this, QStringLiteral("About Sketch"),
                            QStringLiteral("<b>%1</b><br>The sketch pad of Kelpo: a hand-drawn picture for each site.")

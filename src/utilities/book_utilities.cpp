@@ -163,7 +163,7 @@ void BookUtilities::BackupSiteFile()
     const auto answer = prompt.message(lines({QStringLiteral("This action will make backup copies of"),
                                               QStringLiteral("a site file to the default data location +"),
                                               QStringLiteral("'\\back'.  It may take a while to complete."),
-                                              QStringLiteral("Do you wish to contine?")}),
+                                              QStringLiteral("Do you wish to continue?")}),
                                        QStringLiteral("Backup Data"), Prompt::Icon::Question, Prompt::Buttons::YesNo);
     if (answer == Prompt::Answer::Yes) {
         const QString path =

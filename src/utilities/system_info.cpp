@@ -17,7 +17,8 @@
 namespace kelpo {
 namespace {
 
-QString amount(const std::optional<qint64> &bytes) { return bytes ? FormatThousands(*bytes) : QString(); }
+// A figure in bytes with its thousands marked; none (a machine without swap) is 0.
+QString amount(qint64 bytes) { return bytes == 0 ? QStringLiteral("0") : FormatThousands(bytes); }
 
 } // namespace
 
@@ -77,24 +78,28 @@ QStringList SystemResourcesLines(const SystemFacts &f)
 {
     // 15 twips per pixel is 96 pixels per inch: the classic "Small Fonts" screen.
     const bool largeFonts = std::lround(f.dotsPerInch) != 96;
-    return {
-        QStringLiteral("Total physical memory: ") + amount(f.totalPhysical),
-        QStringLiteral("Available physical memory: ") + amount(f.availablePhysical),
-        QStringLiteral("Total Paging Space: ") + amount(f.totalPaging),
-        QStringLiteral("Available Paging Space: ") + amount(f.availablePaging),
-        QStringLiteral("Total Virtual Memory: ") + amount(f.totalVirtual),
-        QStringLiteral("Available Virtual Memory: ") + amount(f.availableVirtual),
-        QStringLiteral("Free Disk Space: ") + amount(f.freeDiskSpace),
-        QStringLiteral("Dos Version: ") + f.kernelVersion,
-        QStringLiteral("Windows Version: ") + f.osVersion,
-        QStringLiteral("Screen Resolution = %1x%2").arg(f.screenWidth).arg(f.screenHeight),
-        largeFonts ? QStringLiteral("Large Fonts") : QStringLiteral("Small Fonts"),
-        QStringLiteral("Qt Version ") + f.qtVersion,
-        QStringLiteral("SQLite Engine Version ") + f.sqliteVersion,
-        QStringLiteral("Application:"),
-        QStringLiteral("Path=") + f.programFolder,
-        QStringLiteral("Data File=") + f.bookPath,
+    // A figure the system does not give leaves its line out.
+    QStringList lines;
+    const std::pair<const char *, const std::optional<qint64> &> figures[] = {
+        {"Total physical memory: ", f.totalPhysical}, {"Available physical memory: ", f.availablePhysical},
+        {"Total Paging Space: ", f.totalPaging},      {"Available Paging Space: ", f.availablePaging},
+        {"Total Virtual Memory: ", f.totalVirtual},   {"Available Virtual Memory: ", f.availableVirtual},
+        {"Free Disk Space: ", f.freeDiskSpace},
     };
+    for (const auto &[label, value] : figures)
+        if (value)
+            lines << QLatin1String(label) + amount(*value);
+    return lines + QStringList{
+                       QStringLiteral("Dos Version: ") + f.kernelVersion,
+                       QStringLiteral("Windows Version: ") + f.osVersion,
+                       QStringLiteral("Screen Resolution = %1x%2").arg(f.screenWidth).arg(f.screenHeight),
+                       largeFonts ? QStringLiteral("Large Fonts") : QStringLiteral("Small Fonts"),
+                       QStringLiteral("Qt Version ") + f.qtVersion,
+                       QStringLiteral("SQLite Engine Version ") + f.sqliteVersion,
+                       QStringLiteral("Application:"),
+                       QStringLiteral("Path=") + f.programFolder,
+                       QStringLiteral("Data File=") + f.bookPath,
+                   };
 }
 
 } // namespace kelpo

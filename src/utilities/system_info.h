@@ -38,7 +38,8 @@ inline const QString kSystemResourcesTitle = QStringLiteral("System Resources");
 SystemFacts GatherSystemFacts(const QString &bookPath, int screenWidth, int screenHeight, double dotsPerInch);
 // Reads a /proc/meminfo text: total and available RAM and swap, in bytes.
 void ReadMemInfo(const QString &text, SystemFacts &facts);
-// The lines of the message, in order.
+// The lines of the message, in order; a figure left unset has no line, and
+// none of something (no swap) reads 0.
 QStringList SystemResourcesLines(const SystemFacts &facts);
 
 } // namespace kelpo

@@ -108,7 +108,7 @@ bool WaypointExchange::askVersion(QString &version)
         return true;
     version =
         PcxVersionFromAnswer(ctx_.prompt.input(QStringLiteral("Enter the PCX Software version number"),
-                                               QStringLiteral("Verion Number Required"), QStringLiteral("5 2.09")));
+                                               QStringLiteral("Version Number Required"), QStringLiteral("5 2.09")));
     if (version.isEmpty()) {
         cannotProceed();
         return false;
@@ -498,7 +498,7 @@ ImportOutcome WaypointExchange::addPoints(const std::function<PcxImportResult(co
         if (std::optional<ImportOutcome> outcome = unread())
             return *outcome;
     ctx_.wait.setLine(kRecordsProcessed + QString::number(result.added));
-    return imported(QStringLiteral("Loaded ") + SignedNumberText(double(result.added)) + loadedSuffix, result.added,
+    return imported(QStringLiteral("Loaded ") + QString::number(result.added) + loadedSuffix, result.added,
                     result.groupingsAdded);
 }
 

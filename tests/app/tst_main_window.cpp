@@ -11,6 +11,7 @@
 #include "notebook/site_editor.h"
 #include "notebook/site_page.h"
 #include "notebook/symbol_toolbox.h"
+#include "platform/help_window.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
 #include "platform/wait.h"
@@ -30,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -197,12 +199,8 @@ class TestMainWindow : public QObject {
     {
         QTest::addColumn<QString>("control"); // a menu item or a button of the notebook
         QTest::addColumn<QString>("feature");
-        QTest::newRow("help contents") << "mnu_Help_Contents"
-                                       << "Help";
         QTest::newRow("tutorial") << "mnu_Help_Tutorial"
                                   << "The tutorial";
-        QTest::newRow("help button") << "btnBar(1)"
-                                     << "Help";
     }
     void unbuiltFeatureSaysSo()
     {
@@ -223,6 +221,50 @@ class TestMainWindow : public QObject {
         QCOMPARE(shell.prompt.last().text, feature + " is not available in this version of Kelpo yet.");
         QCOMPARE(shell.prompt.last().title, QString("Not Available Yet"));
         QCOMPARE(shell.prompt.last().icon, Prompt::Icon::Information);
+    }
+
+    // Help > Help Contents lists the built-in pages; the notebook's [?] button
+    // and F1 show the page of what is shown, with its controls' tooltips.
+    void helpPages()
+    {
+        Program shell;
+        shell.settle();
+        shell.prompt.clear();
+        shell.window->item("mnu_Help_Contents")->trigger();
+        HelpWindow *help = HelpWindow::current();
+        QVERIFY(help && help->isVisible());
+        QCOMPARE(help->topic(), HelpTopic::Contents);
+        QVERIFY(help->browser()->toPlainText().contains("Fish/Dive Log"));
+        emit help->browser()->anchorClicked(QUrl(helpLink(HelpTopic::TocPage9)));
+        QCOMPARE(help->topic(), HelpTopic::TocPage9);
+
+        shell.notebook()->controller().SelectTab(1);
+        shell.settle();
+        shell.window->findChild<QAbstractButton *>("btnBar(1)")->click();
+        QCOMPARE(HelpWindow::current()->topic(), HelpTopic::SitePage);
+        QString text = HelpWindow::current()->browser()->toPlainText();
+        QVERIFY(text.contains("The site page"));
+        QVERIFY(text.contains("Region (Required)"));
+        QVERIFY(text.contains("Move to next"));
+
+        shell.notebook()->controller().ShowTocSpread(5);
+        shell.settle();
+        QApplication::setActiveWindow(shell.window.get());
+        QTest::keyClick(shell.window.get(), Qt::Key_F1);
+        QCOMPARE(HelpWindow::current()->topic(), HelpTopic::TocPage9);
+        text = HelpWindow::current()->browser()->toPlainText();
+        QVERIFY(text.contains("Select or type a Region item."));
+        QVERIFY(!text.contains("Region (Required)"));
+        QVERIFY(shell.prompt.shown.isEmpty());
+        HelpWindow::current()->close();
+
+        // Every window has its page by its name; F1 in a window without one shows the list.
+        QCOMPARE(helpTopicOfWindow("frmLog"), HelpTopic::LogBook);
+        QCOMPARE(helpTopicOfWindow("frmPreview"), HelpTopic::PlotTool);
+        QCOMPARE(helpTopicOfWindow("frmSketch"), HelpTopic::SketchPad);
+        QCOMPARE(helpTopicOfWindow("QMessageBox"), HelpTopic::Contents);
+        for (int i = 0; i < kHelpTopicCount; ++i)
+            QVERIFY(!helpText(HelpTopic(i)).body.isEmpty());
     }
 
     // The plotting tool opens from the site page's Plot button and from the
@@ -323,7 +365,7 @@ class TestMainWindow : public QObject {
         const qint64 shown = nb.pages().currentId();
         shell.prompt.files << wpt;
         shell.window->item("mnu_Tools_IGarWay")->trigger();
-        QCOMPARE(shell.prompt.last().text, QString("Loaded  3 waypoints into Import tab!"));
+        QCOMPARE(shell.prompt.last().text, QString("Loaded 3 waypoints into Import tab!"));
         QVERIFY(nb.onSitePage());
         QCOMPARE(nb.pages().records().count(), 6);
         QCOMPARE(nb.pages().currentId(), shown);
@@ -448,13 +490,13 @@ class TestMainWindow : public QObject {
         auto *file = window.findChild<QMenu *>("mnu_File");
         QVERIFY(file);
         QCOMPARE(captions(file), QStringList({"&New", "&Open", "Save &As", "&Close", "-", "&Print", "Printer Se&tup",
-                                              "-", "E&xit (Alt+F4)", "-", p.session.bookPath()}));
+                                              "-", "E&xit", "-", p.session.bookPath()}));
         QCOMPARE(captions(window.findChild<QMenu *>("mnu_File_Print")),
                  QStringList({"A Site &Page", "A &Tab's Sites", "Notebook &Sites", "&Duplicate Sites", "&Region Counts",
                               "Print Chart/Tab"}));
         QCOMPARE(captions(window.findChild<QMenu *>("mnu_Edit")),
                  QStringList({"&Undo", "-", "Cu&t", "&Copy", "&Paste", "De&lete", "-", "&Add Tab Labels",
-                              "&Delete Tab Label", "&Refresh  Notebook"}));
+                              "&Delete Tab Label", "&Refresh Notebook"}));
         QCOMPARE(captions(window.findChild<QMenu *>("mnu_Tools_Export")), QStringList({"Garmin", "&GPX"}));
         QCOMPARE(captions(window.findChild<QMenu *>("mnu_Tools_EGarmin")), QStringList({"PCX5"}));
         QCOMPARE(captions(window.findChild<QMenu *>("mnu_Tools_EGarPCX5")),
@@ -466,7 +508,7 @@ class TestMainWindow : public QObject {
                  QStringList({"Waypoint", "Track", "Route"}));
         QCOMPARE(captions(window.findChild<QMenu *>("mnu_View_Flip")), QStringList({"&Fast", "&Medium", "&Slow"}));
         QCOMPARE(captions(window.findChild<QMenu *>("mnu_Help")),
-                 QStringList({"&Help Contents", "&Search Help", "Open &Tutorial", "-", "&About the Kelpo"}));
+                 QStringList({"&Help Contents", "&Search Help", "Open &Tutorial", "-", "&About Kelpo"}));
         QVERIFY(window.findChild<QAction *>("mnu_Tools_EGarWay"));
         QVERIFY(window.findChild<QAction *>("mnu_Tools_IGarRoute"));
         QVERIFY(window.findChild<QAction *>("mnu_Utilities_Dups")->isCheckable());

@@ -4,9 +4,14 @@
 #include "convert/converter_window.h"
 #include "convert/site_calculation.h"
 #include "convert/tab_conversion_window.h"
+#include "convert/td_conversion.h"
 #include "support/book_fixture.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -236,6 +241,29 @@ void TestConverter::tabPreview()
     refused.fromOthers.reset();
     refused.message = QStringLiteral("outside coverage");
     QCOMPARE(PreviewRow(refused).mid(4), QStringList({"", "", "outside coverage"}));
+    QCOMPARE(ConvertedSitesText(1), QString("1 site was given a calculated Lat/Lon."));
+    QCOMPARE(ConversionPreviewText(1, 1), QString("The site with TDs and no Lat/Lon gets a calculated Lat/Lon (Calc "
+                                                  "set). Check the distances from the tab's other sites before you "
+                                                  "convert."));
+    QVERIFY(ConversionPreviewText(1, 3).startsWith("1 of the 3 sites with TDs and no Lat/Lon gets a calculated"));
+    QVERIFY(ConversionPreviewText(2, 3).startsWith("2 of the 3 sites with TDs and no Lat/Lon get a calculated"));
+    QCOMPARE(ConvertedSitesText(3), QString("3 sites were given a calculated Lat/Lon."));
+
+    // Every column shows, the distances whole; a long reason wraps instead.
+    done.name = QStringLiteral("Liberty Ship Thomas Heyward");
+    refused.name = QStringLiteral("Hatteras Unnamed Hang");
+    refused.message = QStringLiteral("Hatteras Unnamed Hang lies outside the coverage of 9960-X-Y: its TDs would "
+                                     "not give a usable fix.");
+    TabConversionWindow window(QStringLiteral("Gulf - Panhandle"), {done, refused});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *table = window.findChild<QTableWidget *>("lstPreview");
+    QVERIFY(table);
+    QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(window.width() <= window.screen()->availableGeometry().width());
+    QHeaderView *header = table->horizontalHeader();
+    QVERIFY(header->sectionViewportPosition(5) + header->sectionSize(5) <= table->viewport()->width());
+    QVERIFY(header->sectionSize(5) >= header->sectionSizeHint(5));
 }
 
 void TestConverter::window()

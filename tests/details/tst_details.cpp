@@ -94,7 +94,7 @@ class TestDetails : public QObject {
 
     // Leaving a date box: a date shows in the boxes' form with its century, a
     // year alone becomes the first of January of it, anything else beeps and
-    // empties the box.
+    // stays as typed, for the user to put right.
     void leavingDateBox_data()
     {
         QTest::addColumn<QString>("typed");
@@ -114,14 +114,18 @@ class TestDetails : public QObject {
                                   << "06/10/1896" << 0;
         QTest::newRow("two-digit date") << "6/10/96"
                                         << "06/10/1996" << 0;
+        QTest::newRow("box form without slashes") << "03152003"
+                                                  << "03/15/2003" << 0;
         QTest::newRow("words") << "xyz"
-                               << "" << 1;
+                               << "xyz" << 1;
         QTest::newRow("no such day") << "2/30/1990"
-                                     << "" << 1;
+                                     << "2/30/1990" << 1;
+        QTest::newRow("no such day without slashes") << "02302003"
+                                                     << "02302003" << 1;
         QTest::newRow("year and more") << "1962.5"
-                                       << "" << 1;
+                                       << "1962.5" << 1;
         QTest::newRow("year nought") << "0000"
-                                     << "" << 1;
+                                     << "0000" << 1;
         QTest::newRow("blank") << "   "
                                << "" << 0;
     }
@@ -182,9 +186,8 @@ class TestDetails : public QObject {
         QCOMPARE(again.dateText(S::Built), QStringLiteral("01/01/1896"));
     }
 
-    // Edit: the changed boxes are stored in the site's one row; an invalid
-    // date left in its box keeps the column's value; an emptied date box and
-    // box clear theirs; clearing Need Research stores false.
+    // Edit: the changed boxes are stored in the site's one row; an emptied
+    // date box and box clear theirs; clearing Need Research stores false.
     void editsRow()
     {
         S details(fx->bookContext());
@@ -192,7 +195,6 @@ class TestDetails : public QObject {
         QVERIFY(!details.save()); // nothing changed: nothing to save
         details.setText(S::Cause, "Sunk as a target");
         details.setText(S::SiteData, "");
-        details.setDateText(S::Built, "not known"); // never left: still no date at the save
         details.setDateText(S::Lost, "");
         details.setResearch(false);
         QVERIFY(details.save());
@@ -205,6 +207,64 @@ class TestDetails : public QObject {
         QCOMPARE(stored(kBattleship, "Length").toDouble(), 350.0);
         QCOMPARE(stored(kBattleship, "Research").toInt(), 0);
         QCOMPARE(book().scalar("SELECT count(*) FROM Site").toInt(), 4);
+    }
+
+    // A date box holding no date, left or not, refuses the whole row as the
+    // log refuses an entry: a message, nothing written (the stored date stays),
+    // the boxes as typed; Save and Close's Yes alike.
+    void invalidDateRefusesRow_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("leave");
+        QTest::addColumn<bool>("viaClose");
+        QTest::addColumn<QString>("after"); // Salvaged afterwards
+        QTest::newRow("February 30, left") << "02/30/2003" << true << false << "2003-03-15";
+        QTest::newRow("February 30, not left") << "02/30/2003" << false << false << "2003-03-15";
+        QTest::newRow("February 30, close yes") << "02/30/2003" << true << true << "2003-03-15";
+        QTest::newRow("month 13") << "13/01/2003" << true << false << "2003-03-15";
+        QTest::newRow("words") << "xyz" << true << false << "2003-03-15";
+        QTest::newRow("no slashes, no such day") << "02302003" << true << false << "2003-03-15";
+        QTest::newRow("no slashes") << "03162003" << true << false << "2003-03-16";
+        QTest::newRow("no slashes, not left") << "03162003" << false << true << "2003-03-16";
+        QTest::newRow("emptied") << "" << true << false << "";
+    }
+    void invalidDateRefusesRow()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, leave);
+        QFETCH(bool, viaClose);
+        QFETCH(QString, after);
+        book().execute("UPDATE Site SET Salvaged = '2003-03-15' WHERE ID = ?", {kLiberty});
+        S details(fx->bookContext());
+        QVERIFY(details.open(kLiberty));
+        QCOMPARE(details.dateText(S::Salvaged), QStringLiteral("03/15/2003"));
+        details.setText(S::Cause, "Typed");
+        details.setDateText(S::Salvaged, typed);
+        if (leave)
+            details.leaveDate(S::Salvaged);
+        const bool refused = after == QLatin1String("2003-03-15");
+        fx->prompt.answers = {Answer::Yes};
+        QCOMPARE(viaClose ? details.close() : details.save(), !refused);
+        const QVariant salvaged = stored(kLiberty, "Salvaged");
+        QCOMPARE(salvaged.isNull() ? QString() : salvaged.toString(), after);
+        if (!refused) {
+            QCOMPARE(stored(kLiberty, "Cause").toString(), QStringLiteral("Typed"));
+            QVERIFY(!fx->prompt.sawTitle(QStringLiteral("Invalid Date")));
+            return;
+        }
+        QCOMPARE(fx->prompt.last().title, QStringLiteral("Invalid Date"));
+        QCOMPARE(fx->prompt.last().icon, Prompt::Icon::Warning);
+        QVERIFY(fx->prompt.last().text.contains(QStringLiteral("Salvaged date \"%1\"").arg(typed)));
+        QVERIFY(fx->prompt.last().text.endsWith(QStringLiteral("The structure details were not saved.")));
+        QCOMPARE(stored(kLiberty, "Cause").toString(), QStringLiteral("Reef program"));
+        QVERIFY(details.detailDirty());
+        QCOMPARE(details.refusedDate(), int(S::Salvaged));
+        QCOMPARE(details.dateText(S::Salvaged), typed);
+        QCOMPARE(details.text(S::Cause), QStringLiteral("Typed"));
+        // Put right, it saves.
+        details.setDateText(S::Salvaged, "3/20/2003");
+        QVERIFY(details.save());
+        QCOMPARE(stored(kLiberty, "Salvaged").toString(), QStringLiteral("2003-03-20"));
     }
 
     // Cancel: a stored row is read again; a new row empties its boxes and stays pending.
@@ -235,9 +295,10 @@ class TestDetails : public QObject {
         QCOMPARE(rows(kNoDetails), 0);
     }
 
-    // Closing with a pending change asks "Save changes before closing?"; Yes
-    // stores (an untouched new row too, as an empty row), No keeps the Book as
-    // it was. Closing clears AddMode and DetailDirty.
+    // Closing with a pending change asks "Save changes before closing?"
+    // (Yes/No/Cancel); Yes stores (an untouched new row too, as an empty row),
+    // No keeps the Book as it was, Cancel and Esc keep the window with what
+    // was typed. Closing clears AddMode and DetailDirty.
     void pendingChangeQuestion_data()
     {
         QTest::addColumn<qint64>("site");
@@ -247,9 +308,13 @@ class TestDetails : public QObject {
         QTest::addColumn<QString>("description"); // what the Book holds afterwards; "-" no row
         QTest::newRow("edit, yes") << kLiberty << true << Answer::Yes << true << "Typed";
         QTest::newRow("edit, no") << kLiberty << true << Answer::No << true << "Liberty ship, steel hull";
+        QTest::newRow("edit, cancel") << kLiberty << true << Answer::Cancel << true << "Liberty ship, steel hull";
+        QTest::newRow("edit, escape") << kLiberty << true << test::ScriptedPrompt::Escape << true
+                                      << "Liberty ship, steel hull";
         QTest::newRow("nothing changed") << kLiberty << false << Answer::Yes << false << "Liberty ship, steel hull";
         QTest::newRow("new row typed, yes") << kNoDetails << true << Answer::Yes << true << "Typed";
         QTest::newRow("new row typed, no") << kNoDetails << true << Answer::No << true << "-";
+        QTest::newRow("new row typed, escape") << kNoDetails << true << test::ScriptedPrompt::Escape << true << "-";
         QTest::newRow("new row untouched, yes") << kNoDetails << false << Answer::Yes << true << "";
         QTest::newRow("new row untouched, no") << kNoDetails << false << Answer::No << true << "-";
     }
@@ -265,17 +330,20 @@ class TestDetails : public QObject {
         if (type)
             details.setText(S::Description, "Typed");
         fx->prompt.answers = {answer};
-        QVERIFY(details.close());
+        const bool stays = asked && answer != Answer::Yes && answer != Answer::No;
+        QCOMPARE(details.close(), !stays);
         QCOMPARE(fx->prompt.shown.size(), asked ? 1 : 0);
         if (asked) {
             QCOMPARE(fx->prompt.last().text, QStringLiteral("Save changes before closing?"));
             QCOMPARE(fx->prompt.last().title, QStringLiteral("Save Record?"));
             QCOMPARE(fx->prompt.last().icon, Prompt::Icon::Question);
-            QCOMPARE(fx->prompt.last().buttons, Prompt::Buttons::YesNo);
+            QCOMPARE(fx->prompt.last().buttons, Prompt::Buttons::YesNoCancel);
             QCOMPARE(fx->prompt.beeps, 1);
         }
-        QVERIFY(!details.detailDirty());
-        QVERIFY(!fx->addMode);
+        QCOMPARE(details.detailDirty(), stays);
+        QCOMPARE(fx->addMode, stays && site == kNoDetails);
+        if (stays)
+            QCOMPARE(details.text(S::Description), QStringLiteral("Typed"));
         if (description == "-") {
             QCOMPARE(rows(site), 0);
         } else {
@@ -429,8 +497,11 @@ class TestDetails : public QObject {
         QTest::newRow("edit, yes") << "Charter captain" << Answer::Yes << "Typed";
         QTest::newRow("edit, no") << "Charter captain" << Answer::No
                                   << "Numbers shared by a local charter captain; not all checked.";
+        QTest::newRow("edit, cancel") << "Charter captain" << Answer::Cancel
+                                      << "Numbers shared by a local charter captain; not all checked.";
         QTest::newRow("add, yes") << "Harbor master" << Answer::Yes << "Typed";
         QTest::newRow("add, no") << "Harbor master" << Answer::No << "-";
+        QTest::newRow("add, escape") << "Harbor master" << test::ScriptedPrompt::Escape << "-";
     }
     void sourcePendingChangeQuestion()
     {
@@ -445,10 +516,16 @@ class TestDetails : public QObject {
             details.startAdd();
         details.setNotes("Typed");
         fx->prompt.answers = {answer};
-        QVERIFY(details.close());
+        const bool stays = answer != Answer::Yes && answer != Answer::No;
+        QCOMPARE(details.close(), !stays);
         QCOMPARE(fx->prompt.shown.size(), 1);
         QCOMPARE(fx->prompt.last().text, QStringLiteral("Save changes before closing?"));
         QCOMPARE(fx->prompt.last().title, QStringLiteral("Save Record?"));
+        QCOMPARE(fx->prompt.last().buttons, Prompt::Buttons::YesNoCancel);
+        if (stays) {
+            QVERIFY(details.dirty());
+            QCOMPARE(details.notesText(), QStringLiteral("Typed"));
+        }
         const QVariant stored = book().scalar("SELECT Notes FROM Source WHERE Source = ?", {site});
         QCOMPARE(stored.isValid() ? stored.toString() : QStringLiteral("-"), notes);
     }

@@ -131,8 +131,10 @@ class TestDetailsWindow : public QObject {
                 QCOMPARE(child(d, "btnCancel")->toolTip(), QStringLiteral("Cancel changes since last save"));
                 QCOMPARE(child(d, "btnClose")->toolTip(), QStringLiteral("Close Site Structure window"));
                 QVERIFY(!child(d, "btnSave")->isEnabled()); // nothing to save yet
-                // It reads on a small screen.
+                // It reads on a small screen, and keeps the size of its
+                // contents (a resizable one gets an empty resize strip at its foot).
                 QVERIFY(d->width() <= 1024 && d->height() <= 768);
+                QCOMPARE(d->minimumSize(), d->maximumSize());
                 child<QAbstractButton>(d, "btnClose")->click();
                 QVERIFY(!d->isVisible());
             });
@@ -164,17 +166,53 @@ class TestDetailsWindow : public QObject {
                     QCOMPARE(salvaged->text(), QStringLiteral("01/01/1962"));
                     auto *lost = child<QLineEdit>(d, "mskDates(2)");
                     lost->setFocus();
-                    lost->selectAll();
-                    QTest::keyClicks(lost, "xyz");
+                    QApplication::processEvents();
+                    QTest::keyClick(lost, Qt::Key_Delete); // entering selected it all
                     QTest::keyClick(lost, Qt::Key_Tab);
                     QCOMPARE(lost->text(), QString());
-                    QCOMPARE(p.prompt.beeps, 1);
+                    QCOMPARE(p.prompt.beeps, 0);
                     child<QAbstractButton>(d, "btnSave")->click();
                     QVERIFY(!d->isVisible());
                 });
         QCOMPARE(p.stored("SELECT Cause FROM Site WHERE ID = 4").toString(), QStringLiteral("Sunk as target"));
         QCOMPARE(p.stored("SELECT Salvaged FROM Site WHERE ID = 4").toString(), QStringLiteral("1962-01-01"));
         QCOMPARE(p.stored("SELECT Lost FROM Site WHERE ID = 4"), QVariant()); // the emptied box
+    }
+
+    // A date that is no date is refused on Save with a message: the window
+    // stays with what was typed, the focus in that box, and the Book keeps
+    // the date it had. Put right, Save stores it and closes.
+    void structureWindowRefusesInvalidDate_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("February 30") << "02/30/2003";
+        QTest::newRow("no slashes, no such day") << "02302003";
+    }
+    void structureWindowRefusesInvalidDate()
+    {
+        QFETCH(QString, typed);
+        Program p("UPDATE Site SET Salvaged = '2003-03-15' WHERE ID = 4;");
+        QVERIFY(p.notebook()->controller().turnToSite(4));
+        onModal([&] { p.pageButton("btnSite")->click(); },
+                [&](QDialog *d) {
+                    auto *salvaged = child<QLineEdit>(d, "mskDates(1)");
+                    QCOMPARE(salvaged->text(), QStringLiteral("03/15/2003"));
+                    salvaged->setFocus();
+                    QApplication::processEvents();
+                    QTest::keyClicks(salvaged, typed); // replaces the selected date
+                    QTest::mouseClick(child<QAbstractButton>(d, "btnSave"), Qt::LeftButton);
+                    QVERIFY(d->isVisible());
+                    QCOMPARE(p.prompt.last().title, QStringLiteral("Invalid Date"));
+                    QVERIFY(p.prompt.last().text.endsWith(QStringLiteral("The structure details were not saved.")));
+                    QCOMPARE(salvaged->text(), typed);
+                    QVERIFY(salvaged->hasFocus());
+                    QCOMPARE(p.stored("SELECT Salvaged FROM Site WHERE ID = 4").toString(),
+                             QStringLiteral("2003-03-15"));
+                    QTest::keyClicks(salvaged, "03162003");
+                    QTest::mouseClick(child<QAbstractButton>(d, "btnSave"), Qt::LeftButton);
+                    QVERIFY(!d->isVisible());
+                });
+        QCOMPARE(p.stored("SELECT Salvaged FROM Site WHERE ID = 4").toString(), QStringLiteral("2003-03-16"));
     }
 
     // Closing by Esc or the window's frame with a change asks first; No keeps

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QtTest>
 
 #include <memory>
@@ -23,6 +24,8 @@ QVariant logColumn(Database &db, qint64 id, const QString &col)
 {
     return db.scalar(QStringLiteral("SELECT \"%1\" FROM Log WHERE ID = ?").arg(col), {id});
 }
+
+constexpr int kNotAsked = -100;
 
 int count(Database &db, const QString &sql, const QVariantList &params = {}) { return db.scalar(sql, params).toInt(); }
 
@@ -206,8 +209,11 @@ class TestLogbook : public QObject {
             << 1 << "05"
             << "05" << t << QStringList{"2005-01-05", "08:30", "09:15", "00:40"} << "";
         QTest::newRow("one-digit minute") << 6 << "1"
-                                          << "2001" << QStringList{"8", "5", "9", "0", "1", "7"}
-                                          << QStringList{"2001-06-01", "08:05", "09:00", "01:07"} << "";
+                                          << "2001" << QStringList{"8", "5", "10", "0", "1", "7"}
+                                          << QStringList{"2001-06-01", "08:05", "10:00", "01:07"} << "";
+        QTest::newRow("bottom time the whole dive") << 6 << "1"
+                                                    << "2001" << QStringList{"8", "00", "8", "55", "0", "55"}
+                                                    << QStringList{"2001-06-01", "08:00", "08:55", "00:55"} << "";
         QTest::newRow("no bottom time") << 6 << "1"
                                         << "2001" << QStringList{"8", "5", "9", "0", "", ""}
                                         << QStringList{"2001-06-01", "08:05", "09:00", ""} << "";
@@ -215,26 +221,32 @@ class TestLogbook : public QObject {
                                           << "2001" << QStringList{"10", "00", "10", "00", "", ""}
                                           << QStringList{"2001-06-01", "10:00", "10:00", ""} << "";
         QTest::newRow("February 30") << 2 << "30"
-                                     << "2001" << t << QStringList() << "Date Ignored";
+                                     << "2001" << t << QStringList() << "Invalid Date";
         QTest::newRow("three-digit year") << 2 << "3"
-                                          << "199" << t << QStringList() << "Date Ignored";
+                                          << "199" << t << QStringList() << "Invalid Date";
         QTest::newRow("empty day") << 2 << ""
-                                   << "2001" << t << QStringList() << "Date Ignored";
+                                   << "2001" << t << QStringList() << "Invalid Date";
         QTest::newRow("start 25:70") << 6 << "1"
                                      << "2001" << QStringList{"25", "70", "26", "00", "", ""} << QStringList()
-                                     << "Start Time Ignored";
+                                     << "Invalid Start Time";
         QTest::newRow("end minute missing")
             << 6 << "1"
-            << "2001" << QStringList{"8", "00", "9", "", "", ""} << QStringList() << "End Time Ignored";
+            << "2001" << QStringList{"8", "00", "9", "", "", ""} << QStringList() << "Invalid End Time";
         QTest::newRow("end before start")
             << 6 << "1"
-            << "2001" << QStringList{"10", "00", "9", "30", "", ""} << QStringList() << "End Time Ignored";
+            << "2001" << QStringList{"10", "00", "9", "30", "", ""} << QStringList() << "Invalid End Time";
         QTest::newRow("bottom hour without minute")
             << 6 << "1"
-            << "2001" << QStringList{"8", "00", "9", "00", "5", ""} << QStringList() << "Bottom Time Ignored";
+            << "2001" << QStringList{"8", "00", "9", "00", "5", ""} << QStringList() << "Invalid Bottom Time";
         QTest::newRow("bottom 0:99") << 6 << "1"
                                      << "2001" << QStringList{"8", "00", "9", "00", "0", "99"} << QStringList()
-                                     << "Bottom Time Ignored";
+                                     << "Invalid Bottom Time";
+        QTest::newRow("bottom 1:30 in a 55-minute dive")
+            << 6 << "1"
+            << "2001" << QStringList{"8", "00", "8", "55", "1", "30"} << QStringList() << "Invalid Bottom Time";
+        QTest::newRow("bottom time with start and end alike")
+            << 6 << "1"
+            << "2001" << QStringList{"8", "00", "8", "00", "0", "20"} << QStringList() << "Invalid Bottom Time";
     }
 
     void store_dateAndTimeColumns()
@@ -256,6 +268,10 @@ class TestLogbook : public QObject {
         if (!saved) {
             QCOMPARE(prompt->last().title, refusal);
             QVERIFY(prompt->last().text.contains(QStringLiteral("not saved")));
+            if (QByteArray(QTest::currentDataTag()).startsWith("bottom 1:30"))
+                QVERIFY2(prompt->last().text.startsWith(QStringLiteral(
+                             "The Bottom Time (1:30) is longer than the dive (0:55, from 08:00 to 08:55).")),
+                         qPrintable(prompt->last().text));
             QCOMPARE(prompt->beeps, 1);
             QCOMPARE(ReadLogEntry(db(), id), before);
             QVERIFY(log->logDirty());
@@ -369,8 +385,8 @@ class TestLogbook : public QObject {
         QCOMPARE(logColumn(db(), 1, QStringLiteral("Buddy")).toString(), QStringLiteral("Mike R."));
     }
 
-    // First, prior, next and last; a move stores a changed entry first and
-    // stays when it cannot be stored; an untouched new entry is dropped.
+    // First, prior, next and last; a move from a changed entry asks first and
+    // stays when the entry cannot be stored; an untouched new entry is dropped.
     void moves_browseAndStore()
     {
         for (const char *buddy : {"B", "C"})
@@ -390,27 +406,169 @@ class TestLogbook : public QObject {
         QCOMPARE(l.text(L::Buddy), QStringLiteral("Mike R."));
         l.move(L::Move::Prior);
         QCOMPARE(l.position(), 0);
-
-        // A changed entry is stored on the way.
-        l.setText(L::Tackle, QStringLiteral("Jig"));
-        l.move(L::Move::Next);
-        QCOMPARE(l.position(), 1);
-        QCOMPARE(logColumn(db(), 1, QStringLiteral("Tackle")).toString(), QStringLiteral("Jig"));
+        QVERIFY(prompt->shown.isEmpty());
 
         // One that cannot be stored keeps the window on it.
         l.setBox(L::EndHour, QStringLiteral("07"));
+        prompt->answers = {Answer::Yes};
         l.move(L::Move::Last);
-        QCOMPARE(prompt->last().title, QStringLiteral("End Time Ignored"));
-        QCOMPARE(l.position(), 1);
+        QCOMPARE(prompt->last().title, QStringLiteral("Invalid End Time"));
+        QCOMPARE(l.position(), 0);
         QVERIFY(l.logDirty());
         l.cancel();
 
-        // An untouched new entry goes; Prior from it shows the last entry.
+        // An untouched new entry goes unasked; Prior from it shows the last entry.
+        prompt->clear();
         l.addOrSave();
         l.move(L::Move::Prior);
         QVERIFY(!l.pending());
         QCOMPARE(l.position(), 2);
         QCOMPARE(entries(1), 3);
+        QVERIFY(prompt->shown.isEmpty());
+    }
+
+    // Every way off a changed entry asks as Close does: Yes stores it, No
+    // drops the change (or the new entry), Cancel and Esc stay on it as typed.
+    void moves_askAboutChanges_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<int>("position"); // where the log is afterwards; -1 still on the new entry
+        QTest::addColumn<int>("entriesAfter");
+        QTest::addColumn<QString>("tackleStored"); // the first entry's Tackle
+
+        QTest::newRow("edit, yes") << false << Answer::Yes << 1 << 2 << "Jig";
+        QTest::newRow("edit, no") << false << Answer::No << 1 << 2 << "";
+        QTest::newRow("edit, cancel") << false << Answer::Cancel << 0 << 2 << "";
+        QTest::newRow("edit, esc") << false << test::ScriptedPrompt::Escape << 0 << 2 << "";
+        QTest::newRow("new entry, yes") << true << Answer::Yes << 2 << 3 << "";
+        QTest::newRow("new entry, no") << true << Answer::No << 1 << 2 << "";
+        QTest::newRow("new entry, esc") << true << test::ScriptedPrompt::Escape << -1 << 2 << "";
+    }
+    void moves_askAboutChanges()
+    {
+        QFETCH(bool, adding);
+        QFETCH(Answer, answer);
+        QFETCH(int, position);
+        QFETCH(int, entriesAfter);
+        QFETCH(QString, tackleStored);
+        PlainSql(fx->bookPath(), "UPDATE Log SET Tackle = NULL WHERE ID = 1; INSERT INTO Log (SiteID, Buddy, Date, "
+                                 "StartTime, EndTime) VALUES (1, 'B', '2001-01-01', '08:00', '09:00')");
+        fx->open(fx->bookPath());
+        LogController &l = openLog(1);
+        if (adding)
+            l.addOrSave(); // dated and timed as the first entry, so it comes second once stored
+        l.setText(L::Tackle, QStringLiteral("Jig"));
+        prompt->answers = {answer};
+        l.move(L::Move::Next);
+        QCOMPARE(prompt->shown.size(), 1);
+        QCOMPARE(prompt->last().title, QStringLiteral("Save Record?"));
+        QCOMPARE(prompt->last().text, QStringLiteral("Save changes before moving to another entry?"));
+        QCOMPARE(prompt->last().buttons, Prompt::Buttons::YesNoCancel);
+        QCOMPARE(l.position(), position);
+        QCOMPARE(entries(1), entriesAfter);
+        const QVariant tackle = logColumn(db(), 1, QStringLiteral("Tackle"));
+        QCOMPARE(tackle.isNull() ? QString() : tackle.toString(), tackleStored);
+        const bool stays = answer != Answer::Yes && answer != Answer::No;
+        QCOMPARE(l.pending(), stays);
+        QCOMPARE(fx->addMode, stays && adding);
+        if (stays)
+            QCOMPARE(l.text(L::Tackle), QStringLiteral("Jig"));
+    }
+
+    // The entries come in date order, whatever order they were added in and
+    // whatever form their dates are stored in; undated entries come last. A
+    // date changed or a new entry saved takes its place.
+    void entriesInDateOrder()
+    {
+        PlainSql(fx->bookPath(), "INSERT INTO Log (SiteID, Buddy, Date, StartTime, EndTime) VALUES "
+                                 "(1, 'undated', NULL, '07:00', '23:00'),"
+                                 "(1, 'afternoon', '1995-03-02', '14:00', '23:00'),"
+                                 "(1, 'older text', '3/2/95', '1899-12-30 09:00:00', '23:00'),"
+                                 "(1, 'last year', '2001-01-01', '08:00', '23:00');");
+        fx->open(fx->bookPath());
+        LogController &l = openLog(1);
+        QStringList buddies;
+        for (int i = 0; i < l.count(); ++i) {
+            l.move(i == 0 ? L::Move::First : L::Move::Next);
+            buddies << l.text(L::Buddy);
+        }
+        QCOMPARE(buddies, (QStringList{"older text", "afternoon", "Mike R.", "last year", "undated"}));
+
+        // The entry of 2001 moved back to 1990 comes first, and the log stays on it.
+        l.move(L::Move::Prior);
+        QCOMPARE(l.text(L::Buddy), QStringLiteral("last year"));
+        l.setYear(QStringLiteral("1990"));
+        QVERIFY(l.save());
+        QCOMPARE(l.position(), 0);
+        QCOMPARE(l.text(L::Buddy), QStringLiteral("last year"));
+        // A new entry of 1996 goes between 1995 and 1997.
+        l.addOrSave();
+        l.setYear(QStringLiteral("1996"));
+        l.setText(L::Buddy, QStringLiteral("new"));
+        QVERIFY(l.save());
+        QCOMPARE(l.position(), 3);
+        QCOMPARE(l.text(L::Buddy), QStringLiteral("new"));
+    }
+
+    // Delete asks, naming the entry by its stored date, with No as the
+    // default; Yes removes it and shows the next one (the one before when it
+    // was the last); deleting the only entry starts a new one.
+    void delete_asksAndRemoves_data()
+    {
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("yes") << Answer::Yes << true;
+        QTest::newRow("no") << Answer::No << false;
+        QTest::newRow("esc") << test::ScriptedPrompt::Escape << false;
+    }
+    void delete_asksAndRemoves()
+    {
+        QFETCH(Answer, answer);
+        QFETCH(bool, deleted);
+        PlainSql(fx->bookPath(), "INSERT INTO Log (SiteID, Buddy, Date, StartTime, EndTime) VALUES "
+                                 "(1, 'B', '2001-01-01', '08:00', '09:00'), (1, 'C', NULL, '08:00', '09:00')");
+        fx->open(fx->bookPath());
+        LogController &l = openLog(1);
+        QVERIFY(l.canDelete());
+        l.setBox(L::Day, QStringLiteral("20")); // the stored date is the one named
+        prompt->answers = {answer};
+        l.deleteEntry();
+        QCOMPARE(prompt->shown.size(), 1);
+        QCOMPARE(prompt->last().title, QStringLiteral("Delete Entry"));
+        QVERIFY2(prompt->last().text.startsWith(QStringLiteral("Delete the log entry of June 14, 1997?")),
+                 qPrintable(prompt->last().text));
+        QCOMPARE(prompt->last().buttons, Prompt::Buttons::YesNo);
+        QCOMPARE(prompt->last().defaultAnswer, std::optional<Answer>(Answer::No));
+        QCOMPARE(prompt->beeps, 1);
+        QCOMPARE(entries(1), deleted ? 2 : 3);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM Log WHERE ID = 1")), deleted ? 0 : 1);
+        if (!deleted) {
+            QCOMPARE(l.box(L::Day), QStringLiteral("20")); // still as typed
+            return;
+        }
+        QVERIFY(!l.pending());
+        QCOMPARE(l.count(), 2);
+        QCOMPARE(l.position(), 0);
+        QCOMPARE(l.text(L::Buddy), QStringLiteral("B"));
+
+        // The last one, undated: named so; the one before is shown.
+        l.move(L::Move::Last);
+        prompt->answers = {Answer::Yes};
+        l.deleteEntry();
+        QCOMPARE(prompt->last().text.section(QLatin1Char('\n'), 0, 0),
+                 QStringLiteral("Delete this log entry (it has no date)?"));
+        QCOMPARE(l.text(L::Buddy), QStringLiteral("B"));
+        // The only one: a new entry is ready, with nothing stored to cancel to.
+        prompt->answers = {Answer::Yes};
+        l.deleteEntry();
+        QCOMPARE(entries(1), 0);
+        QVERIFY(l.addMode());
+        QVERIFY(!l.cancelEnabled());
+        QVERIFY(!l.canDelete());
+        const int asked = prompt->shown.size();
+        l.deleteEntry(); // a new entry has nothing stored to delete
+        QCOMPARE(prompt->shown.size(), asked);
     }
 
     // ---------------------------------------------------------------- Close
@@ -419,7 +577,7 @@ class TestLogbook : public QObject {
     {
         QTest::addColumn<bool>("adding");
         QTest::addColumn<QString>("endHour");
-        QTest::addColumn<int>("answer"); // -1: not asked
+        QTest::addColumn<int>("answer"); // kNotAsked: no question
         QTest::addColumn<bool>("closes");
         QTest::addColumn<int>("entriesAfter");
         QTest::addColumn<QString>("buddyStored");
@@ -427,11 +585,15 @@ class TestLogbook : public QObject {
         QTest::newRow("edit, Yes saves") << false << "09" << int(Answer::Yes) << true << 1 << "Jo";
         QTest::newRow("edit, No drops") << false << "09" << int(Answer::No) << true << 1 << "Mike R.";
         QTest::newRow("edit, Cancel stays") << false << "09" << int(Answer::Cancel) << false << 1 << "Mike R.";
+        QTest::newRow("edit, Esc stays") << false << "09" << int(test::ScriptedPrompt::Escape) << false << 1
+                                         << "Mike R.";
+        QTest::newRow("new entry, Esc stays")
+            << true << "09" << int(test::ScriptedPrompt::Escape) << false << 1 << "Mike R.";
         QTest::newRow("edit, Yes but end before start stays")
             << false << "07" << int(Answer::Yes) << false << 1 << "Mike R.";
         QTest::newRow("new entry, Yes adds it") << true << "09" << int(Answer::Yes) << true << 2 << "Mike R.";
         QTest::newRow("new entry, No drops it") << true << "09" << int(Answer::No) << true << 1 << "Mike R.";
-        QTest::newRow("untouched new entry closes unasked") << true << "" << -1 << true << 1 << "Mike R.";
+        QTest::newRow("untouched new entry closes unasked") << true << "" << kNotAsked << true << 1 << "Mike R.";
     }
 
     void close_pendingChanges()
@@ -452,11 +614,11 @@ class TestLogbook : public QObject {
             l.setText(L::Tackle, QStringLiteral("Jig"));
             l.setBox(L::EndHour, endHour);
         }
-        if (answer >= 0)
+        if (answer != kNotAsked)
             prompt->answers << Answer(answer);
         QCOMPARE(l.close(), closes);
         const bool asked = prompt->sawTitle(QStringLiteral("Save Record?"));
-        QCOMPARE(asked, answer >= 0);
+        QCOMPARE(asked, answer != kNotAsked);
         if (asked) {
             QCOMPARE(prompt->shown.first().text, QStringLiteral("Save changes before closing?"));
             QCOMPARE(prompt->shown.first().icon, Prompt::Icon::Question);
@@ -629,6 +791,66 @@ class TestLogbook : public QObject {
         QCOMPARE(l.catchImage().size(), QSize(24, 16));
         l.leaveCatchPicker(QString());
         QVERIFY(l.catchImage().isNull());
+    }
+
+    // A camera photo is stored scaled down to at most 1024 pixels as JPEG, a
+    // see-through picture as PNG; either way far smaller than the file.
+    void catch_importedPictureStoredSmall_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("seeThrough");
+        QTest::addColumn<QSize>("stored");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("photo 2400x1600") << QSize(2400, 1600) << false << QSize(1024, 682) << QByteArray("jpeg");
+        QTest::newRow("upright photo 900x1800") << QSize(900, 1800) << false << QSize(512, 1024) << QByteArray("jpeg");
+        QTest::newRow("see-through 2000x500") << QSize(2000, 500) << true << QSize(1024, 256) << QByteArray("png");
+        QTest::newRow("small photo kept its size") << QSize(640, 480) << false << QSize(640, 480) << QByteArray("jpeg");
+    }
+    void catch_importedPictureStoredSmall()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, seeThrough);
+        QFETCH(QSize, stored);
+        QFETCH(QByteArray, format);
+        // A picture with the fine detail of a photo: noise over a gradient.
+        QImage picture(size, seeThrough ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        quint32 seed = 7;
+        for (int y = 0; y < picture.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+            for (int x = 0; x < picture.width(); ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                const int noise = int(seed >> 27);
+                line[x] = qRgba((x * 255 / size.width() + noise) & 0xFF, (y * 255 / size.height()) & 0xFF,
+                                (128 + noise) & 0xFF, seeThrough ? (x % 256) : 255);
+            }
+        }
+        QByteArray file;
+        QBuffer buffer(&file);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(picture.save(&buffer, seeThrough ? "PNG" : "JPEG", 95));
+        const QString path = fx->folder.file(QStringLiteral("photo.img"));
+        kelpo::test::WriteFile(path, file);
+
+        LogController &l = openLog(1);
+        l.chooseCatch(QStringLiteral("Amberjack"));
+        prompt->files << path;
+        l.importImage();
+        QVERIFY(prompt->shown.isEmpty());
+        QByteArray kept = CatchPicture(db(), QStringLiteral("Amberjack"));
+        QBuffer keptBuffer(&kept);
+        QCOMPARE(QImageReader(&keptBuffer).format(), format);
+        const QImage back = QImage::fromData(kept);
+        QCOMPARE(back.size(), stored);
+        QCOMPARE(back.hasAlphaChannel(), seeThrough);
+        QCOMPARE(l.catchImage().size(), stored);
+        if (size.width() > 1024 || size.height() > 1024)
+            QVERIFY2(kept.size() * 2 < file.size(),
+                     qPrintable(QStringLiteral("%1 of %2 bytes").arg(kept.size()).arg(file.size())));
+        // A picture stored full size by an earlier version still shows.
+        db().execute(QStringLiteral("UPDATE Catch SET Picture = ? WHERE Catch = 'Amberjack'"), {file});
+        LogController again(fx->bookContext(), 1);
+        again.open(fx->folder.copyShipped(kLogDatName));
+        QCOMPARE(again.catchImage().size(), size);
     }
 
     // ---------------------------------------------------------------- log.dat

@@ -119,32 +119,47 @@ void TestEntryKeys::acceptsText()
 void TestEntryKeys::checkPositionText_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("refused");
+    QTest::addColumn<int>("axis");
+    QTest::addColumn<QStringList>("refusal");
 
-    QTest::newRow("12 34.1.2") << "12 34.1.2" << true;
-    QTest::newRow("12.34.5") << "12.34.5" << true;
-    QTest::newRow("two periods together") << "2620..5" << true;
-    QTest::newRow("12 34.123") << "12 34.123" << false;
-    QTest::newRow("1234.123") << "1234.123" << false;
-    QTest::newRow("no period") << "2620" << false;
-    QTest::newRow("empty") << "" << false;
-    QTest::newRow("letters after the number") << "26 20.5N" << false;
-    QTest::newRow("no number") << "abc" << true;
-    QTest::newRow("letters before the number") << "abc 26 20.5N" << true;
-    QTest::newRow("hemisphere first") << "N2620.5" << true;
-    QTest::newRow("beyond 90 degrees") << "9999.9" << false;
+    const QStringList none;
+    const QStringList format{"Invalid data format. Use", "one of these formats:", "1234.123 or 12 34.123"};
+    const QStringList minutes{"The minutes of a position are below 60,",
+                              "written with two digits before the period:", "2605.5 or 26 05.5"};
+    const QStringList latitude{"A latitude lies between 0 and 90 degrees:", "degrees and minutes, such as",
+                               "2620.5 or 26 20.5"};
+    const QStringList longitude{"A longitude lies between 0 and 180 degrees:", "degrees and minutes, such as",
+                                "08156.5 or 81 56.5"};
+    const int lat = int(kelpo::geo::Axis::Latitude), lon = int(kelpo::geo::Axis::Longitude);
+
+    QTest::newRow("12 34.1.2") << "12 34.1.2" << lat << format;
+    QTest::newRow("12.34.5") << "12.34.5" << lat << format;
+    QTest::newRow("two periods together") << "2620..5" << lat << format;
+    QTest::newRow("12 34.123") << "12 34.123" << lat << none;
+    QTest::newRow("1234.123") << "1234.123" << lat << none;
+    QTest::newRow("no period") << "2620" << lat << none;
+    QTest::newRow("empty") << "" << lat << none;
+    QTest::newRow("letters after the number") << "26 20.5N" << lat << none;
+    QTest::newRow("no number") << "abc" << lat << format;
+    QTest::newRow("letters before the number") << "abc 26 20.5N" << lat << format;
+    QTest::newRow("hemisphere first") << "N2620.5" << lat << format;
+    QTest::newRow("degrees minutes seconds") << "25 8 32" << lat << format;
+    QTest::newRow("minutes of 75") << "95 75.000" << lat << minutes;
+    QTest::newRow("latitude beyond 90") << "9530" << lat << latitude;
+    QTest::newRow("longitude of 95 degrees") << "9530" << lon << none;
+    QTest::newRow("longitude beyond 180") << "18130.5" << lon << longitude;
 }
 
 void TestEntryKeys::checkPositionText()
 {
     QFETCH(QString, text);
-    QFETCH(bool, refused);
-    const PositionTextCheck check = kelpo::checkPositionText(text);
-    QCOMPARE(check.refused, refused);
-    if (refused) {
+    QFETCH(int, axis);
+    QFETCH(QStringList, refusal);
+    const PositionTextCheck check = kelpo::checkPositionText(text, kelpo::geo::Axis(axis));
+    QCOMPARE(check.refused, !refusal.isEmpty());
+    if (check.refused) {
         QCOMPARE(check.title, QString("Lat/Lon Input Error"));
-        QCOMPARE(check.lines,
-                 QStringList({"Invalid data format. Use", "one of these formats:", "1234.123 or 12 34.123"}));
+        QCOMPARE(check.lines, refusal);
         QCOMPARE(check.icon, kelpo::Prompt::Icon::Information);
     }
 }
@@ -152,11 +167,11 @@ void TestEntryKeys::checkPositionText()
 void TestEntryKeys::refusedTextIsShownWithBeep()
 {
     kelpo::test::ScriptedPrompt prompt;
-    QVERIFY(!refusePositionText(u"12 34.123", prompt));
+    QVERIFY(!refusePositionText(u"12 34.123", kelpo::geo::Axis::Latitude, prompt));
     QCOMPARE(prompt.beeps, 0);
     QVERIFY(prompt.shown.isEmpty());
 
-    QVERIFY(refusePositionText(u"12 34.1.2", prompt));
+    QVERIFY(refusePositionText(u"12 34.1.2", kelpo::geo::Axis::Latitude, prompt));
     QCOMPARE(prompt.beeps, 1);
     QCOMPARE(prompt.shown.size(), 1);
     QCOMPARE(prompt.last().title, QString("Lat/Lon Input Error"));

@@ -155,6 +155,86 @@ class TestGroupingMaintenance : public QObject {
         QVERIFY(!gm.modifyMode());
     }
 
+    // A modify that renames or merges groupings leaves one row per item in
+    // the lists, each Area under the Region its sites carry. A Region box
+    // left empty for the destination keeps the sites' Region.
+    void modifyRenames_data()
+    {
+        QTest::addColumn<QStringList>("source"); // Region, Area, Rating
+        QTest::addColumn<QStringList>("destination");
+        QTest::addColumn<QString>("areas");   // Categories: Area|Region, by Area
+        QTest::addColumn<QString>("regions"); // the Area table
+        QTest::addColumn<QString>("sites");   // each site's Region/Area, by ID
+        QTest::newRow("Area renamed, Region box empty")
+            << QStringList{"Gulf", "Wrecks", ""} << QStringList{"", "Artificial", ""}
+            << "Artificial|Gulf,Reefs|Gulf,Upper|Keys"
+            << "Gulf,Keys"
+            << "Gulf/Artificial,Gulf/Artificial,Gulf/Reefs,Keys/Upper";
+        QTest::newRow("Area renamed within its Region")
+            << QStringList{"Gulf", "Wrecks", ""} << QStringList{"Gulf", "Artificial", ""}
+            << "Artificial|Gulf,Reefs|Gulf,Upper|Keys"
+            << "Gulf,Keys"
+            << "Gulf/Artificial,Gulf/Artificial,Gulf/Reefs,Keys/Upper";
+        QTest::newRow("Area merged into another")
+            << QStringList{"Gulf", "Wrecks", ""} << QStringList{"", "Reefs", ""} << "Reefs|Gulf,Upper|Keys"
+            << "Gulf,Keys"
+            << "Gulf/Reefs,Gulf/Reefs,Gulf/Reefs,Keys/Upper";
+        QTest::newRow("Area spelled anew")
+            << QStringList{"Gulf", "Wrecks", ""} << QStringList{"", "WRECKS", ""} << "Reefs|Gulf,Upper|Keys,WRECKS|Gulf"
+            << "Gulf,Keys"
+            << "Gulf/WRECKS,Gulf/WRECKS,Gulf/Reefs,Keys/Upper";
+        QTest::newRow("Area moved to another Region")
+            << QStringList{"Gulf", "Wrecks", ""} << QStringList{"Keys", "Wrecks", ""}
+            << "Reefs|Gulf,Upper|Keys,Wrecks|Keys"
+            << "Gulf,Keys"
+            << "Keys/Wrecks,Keys/Wrecks,Gulf/Reefs,Keys/Upper";
+        QTest::newRow("Region renamed: its Areas follow")
+            << QStringList{"Keys", "", ""} << QStringList{"Florida Keys", "", ""}
+            << "Reefs|Gulf,Upper|Florida Keys,Wrecks|Gulf"
+            << "Florida Keys,Gulf"
+            << "Gulf/Wrecks,Gulf/Wrecks,Gulf/Reefs,Florida Keys/Upper";
+        QTest::newRow("source Area still carried by other sites")
+            << QStringList{"Gulf", "Wrecks", "Fair"} << QStringList{"", "Artificial", "Fair"}
+            << "Artificial|Gulf,Reefs|Gulf,Upper|Keys,Wrecks|Gulf"
+            << "Gulf,Keys"
+            << "Gulf/Wrecks,Gulf/Artificial,Gulf/Reefs,Keys/Upper";
+    }
+    void modifyRenames()
+    {
+        QFETCH(QStringList, source);
+        QFETCH(QStringList, destination);
+        QFETCH(QString, areas);
+        QFETCH(QString, regions);
+        QFETCH(QString, sites);
+        GM gm(fx->bookContext());
+        gm.modifyPressed();
+        gm.pickRegion(source[0]);
+        if (!source[1].isEmpty())
+            gm.pickArea(source[1]);
+        gm.items[GM::Rating] = source[2];
+        gm.modifyPressed(); // Pick
+        // The Area box lists the Areas of the Region the sites keep.
+        QCOMPARE(gm.areaListRegion(), source[0]);
+        if (!destination[0].isEmpty())
+            gm.typeRegion(destination[0]);
+        gm.items[GM::Area] = destination[1];
+        gm.items[GM::Rating] = destination[2];
+        prompt->answers << Prompt::Answer::Yes << Prompt::Answer::Ok;
+        gm.addPressed(); // Go
+        QCOMPARE(prompt->shown.first().title, QString("Modify Data"));
+        QVERIFY(prompt->shown.first().text.endsWith("Do you wish to continue?"));
+        QCOMPARE(db().scalar("SELECT group_concat(Category || '|' || ifnull(Area, ''), ',') FROM "
+                             "(SELECT * FROM Categories ORDER BY Category)")
+                     .toString(),
+                 areas);
+        QCOMPARE(db().scalar("SELECT group_concat(Area, ',') FROM (SELECT Area FROM Area ORDER BY Area)").toString(),
+                 regions);
+        QCOMPARE(db().scalar("SELECT group_concat(Area || '/' || ifnull(Category, ''), ',') FROM "
+                             "(SELECT * FROM Records ORDER BY ID)")
+                     .toString(),
+                 sites);
+    }
+
     void modifyRegionAwayRemovesItsRow()
     {
         GM gm(fx->bookContext());

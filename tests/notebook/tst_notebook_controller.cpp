@@ -340,20 +340,58 @@ class TestNotebookController : public QObject {
         }
     }
 
-    void emptyTabAfterRangeIsUnassigned()
+    // A search's "Range" tab sits before the Regions the strip showed; they
+    // still show their sites, which returns the strip to the Regions. A tab
+    // with no Region is still refused.
+    void regionTabsBesideRange_data()
     {
-        openBook("ABC", 3);
+        QTest::addColumn<QString>("regions");
+        QTest::addColumn<int>("scroll"); // strip arrows pressed before the search
+        QTest::addColumn<QString>("beside");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("shownAfter");
+        QTest::newRow("three Regions") << "ABC" << 0 << "RangeABC.." << 2 << "ABC..." << 1;
+        QTest::newRow("eight Regions") << "ABCDEFGH" << 0 << "RangeABCDE" << 5 << "CDEFGH" << 2;
+        QTest::newRow("scrolled strip") << "ABCDEFGH" << 2 << "RangeCDEFG" << 1 << "CDEFGH" << 0;
+    }
+    void regionTabsBesideRange()
+    {
+        QFETCH(QString, regions);
+        QFETCH(int, scroll);
+        QFETCH(QString, beside);
+        QFETCH(int, chosen);
+        QFETCH(QString, after);
+        QFETCH(int, shownAfter);
+        openBook(regions, 3);
         NotebookController nb(fx->bookContext());
         nb.activate();
+        for (int i = 0; i < scroll; ++i)
+            nb.scrollTabs(1);
         FieldChecks name{};
         name[11] = true;
         nb.showRange(Selection::Words("*site 1", name));
-        QCOMPARE(strip(nb), QString("Range....."));
+        QCOMPARE(strip(nb), beside);
+        QCOMPARE(nb.pages().count(), regions.size());
+        const QString region = nb.tabStrip().caption(chosen);
+        prompt->clear();
+        nb.SelectTab(chosen);
+        QVERIFY(prompt->shown.isEmpty());
+        QVERIFY(!nb.tabStrip().isRange());
+        QVERIFY(strip(nb).startsWith(after));
+        QCOMPARE(nb.tabStrip().shownTab(), shownAfter);
+        QCOMPARE(nb.selectedTabCaption(), region);
         QCOMPARE(nb.pages().count(), 3);
-        nb.SelectTab(3);
-        QCOMPARE(prompt->last().title, QString("Unassigned Tab"));
-        QCOMPARE(prompt->last().text, QString("Can't select an empty Tab. See\nTOC Page 9 to create new Tabs."));
-        QCOMPARE(nb.tabStrip().shownTab(), 0);
+        QCOMPARE(sitesOf(region), 3);
+
+        if (regions.size() < 5) {
+            nb.showRange(Selection::Words("*site 1", name));
+            nb.SelectTab(5);
+            QCOMPARE(prompt->last().title, QString("Unassigned Tab"));
+            QCOMPARE(prompt->last().text, QString("Can't select an empty Tab. See\nTOC Page 9 to create new Tabs."));
+            QCOMPARE(nb.tabStrip().shownTab(), 0);
+            QVERIFY(nb.tabStrip().isRange());
+        }
     }
 
     void gotoSite()
@@ -375,6 +413,47 @@ class TestNotebookController : public QObject {
         nb.GotoSite();
         QCOMPARE(prompt->beeps, beeps + 1);
         QCOMPARE(prompt->dialogTitles.first(), QString("Site Number/ID"));
+    }
+
+    // Sites that carry Regions and Areas the lists lack (a Book another tool
+    // wrote): the notebook offers to add them rather than call the Book empty.
+    void missingRegionsOffered_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("added") << true;
+        QTest::newRow("declined") << false;
+    }
+    void missingRegionsOffered()
+    {
+        QFETCH(bool, yes);
+        Database &db = fx->openShipped(book::kTemplateFile, "OTHER.MDB");
+        db.execScript("INSERT INTO Records (Name, Area, Category) VALUES ('a', 'Gulf', 'Wrecks'), ('b', 'gulf', "
+                      "'Wrecks'), ('c', 'Keys', 'Upper'), ('d', 'Gulf', 'Reefs'), ('e', 'Keys', 'Reefs'), "
+                      "('f', 'Keys', 'Reefs'), ('g', 'Listed', NULL);");
+        prompt->answers << (yes ? Prompt::Answer::Yes : Prompt::Answer::No);
+        NotebookController nb(fx->bookContext());
+        nb.activate();
+        QCOMPARE(prompt->shown.first().title, QString("Regions Missing"));
+        QCOMPARE(prompt->shown.first().text,
+                 QString("3 Regions that sites of this Book carry are\nmissing from its Region list: Gulf, Keys, "
+                         "Listed.\n"
+                         "3 Areas are missing from its Area list.\nAdd them to the lists, so that their tabs show?"));
+        QVERIFY(!prompt->sawTitle("Empty Notebook"));
+        if (yes) {
+            QCOMPARE(strip(nb), QString("GulfKeysListed..."));
+            QCOMPARE(db.scalar("SELECT group_concat(Category || '|' || Area, ',') FROM "
+                               "(SELECT * FROM Categories ORDER BY Category)")
+                         .toString(),
+                     QString("Reefs|Keys,Upper|Keys,Wrecks|Gulf"));
+        } else {
+            QCOMPARE(strip(nb), QString("......"));
+            QCOMPARE(db.scalar("SELECT count(*) FROM Area").toInt(), 0);
+            QCOMPARE(nb.spread(), 0); // the contents, whose lists come from the sites
+        }
+        // Asked once, at the first activation.
+        prompt->clear();
+        nb.activate();
+        QVERIFY(prompt->shown.isEmpty());
     }
 
     void emptyNotebookTurnsToPageNine()

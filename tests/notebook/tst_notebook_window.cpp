@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -292,6 +294,42 @@ class TestNotebookWindow : public QObject {
         QCOMPARE(strip->moreBefore(), 0);
     }
 
+    // With five Regions the sixth tab's place shows no tab: nothing is drawn
+    // there and a click there chooses nothing.
+    void noTabWithoutRegion()
+    {
+        test::BookFixture fx;
+        fx.openShipped(book::kSampleBook);
+        NotebookWindow window(fx.context(), fx.book());
+        window.resize(1024, 740);
+        window.show();
+        window.activate();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *strip = window.findChild<TabStripView *>("SSNotebook1");
+        QVERIFY(strip);
+        QCOMPARE(strip->caption(5), QString());
+        const QImage blank =
+            window.grab(QRect(strip->mapTo(&window, strip->tabRect(5).topLeft()), strip->tabRect(5).size())).toImage();
+        const QImage drawn =
+            window.grab(QRect(strip->mapTo(&window, strip->tabRect(4).topLeft()), strip->tabRect(4).size())).toImage();
+        auto colours = [](const QImage &image) {
+            QSet<QRgb> seen;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    seen.insert(image.pixel(x, y));
+            return seen.size();
+        };
+        QCOMPARE(colours(blank), 1);
+        QVERIFY(colours(drawn) > 1);
+        QSignalSpy clicked(strip, &TabStripView::tabClicked);
+        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(5).center());
+        QCOMPARE(clicked.size(), 0);
+        QVERIFY(fx.prompt.shown.isEmpty());
+        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(4).center());
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(window.controller().selectedTabCaption(), QString("Gulf - Southwest FL"));
+    }
+
     // Page 9's Area box lists the Areas of the Region in the Region box, whether
     // the Region was picked (again) or typed.
     void pageNineAreasFollowTheRegion()
@@ -320,11 +358,31 @@ class TestNotebookWindow : public QObject {
         };
         pick("Florida Keys");
         QCOMPARE(items(area), (QStringList{"Key Largo", "Key West", "Marathon"}));
+        // Picking an Area shows the Rating box; the buttons stay where they were.
+        auto *add = window.findChild<QPushButton *>("btnAdd(1)");
+        QApplication::processEvents();
+        const QRect addAt = add->geometry();
+        area->setCurrentIndex(2);
+        emit area->activated(2);
+        QApplication::processEvents();
+        QVERIFY(window.findChild<QComboBox *>("cboTSubCat")->isVisible());
+        QCOMPARE(add->geometry(), addAt);
         pick("Carolinas");
         QCOMPARE(items(area), (QStringList{"Cape Hatteras", "Morehead City"}));
         region->lineEdit()->selectAll();
         QTest::keyClicks(region->lineEdit(), "Gulf - Panhandle");
         QCOMPARE(items(area), (QStringList{"Destin", "Panama City", "Pensacola"}));
+        // Modify turns into Pick where it was; Add comes back as Go where it was.
+        auto *modify = window.findChild<QPushButton *>("btnModify");
+        const QRect modifyAt = modify->geometry();
+        modify->click();
+        QApplication::processEvents();
+        QCOMPARE(modify->text(), QString("&Pick"));
+        QCOMPARE(modify->geometry(), modifyAt);
+        modify->click();
+        QApplication::processEvents();
+        QVERIFY(add->isVisible() && !modify->isVisible());
+        QCOMPARE(add->geometry(), addAt);
     }
     // Leaving a site page whose field had the focus hands the focus to the
     // contents; that chooses no page-1 item and leaves the caption alone.

@@ -680,7 +680,7 @@ class TestSearches : public QObject {
         site({{"Name", "Tug"}, {"TD1", 13000.5}, {"TD2", 47000.5}, {"Depth", 30}, {"Distance", 4}});
         const qint64 apostrophe =
             site({{"Name", "Capt\u2018n Bob's [old] reef"}, {"TD1", 1}, {"Depth", 9}, {"Distance", 9}});
-        // Saved from its page without TDs: both are stored as 0.
+        // A site of an older Book saved without TDs holds 0 in both.
         const qint64 noTDs = site({{"Name", "Blank"}, {"TD1", 0}, {"TD2", 0}});
         FieldChecks all{};
         all[0] = true;
@@ -690,6 +690,8 @@ class TestSearches : public QObject {
         // The word is no number: the sites whose numbers are 0 do not come with it.
         QCOMPARE(found(r), (Ids{apostrophe, reef}));
         QCOMPARE(r.message.text, QString("2 Sites found and loaded to\nName box below on Page 3"));
+        r = kelpo::wordSearch(*db, "Tug", all);
+        QCOMPARE(r.message.text, QString("1 Site found and loaded to\nName box below on Page 3"));
         r = kelpo::wordSearch(*db, "*xyzzy*", all);
         QVERIFY(r.ran);
         QCOMPARE(r.message.text, QString("No matching records found."));

@@ -144,14 +144,25 @@ class TestSearchesFlow : public QObject {
         in.ranges[1] = "2";
         bolt(TocSearchState::RadiusSearch);
         QVERIFY(nb->onSitePage());
-        QCOMPARE(nb->tabStrip().captions()[0], QString("Range"));
-        for (int i = 1; i < NC::kTabs; ++i)
-            QCOMPARE(nb->tabStrip().captions()[size_t(i)], QString());
+        QCOMPARE(nb->tabStrip().captions(),
+                 (TabStrip::Captions{"Range", "Atlantic - Palm Beach", "Carolinas", "Florida Keys", "Gulf - Panhandle",
+                                     "Gulf - Southwest FL"}));
         QCOMPARE(shownIds(), QList<qint64>{9});
 
-        // An empty tab after a search is refused.
-        nb->SelectTab(1);
-        QCOMPARE(prompt->last().title, QString("Unassigned Tab"));
+        // The Regions beside the search's tab still show their sites, and the
+        // strip returns to the Regions.
+        prompt->clear();
+        nb->SelectTab(3);
+        QVERIFY(prompt->shown.isEmpty());
+        QCOMPARE(nb->selectedTabCaption(), QString("Florida Keys"));
+        QCOMPARE(nb->tabStrip().shownTab(), 2);
+        QCOMPARE(nb->tabStrip().captions()[0], QString("Atlantic - Palm Beach"));
+        QCOMPARE(shownIds(), (QList<qint64>{10, 11, 12, 13}));
+        bolt(TocSearchState::RadiusSearch); // on a site page: back to the contents
+        bolt(TocSearchState::RadiusSearch);
+        QCOMPARE(nb->tabStrip().captions()[0], QString("Range"));
+        nb->SelectTab(0);
+        QCOMPARE(shownIds(), QList<qint64>{9});
 
         // Equal start and end latitudes: the calculation error, then no sites; the tabs stay.
         nb->ReturnToToc();
@@ -243,7 +254,7 @@ class TestSearchesFlow : public QObject {
         QVERIFY(nb->searchState().alphaResetVisible());
         QCOMPARE(reset.count(), 1);
         QCOMPARE(nb->selectedTabCaption(), QString("C"));
-        QCOMPARE(shownIds(), (QList<qint64>{3, 13, 15}));
+        QCOMPARE(shownIds(), (QList<qint64>{3, 15, 13})); // Capt'n, Castor, Cayman
         QCOMPARE(nb->tabStrip().captions()[0], QString("C"));
         QCOMPARE(nb->tabStrip().captions()[1], QString("D"));
 
@@ -261,9 +272,14 @@ class TestSearchesFlow : public QObject {
         QVERIFY(!nb->searchState().alphaMode());
         QCOMPARE(nb->tabStrip().captions()[0], QString("Range"));
 
+        // A letter's sites come by name, in the Books' order of text: any
+        // case, leading blanks passed over.
         nb->ReturnToToc();
+        fx->book().execute("INSERT INTO Records (ID, Name, Area) VALUES (21, 'sand bar', 'Carolinas'), "
+                           "(22, '  Sea Buoy', 'Carolinas')");
         nb->clickLetter("S");
         QVERIFY(nb->searchState().alphaMode());
+        QCOMPARE(shownIds(), (QList<qint64>{21, 9, 22, 12, 11})); // sand, Sanibel, Sea, Sombrero, Spiegel
         nb->ReturnToToc();
         nb->resetAlphaMode();
         QVERIFY(!nb->searchState().alphaMode());
@@ -283,7 +299,7 @@ class TestSearchesFlow : public QObject {
         QCOMPARE(nb->tabStrip().rowsAfter(), 5); // eleven letters
         nb->SelectTab(1);
         QCOMPARE(nb->selectedTabCaption(), QString("C"));
-        QCOMPARE(shownIds(), (QList<qint64>{3, 13, 15}));
+        QCOMPARE(shownIds(), (QList<qint64>{3, 15, 13})); // Capt'n, Castor, Cayman
     }
 
     // Goto Site # shows the site on its Region's tab: alphabetical mode and the

@@ -147,51 +147,53 @@ class TestSiteEditor : public QObject {
         QTest::addColumn<QString>("lon");
         QTest::addColumn<bool>("asked");
         QTest::addColumn<bool>("answerYes");
-        QTest::addColumn<QVariant>("storedTD1"); // invalid: not saved
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QVariant>("storedTD1"); // invalid: stored as Null
         QTest::addColumn<QVariant>("storedTD2");
 
-        const QVariant none;
-        const QVariant null = QVariant(QMetaType(QMetaType::UnknownType));
+        const QVariant none; // not saved
+        const QVariant null;
         QTest::newRow("TDs numerically equal, No keeps it pending") << false << "12345.10"
                                                                     << "60000"
                                                                     << ""
-                                                                    << "" << true << false << none << none;
+                                                                    << "" << true << false << false << none << none;
         QTest::newRow("TDs equal, Yes saves") << false << "12345.10"
                                               << "60000"
                                               << ""
-                                              << "" << true << true << QVariant(12345.1) << QVariant(60000.0);
-        QTest::newRow("no match: TDs rewritten") << false << "012345.10"
-                                                 << "61000"
-                                                 << ""
-                                                 << "" << false << false << QVariant(12345.1) << QVariant(61000.0);
-        QTest::newRow("TD1 0 and no LAT: no check, empty TD2 becomes 0")
+                                              << "" << true << true << true << QVariant(12345.1) << QVariant(60000.0);
+        QTest::newRow("no match: TDs rewritten")
+            << false << "012345.10"
+            << "61000"
+            << ""
+            << "" << false << false << true << QVariant(12345.1) << QVariant(61000.0);
+        QTest::newRow("TD1 0 and no LAT: no check, an empty TD2 stays empty")
             << false << "0"
             << ""
             << ""
-            << "3018.270" << false << false << QVariant(0.0) << QVariant(0.0);
+            << "3018.270" << false << false << true << QVariant(0.0) << null;
         QTest::newRow("position equal after trimming") << false << ""
                                                        << ""
                                                        << " 3018.270"
-                                                       << "08629.880" << true << false << none << none;
+                                                       << "08629.880" << true << false << false << none << none;
         QTest::newRow("TDs differ but position equal") << false << "1"
                                                        << "2"
                                                        << "3018.270"
-                                                       << "08629.880" << true << false << none << none;
+                                                       << "08629.880" << true << false << false << none << none;
         QTest::newRow("wildcards in the position are plain text")
             << false << ""
             << ""
             << "3018.27*"
-            << "08629.8?0" << false << false << QVariant(0.0) << QVariant(0.0);
+            << "08629.8?0" << false << false << true << null << null;
         QTest::newRow("a site of another tab is no duplicate")
             << false << "14126.5"
             << "43238.7"
             << ""
-            << "" << false << false << QVariant(14126.5) << QVariant(43238.7);
+            << "" << false << false << true << QVariant(14126.5) << QVariant(43238.7);
         QTest::newRow("Allow Duplicates: no question, TDs as typed")
             << true << "12345.10"
             << ""
             << "3018.270"
-            << "08629.880" << false << false << QVariant(12345.1) << null;
+            << "08629.880" << false << false << true << QVariant(12345.1) << null;
     }
 
     void save_duplicateCheck()
@@ -203,6 +205,7 @@ class TestSiteEditor : public QObject {
         QFETCH(QString, lon);
         QFETCH(bool, asked);
         QFETCH(bool, answerYes);
+        QFETCH(bool, saved);
         QFETCH(QVariant, storedTD1);
         QFETCH(QVariant, storedTD2);
 
@@ -211,12 +214,11 @@ class TestSiteEditor : public QObject {
         addSite({{E::Name, QStringLiteral("New")}, {E::TD1, td1}, {E::TD2, td2}, {E::LAT, lat}, {E::LON, lon}});
         host->dups = allowDups;
         prompt->answers = {answerYes ? Answer::Yes : Answer::No};
-        const bool saved = editor->save();
+        QCOMPARE(editor->save(), saved);
 
         QCOMPARE(prompt->sawTitle(QStringLiteral("Save Duplicate Site?")), asked);
         if (asked)
             QCOMPARE(prompt->last().text, QStringLiteral("The site already exists in this Book.\nSave it anyway?"));
-        QCOMPARE(saved, storedTD1.isValid());
         if (!saved) {
             QVERIFY(fx->addMode);
             QCOMPARE(siteCount(), 21);
@@ -225,10 +227,12 @@ class TestSiteEditor : public QObject {
         QCOMPARE(siteCount(), 22);
         const qint64 id = host->pages().currentId();
         QCOMPARE(column(db(), id, "Name").toString(), QStringLiteral("New"));
-        QCOMPARE(column(db(), id, "TD1"), storedTD1);
-        QCOMPARE(column(db(), id, "TD2").isNull(), storedTD2.isNull());
-        if (!storedTD2.isNull())
-            QCOMPARE(column(db(), id, "TD2"), storedTD2);
+        // A blank TD is no value: it is stored as Null, never as 0.
+        for (const auto &[name, stored] : {std::pair{"TD1", storedTD1}, std::pair{"TD2", storedTD2}}) {
+            QCOMPARE(column(db(), id, name).isNull(), !stored.isValid());
+            if (stored.isValid())
+                QCOMPARE(column(db(), id, name), stored);
+        }
         QCOMPARE(host->pages().position(), host->pages().count());
         QCOMPARE(host->pages().records().position(), host->pages().records().count() - 1);
     }
@@ -497,6 +501,18 @@ class TestSiteEditor : public QObject {
         QTest::newRow("LON with the hemisphere first") << int(E::LON) << "W8156.5"
                                                        << "Lat/Lon Input Error"
                                                        << "Invalid data format. Use";
+        QTest::newRow("LAT with 75 minutes") << int(E::LAT) << "95 75.000"
+                                             << "Lat/Lon Input Error"
+                                             << "The minutes of a position are below 60,";
+        QTest::newRow("LAT beyond 90 degrees") << int(E::LAT) << "9130.5"
+                                               << "Lat/Lon Input Error"
+                                               << "A latitude lies between 0 and 90 degrees:";
+        QTest::newRow("LON beyond 180 degrees") << int(E::LON) << "200 59.9"
+                                                << "Lat/Lon Input Error"
+                                                << "A longitude lies between 0 and 180 degrees:";
+        QTest::newRow("LAT in degrees, minutes and seconds") << int(E::LAT) << "25 8 32"
+                                                             << "Lat/Lon Input Error"
+                                                             << "Invalid data format. Use";
     }
     void save_refusesValuesTheBookCannotHold()
     {
@@ -589,10 +605,12 @@ class TestSiteEditor : public QObject {
         QTest::addColumn<int>("deletedId");
         QTest::addColumn<int>("shownId");
         QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("question");
 
-        QTest::newRow("middle shows the next site") << 2 << 18 << 19 << 2;
-        QTest::newRow("first shows the new first") << 1 << 17 << 18 << 1;
-        QTest::newRow("last shows the first") << 4 << 20 << 17 << 1;
+        QTest::newRow("middle shows the next site") << 2 << 18 << 19 << 2 << "Delete site 18, Papoose?";
+        QTest::newRow("first shows the new first")
+            << 1 << 17 << 18 << 1 << "Delete site 17, U-352, with its log entry?";
+        QTest::newRow("last shows the first") << 4 << 20 << 17 << 1 << "Delete site 20, Hatteras Unnamed Hang?";
     }
 
     void delete_byPosition()
@@ -601,12 +619,14 @@ class TestSiteEditor : public QObject {
         QFETCH(int, deletedId);
         QFETCH(int, shownId);
         QFETCH(int, position);
+        QFETCH(QString, question);
 
         show(QStringLiteral("Carolinas"), page);
         prompt->answers = {Answer::Yes};
         editor->deleteSite();
         QCOMPARE(prompt->last().title, QStringLiteral("Delete Record"));
-        QCOMPARE(prompt->last().text, QStringLiteral("Do you really want to delete this record?"));
+        QCOMPARE(prompt->last().text, question);
+        QCOMPARE(prompt->last().buttons, Prompt::Buttons::YesNoDefaultNo);
         QVERIFY(!column(db(), deletedId, "ID").isValid());
         QCOMPARE(host->pages().count(), 3);
         QCOMPARE(host->pages().position(), position);
@@ -626,11 +646,15 @@ class TestSiteEditor : public QObject {
         QCOMPARE(siteCount(), 20);
     }
 
+    // The question names the site and what goes with it; Enter (no answer given) keeps it.
     void delete_answeredNoKeepsSite()
     {
+        for (int i = 0; i < 4; ++i)
+            db().execute(QStringLiteral("INSERT INTO Log (SiteID, Buddy) VALUES (18, 'Ann')"));
         show(QStringLiteral("Carolinas"), 2);
-        prompt->answers = {Answer::No};
         editor->deleteSite();
+        QCOMPARE(prompt->last().text, QStringLiteral("Delete site 18, Papoose, with its 4 log entries?"));
+        QCOMPARE(prompt->last().buttons, Prompt::Buttons::YesNoDefaultNo);
         QCOMPARE(siteCount(), 20);
         QCOMPARE(host->pages().count(), 4);
         QCOMPARE(host->pages().currentId(), qint64(18));
@@ -707,6 +731,27 @@ class TestSiteEditor : public QObject {
         QVERIFY(!editor->pending());
         QCOMPARE(host->pages().count(), 4);
         QCOMPARE(siteCount(), 20);
+    }
+
+    // The Area picker of a new site or a grouping change lists the Areas of the
+    // Region in the Region picker, whether picked or typed.
+    void areaPickerFollowsRegion()
+    {
+        show(QStringLiteral("Carolinas"));
+        QSignalSpy changed(editor.get(), &SiteEditor::areaListChanged);
+        editor->add();
+        QCOMPARE(editor->pickerItems(E::Area), (QStringList{"Cape Hatteras", "Morehead City"}));
+        editor->choosePickerItem(E::Region, QStringLiteral("Florida Keys"));
+        QCOMPARE(editor->pickerItems(E::Area), (QStringList{"Key Largo", "Key West", "Marathon"}));
+        editor->setPickerText(E::Region, QStringLiteral("gulf - panhandle"));
+        QCOMPARE(editor->pickerItems(E::Area), (QStringList{"Destin", "Panama City", "Pensacola"}));
+        editor->setPickerText(E::Region, QStringLiteral("A New Region"));
+        QVERIFY(editor->pickerItems(E::Area).isEmpty());
+        QCOMPARE(changed.size(), 4);
+        editor->cancel();
+        show(QStringLiteral("Florida Keys"));
+        editor->startGroupingEdit();
+        QCOMPARE(editor->pickerItems(E::Area), (QStringList{"Key Largo", "Key West", "Marathon"}));
     }
 
     void positionCheckOnLeaving_data()

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QtTest>
 
 #include <memory>
@@ -108,6 +110,36 @@ class TestSitePage : public QObject {
             {QStringLiteral("Beaufort Inlet sea buoy, then the old range markers"), host->pages().currentId()});
         editor->loadCurrent();
         QCOMPARE(box(E::From)->cursorPosition(), 0);
+    }
+
+    // The right-hand column shows the sample's GRI, From and Chart# texts whole
+    // on a page as wide as the notebook gives it at 1024x768, in the plain and
+    // in a bold field font.
+    void rightColumnTextsShowWhole()
+    {
+        page->resize(800, 640);
+        QFont bold = page->font();
+        bold.setBold(true);
+        for (const QFont &font : {page->font(), bold}) {
+            page->setFieldFont(font);
+            QApplication::processEvents();
+            for (int f : {E::GRI, E::From, E::Chart}) {
+                QLineEdit *le = box(f);
+                QStyleOptionFrame opt;
+                opt.initFrom(le);
+                opt.rect = le->rect();
+                opt.lineWidth = le->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, le);
+                const QRect contents = le->style()->subElementRect(QStyle::SE_LineEditContents, &opt, le);
+                const int room = contents.width() - le->textMargins().left() - le->textMargins().right() - 4;
+                Statement st =
+                    fx->book().prepare(QStringLiteral("SELECT DISTINCT \"%1\" FROM Records").arg(E::column(f)));
+                while (st.step()) {
+                    const QString text = st.value(0).toString();
+                    QVERIFY2(QFontMetrics(le->font()).horizontalAdvance(text) <= room,
+                             qPrintable(text + " in " + E::column(f)));
+                }
+            }
+        }
     }
 
     // Typed keys go through the field filters; Enter moves on; an edit turns Add into Save.

@@ -221,6 +221,59 @@ class TestChartPainter : public QObject {
                 20);
     }
 
+    // The grid's labels never lie on one another: a latitude line just below
+    // the top edge meets the longitudes' labels there, and a longitude line
+    // near the left edge meets the latitudes' labels; each label keeps a place
+    // of its own inside the chart.
+    void gridLabelsApart()
+    {
+        ChartModel m;
+        m.width = 60;
+        m.height = 40;
+        // 26 50 lies 5 pixels below the top, 82 30 10 pixels from the left:
+        // the centre found by a few steps, as the scale follows its latitude.
+        m.centre = {8201, 2630.5};
+        for (int i = 0; i < 6; ++i) {
+            const double lat = m.centreLatMinutes() + ArcMinutes(2650) - m.minutesAt(QPointF(30, 0.5)).y();
+            const double lon = m.centreLonMinutes() + ArcMinutes(8230) - m.minutesAt(QPointF(1, 20)).x();
+            m.centre = {PositionFromArcMinutes(lon), PositionFromArcMinutes(lat)};
+        }
+        const QRectF target(0, 0, 600, 400);
+        QFont font;
+        font.setPixelSize(12);
+        const QFontMetricsF fm(font);
+        const std::vector<GridLabel> labels = PlaceGridLabels(m, target, fm, 1);
+        QVERIFY(labels.size() >= 6);
+        for (size_t i = 0; i < labels.size(); ++i) {
+            QVERIFY(target.contains(labels[i].rect));
+            for (size_t j = i + 1; j < labels.size(); ++j)
+                QVERIFY2(!labels[i].rect.intersects(labels[j].rect),
+                         qPrintable(labels[i].text + " and " + labels[j].text));
+        }
+        auto labelOf = [&](const GridLine &g) -> const GridLabel * {
+            for (const GridLabel &l : labels)
+                if (l.text == g.label)
+                    return &l;
+            return nullptr;
+        };
+        const std::vector<GridLine> lines = m.gridLines();
+        const GridLine *top = nullptr, *left = nullptr;
+        for (const GridLine &g : lines) {
+            if (!g.vertical && (!top || g.at < top->at))
+                top = &g;
+            if (g.vertical && (!left || g.at < left->at))
+                left = &g;
+        }
+        QVERIFY(top && left);
+        QVERIFY(std::fabs(top->at - 0.5) < 1e-3);
+        QVERIFY(std::fabs(left->at - 1.0) < 1e-3);
+        const GridLabel *topLabel = labelOf(*top);
+        QVERIFY(topLabel);
+        QVERIFY(topLabel->rect.top() > 5); // below its line, under the longitudes' labels, at the left
+        QCOMPARE(topLabel->baseline.x(), 2.0);
+        QVERIFY(labelOf(*left));
+    }
+
     void pageLines()
     {
         ChartModel m;

@@ -523,28 +523,35 @@ class TestSketch : public QObject {
         QCOMPARE(fx.book().scalar("SELECT Page FROM Records WHERE ID = ?", {kSite}).toByteArray(), blob);
     }
 
-    // Closing a changed picture asks; Yes saves, No leaves the Book as it was.
+    // Closing a changed picture asks; Yes saves, No leaves the Book as it
+    // was, Cancel and Esc keep the pad open with the drawing.
     void closeAsks_data()
     {
-        QTest::addColumn<int>("answer");
+        QTest::addColumn<Answer>("answer");
         QTest::addColumn<bool>("saved");
-        QTest::newRow("yes") << int(Answer::Yes) << true;
-        QTest::newRow("no") << int(Answer::No) << false;
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("yes") << Answer::Yes << true << true;
+        QTest::newRow("no") << Answer::No << false << true;
+        QTest::newRow("cancel") << Answer::Cancel << false << false;
+        QTest::newRow("esc") << kelpo::test::ScriptedPrompt::Escape << false << false;
     }
     void closeAsks()
     {
-        QFETCH(int, answer);
+        QFETCH(Answer, answer);
         QFETCH(bool, saved);
+        QFETCH(bool, closes);
         BookFixture fx;
         fx.openShipped(QStringLiteral("SAMPLE.MDB"));
         SketchPad pad(fx.bookContext(), kSite);
         QVERIFY(pad.open());
         pad.model().chooseTool(M::Lines);
         drag(pad.model(), {10, 10}, {50, 40});
-        fx.prompt.answers << Answer(answer);
-        QVERIFY(pad.close());
+        fx.prompt.answers << answer;
+        QCOMPARE(pad.close(), closes);
+        QCOMPARE(pad.model().modified(), !saved);
         QCOMPARE(fx.prompt.last().text, QStringLiteral("Save changes before closing?"));
         QCOMPARE(fx.prompt.last().title, QStringLiteral("Save Record?"));
+        QCOMPARE(fx.prompt.last().buttons, Prompt::Buttons::YesNoCancel);
         QCOMPARE(fx.prompt.last().icon, Prompt::Icon::Question);
         QCOMPARE(fx.prompt.beeps, 1);
         const QVariant stored = fx.book().scalar("SELECT Page FROM Records WHERE ID = ?", {kSite});

@@ -45,9 +45,19 @@ Prompt::Answer ScriptedPrompt::message(const QString &text, const QString &title
     shown.append({text, title, icon, buttons});
     if (buttons == Buttons::Ok)
         return Answer::Ok;
-    if (!answers.isEmpty())
-        return answers.takeFirst();
-    return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+    if (!answers.isEmpty()) {
+        const Answer a = answers.takeFirst();
+        return a == Escape ? escapeAnswer(buttons) : a;
+    }
+    return buttons == Buttons::YesNo || buttons == Buttons::YesNoDefaultNo ? Answer::No : Answer::Cancel;
+}
+
+Prompt::Answer ScriptedPrompt::question(const QString &text, const QString &title, Icon icon, Buttons buttons,
+                                        Answer defaultAnswer)
+{
+    const Answer a = message(text, title, icon, buttons);
+    shown.last().defaultAnswer = defaultAnswer;
+    return a;
 }
 
 QString ScriptedPrompt::input(const QString &, const QString &title, const QString &)

@@ -7,11 +7,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace kelpo::test {
 
 // A prompt for tests: records every message and answers questions, inputs and
 // file dialogs from queues filled by the test. An empty queue gives the cautious
-// answer (No, Cancel, ""). It fails the test that leaves the busy pointer on.
+// answer (No, Cancel, ""); Escape in the queue answers as Esc does. It fails the test that leaves the busy pointer on.
 class ScriptedPrompt final : public Prompt {
   public:
     struct Shown {
@@ -19,7 +21,12 @@ class ScriptedPrompt final : public Prompt {
         QString title;
         Icon icon;
         Buttons buttons;
+        // The answer Enter gives, when the question names one.
+        std::optional<Answer> defaultAnswer = std::nullopt;
     };
+    // An answer in `answers` that presses Esc: the question gets what the
+    // real dialog answers to Esc for the buttons it shows.
+    static constexpr Answer Escape = static_cast<Answer>(-1);
 
     ScriptedPrompt();
     ~ScriptedPrompt() override;
@@ -43,6 +50,8 @@ class ScriptedPrompt final : public Prompt {
 
     void beep() override;
     Answer message(const QString &text, const QString &title, Icon icon, Buttons buttons) override;
+    Answer question(const QString &text, const QString &title, Icon icon, Buttons buttons,
+                    Answer defaultAnswer) override;
     QString input(const QString &text, const QString &title, const QString &defaultText) override;
     QString openFile(const QString &title, const QString &filter, const QString &folder) override;
     QString saveFile(const QString &title, const QString &filter, const QString &folder) override;

@@ -501,6 +501,20 @@ class TestBookMaintenance : public QObject {
         facts.dotsPerInch = 192;
         QVERIFY(SystemResourcesLines(facts).contains("Large Fonts"));
 
+        // No swap reads 0; a figure the system does not give has no line.
+        SystemFacts noSwap;
+        ReadMemInfo("MemTotal: 8000000 kB\nMemAvailable: 2000000 kB\nSwapTotal: 0 kB\nSwapFree: 0 kB\n", noSwap);
+        text = SystemResourcesLines(noSwap);
+        QVERIFY(text.contains("Total Paging Space: 0"));
+        QVERIFY(text.contains("Available Paging Space: 0"));
+        QVERIFY(text.contains("Available Virtual Memory: 2,048,000,000"));
+        SystemFacts unknown;
+        ReadMemInfo("MemTotal: 8000000 kB\n", unknown);
+        text = SystemResourcesLines(unknown);
+        QVERIFY(text.filter("Paging").isEmpty());
+        QVERIFY(text.filter("Available physical").isEmpty());
+        QVERIFY(text.contains("Total physical memory: 8,192,000,000"));
+
         const QString path = sampleAs("SITES.MDB");
         BookSession session(fx->context());
         QVERIFY(session.OpenBook(path));
@@ -541,6 +555,33 @@ class TestBookMaintenance : public QObject {
         QCOMPARE(r.code, code);
         if (code == 1)
             QVERIFY(!r.err.isEmpty());
+    }
+
+    // A Book whose sites carry a Region and an Area its lists lack: check says
+    // which (status 1), repair adds them, and the Book checks whole again.
+    void cliListsLackingGroupings()
+    {
+        const QString path = sampleAs("LISTS.MDB");
+        Database::open(path)->execScript(
+            "DELETE FROM Area WHERE Area = 'Carolinas'; DELETE FROM Categories WHERE Category = 'Marathon';");
+        test::CliRun r = test::RunCliCommand({"check", path});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(path + ": 1 Region that sites carry is missing from the Region list: Carolinas\n"),
+                 qPrintable(r.err));
+        QVERIFY2(r.err.contains(path + ": 1 Area that sites carry is missing from the Area list: Marathon (Florida "
+                                       "Keys)\n"),
+                 qPrintable(r.err));
+        r = test::RunCliCommand({"repair", path});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, path + ": added 1 Region to the Region list: Carolinas\n" + path +
+                            ": added 1 Area to the Area list: Marathon (Florida Keys)\n");
+        r = test::RunCliCommand({"check", path});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, path + ": ok\n");
+        const auto db = Database::open(path, Database::Mode::ReadOnly);
+        QCOMPARE(db->scalar("SELECT count(*) FROM Area WHERE Area = 'Carolinas'").toInt(), 1);
+        QCOMPARE(db->scalar("SELECT Area FROM Categories WHERE Category = 'Marathon'").toString(),
+                 QString("Florida Keys"));
     }
 
     void cliRepairCompressBackup()

@@ -111,7 +111,7 @@ class TestWaypointExchange : public QObject {
         if (line3.isEmpty()) {
             QVERIFY(path.isEmpty());
             QCOMPARE(x.fx.prompt.last().text, QString("Can't Proceed without vital data."));
-            QCOMPARE(x.fx.prompt.dialogTitles, QStringList{"Verion Number Required"});
+            QCOMPARE(x.fx.prompt.dialogTitles, QStringList{"Version Number Required"});
             QVERIFY(!QFile::exists(x.file("Carolina.WPT")));
             QVERIFY(x.fx.wait.headlines.isEmpty());
             QCOMPARE(LoadPcxVersion(), QString());
@@ -253,15 +253,15 @@ class TestWaypointExchange : public QObject {
         QTest::addColumn<QString>("area");
         QTest::newRow("waypoints") << int(PcxKind::Waypoint) << "Select a Waypoint file to Import"
                                    << "Importing waypoint data.  Please wait, this may take a while."
-                                   << "Loaded  3 waypoints into Import tab!"
+                                   << "Loaded 3 waypoints into Import tab!"
                                    << "Waypoint";
         QTest::newRow("track") << int(PcxKind::Track) << "Select a Track file to Import"
                                << "Importing track data.  Please Wait, This may take a while."
-                               << "Loaded  3 waypoints in track to Import tab!"
+                               << "Loaded 3 waypoints in track to Import tab!"
                                << "Track";
         QTest::newRow("route") << int(PcxKind::Route) << "Select a Route file to Import"
                                << "Importing route data.  Please Wait, This may take a while."
-                               << "Loaded  3 waypoints in route to Import tab!"
+                               << "Loaded 3 waypoints in route to Import tab!"
                                << "Reef Run";
     }
     void importBack()
@@ -461,7 +461,7 @@ class TestWaypointExchange : public QObject {
         QVERIFY(outcome.ran);
         QCOMPARE(outcome.added, 3);
         QVERIFY(outcome.groupingsAdded);
-        QCOMPARE(x.fx.prompt.last().text, QString("Loaded  3 waypoints into Import tab!"));
+        QCOMPARE(x.fx.prompt.last().text, QString("Loaded 3 waypoints into Import tab!"));
         x.fx.prompt.files << out.filePath("run.gpx");
         outcome = x->ImportGpx();
         QCOMPARE(outcome.added, 2);
