@@ -72,7 +72,7 @@ void MainWindow::convertTab()
         {
             BusyPointer busy(ctx_.prompt);
             plan = PlanTdConversion(book->context().book, Selection::Sites(tab.ids), *chains.table,
-                                    [&](const Pair &pair) { return ReadAsf(tab.caption, pair); });
+                                    [](const Pair &pair) { return ReadAsf(pair); });
         }
         if (plan.empty()) {
             ctx_.prompt.message(QStringLiteral("No site of %1 has TDs without a Lat/Lon.").arg(tab.caption), title,
@@ -122,8 +122,8 @@ void MainWindow::calculateSite()
             if (f.id != shown)
                 if (const auto p = BookPoint(f.lat, f.l1, f.lon, f.l2))
                     hint.push_back(*p);
-        const Calculated c = CalculateSite(site, *chains.table, hint, ctx_.prompt,
-                                           [&](const Pair &pair) { return ReadAsf(region, pair); });
+        const Calculated c =
+            CalculateSite(site, *chains.table, hint, ctx_.prompt, [](const Pair &pair) { return ReadAsf(pair); });
         if (c.kind == Calculated::Position)
             editor.setCalculated(
                 {{E::LAT, c.position.lat}, {E::L1, c.position.l1}, {E::LON, c.position.lon}, {E::L2, c.position.l2}},

@@ -606,8 +606,9 @@ int MainWindow::flipSpeedValue() const
 
 void MainWindow::unloadNotebook()
 {
-    // The toolbox's drop boxes go with the notebook.
+    // The toolbox's drop boxes and the plotting tool go with the notebook.
     SymbolToolbox::closeToolbox();
+    closePlot();
     if (notebook_) {
         notebook_->close();
         delete notebook_;

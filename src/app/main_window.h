@@ -22,12 +22,14 @@ namespace kelpo {
 namespace plot {
 class ChartModel;
 struct Coastline;
+class PlotWindow;
 } // namespace plot
 
 class BookSession;
 class NoBookHint;
 class NotebookWindow;
 struct ReportModel;
+struct ReportRequest;
 
 // frmMDI: the main window. An MDI frame holding the notebook window of the open
 // Book, carrying every menu of the program; each menu and item has its internal
@@ -121,10 +123,16 @@ class MainWindow final : public QMainWindow {
     void openSketch();
     void wirePlotCommands();
     void wirePlotButton(NotebookWindow *book);
-    void openPlot();
+    // Opens the plotting tool on the tab shown (asking for its centre); null when it does not open.
+    plot::PlotWindow *openPlot();
+    // Closes the plotting tool when it is open (its sites are those of the Book it was opened on).
+    void closePlot();
     void chooseCoastline();
-    // Print Chart/Tab: the chart page, then the Tab's Sites report.
-    void printChart(QWidget &tool, const plot::ChartModel &chart, const plot::Coastline *coast);
+    // File > Print > Print Chart/Tab: the tool's chart, opening the tool when it is not open.
+    void printChartCommand();
+    // Print Chart/Tab: the chart page, then the Tab's Sites report of the chart's tab.
+    void printChart(QWidget &tool, const ReportRequest &tab, const plot::ChartModel &chart,
+                    const plot::Coastline *coast);
     // The tab the notebook shows, for the waypoint commands.
     NotebookTab notebookTab() const;
     void showImported(const ImportOutcome &outcome);
@@ -166,7 +174,8 @@ class MainWindow final : public QMainWindow {
     QString notebookCaption_;
     bool bookOpen_ = false;
     ExchangeMemory exchangeMemory_;
-    QPrinter *printer_ = nullptr; // the session's printer, owned by this window
+    QPrinter *printer_ = nullptr;     // the session's printer, owned by this window
+    QPointer<plot::PlotWindow> plot_; // the plotting tool while it is open
 };
 
 } // namespace kelpo

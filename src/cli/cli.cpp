@@ -9,6 +9,7 @@
 #include "book/sites.h"
 #include "cli/site_output.h"
 #include "cli/utility_commands.h"
+#include "convert/asf_settings.h"
 #include "convert/loran.h"
 #include "jet/book_conversion.h"
 #include "jet/jet_file.h"
@@ -399,7 +400,9 @@ const char *const kTd2llHelp = "Usage: kelpo-cli td2ll --gri G --td1 T1 --td2 T2
                                "Most TD pairs fit two positions; the one within the chain's coverage is taken,\n"
                                "and when both are, the one nearer --near (\"4400 N,06700 W\": degrees and\n"
                                "minutes with the hemisphere letter, latitude first).\n"
-                               "The chains are read from loran_chains.csv in the program folder.\n"
+                               "The chains are read from loran_chains.csv in the program folder; the ASF the\n"
+                               "converter's Remember keeps for the pair (KELPO.INI, [ASF]) are applied, as in\n"
+                               "every conversion of the program, and named on standard error.\n"
                                "Exit status 0 when the position was printed, 1 when the TDs give none (outside\n"
                                "the coverage, two positions that --near does not tell apart), 2 on bad usage,\n"
                                "a number that cannot be read or a chain or secondary the table does not know.\n";
@@ -408,7 +411,8 @@ const char *const kLl2tdHelp = "Usage: kelpo-cli ll2td --gri G --lat LATITUDE --
                                "\n"
                                "The Loran-C TDs of a position on the chain and secondaries G (7980-W-X).\n"
                                "Positions are degrees and minutes with the hemisphere letter:\n"
-                               "--lat \"4415.0833 N\" --lon \"06725.3833 W\". Prints TD1 and TD2 with two decimals.\n"
+                               "--lat \"4415.0833 N\" --lon \"06725.3833 W\". Prints TD1 and TD2 with two decimals,\n"
+                               "with the ASF remembered for the pair (see td2ll --help).\n"
                                "Exit status 0 when the TDs were printed, 1 when the position lies outside the\n"
                                "coverage of the pair, 2 on bad usage or a chain or secondary the table does\n"
                                "not know.\n";
@@ -420,7 +424,8 @@ const char *const kConvertTdsHelp = "Usage: kelpo-cli convert-tds BOOK --region 
                                     "and its distance in nautical miles from the nearest other site of the Region\n"
                                     "that has a position (those positions also choose between two solutions), or\n"
                                     "why it cannot be converted. Tab-separated columns: ID, Name, GRI, TD1, TD2,\n"
-                                    "Position, Miles, Note.\n"
+                                    "Position, Miles, Note. Each pair converts with the ASF remembered for it\n"
+                                    "(see td2ll --help).\n"
                                     "Without --apply the Book is opened read-only and not changed. With --apply the\n"
                                     "converted positions are written, with Calc (Calculated Lat/Lon) set, in one\n"
                                     "transaction; a site without a position stays without one when it cannot be\n"
@@ -1253,6 +1258,19 @@ double tdOption(const Args &a, const QString &name, const QString &command)
     return NumericValue(text);
 }
 
+// The ASF remembered for a pair (the converter's Remember), as every
+// conversion of the program uses them; said on the error stream when not 0.
+convert::Asf rememberedAsf(const convert::Pair &pair, QTextStream &err)
+{
+    const convert::Asf asf = convert::ReadAsf(pair);
+    if (asf.secondary1 != 0 || asf.secondary2 != 0)
+        say(err, QStringLiteral("converting with the ASF remembered for %1 in %2: %3 and %4 microseconds")
+                     .arg(convert::GriText(pair), QDir::toNativeSeparators(convert::AsfSettingsPath()))
+                     .arg(asf.secondary1)
+                     .arg(asf.secondary2));
+    return asf;
+}
+
 // The converter of the --gri option's chain and pair; a failure is said.
 convert::Converter converterOption(const Args &a, const QString &command, QTextStream &err)
 {
@@ -1264,7 +1282,7 @@ convert::Converter converterOption(const Args &a, const QString &command, QTextS
         say(err, table.message);
         throw Failed{};
     }
-    convert::Converter::Made made = convert::Converter::make(*table.table, *pair.pair);
+    convert::Converter::Made made = convert::Converter::make(*table.table, *pair.pair, rememberedAsf(*pair.pair, err));
     if (!made.converter) {
         say(err, made.message);
         throw Failed{};
@@ -1374,7 +1392,8 @@ int commandConvertTds(const QStringList &words, QTextStream &out, QTextStream &e
     std::vector<convert::SiteConversion> plan;
     {
         ReadTransaction snapshot(*db);
-        plan = convert::PlanTdConversion(*db, Selection::Region(region), *table.table);
+        plan = convert::PlanTdConversion(*db, Selection::Region(region), *table.table,
+                                         [&](const convert::Pair &pair) { return rememberedAsf(pair, err); });
     }
     if (plan.empty()) {
         say(err, QStringLiteral("no site of the Region %1 has TDs and a GRI without a position").arg(region));

@@ -286,8 +286,18 @@ class TestMainWindow : public QObject {
             QCOMPARE(shell.prompt.dialogTitles, QStringList{"Latitude Center"});
             QCOMPARE(shell.prompt.last().title, QString("No Data to Plot"));
         }
+        // Options > Coastline Files: its plain choices; Choose a File picks one.
         shell.prompt.dialogTitles.clear();
         shell.prompt.files = {QStringLiteral("/charts/keys.cst")};
+        QTimer chooser;
+        QObject::connect(&chooser, &QTimer::timeout, [&] {
+            if (QWidget *choice = QApplication::activeModalWidget();
+                choice && choice->objectName() == QLatin1String("frmCoastline")) {
+                chooser.stop();
+                choice->findChild<QAbstractButton *>(QStringLiteral("btnChooseFile"))->click();
+            }
+        });
+        chooser.start(5);
         shell.window->item("mnu_options_coast")->trigger();
         QCOMPARE(shell.prompt.dialogTitles, QStringList{"Set the CST Coast/State Outline file."});
         QCOMPARE(ReadICoast(), QString("/charts/keys.cst"));
