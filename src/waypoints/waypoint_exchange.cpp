@@ -630,7 +630,10 @@ ImportOutcome WaypointExchange::addPoints(const std::function<PcxImportResult(co
         if (std::optional<ImportOutcome> outcome = unread())
             return *outcome;
     ctx_.wait.setLine(kRecordsProcessed + QString::number(result.added));
-    return imported(QStringLiteral("Loaded ") + QString::number(result.added) + loadedSuffix, result.added,
+    QString suffix = loadedSuffix;
+    if (result.added == 1)
+        suffix.replace(QStringLiteral(" waypoints "), QStringLiteral(" waypoint "));
+    return imported(QStringLiteral("Loaded ") + QString::number(result.added) + suffix, result.added,
                     result.groupingsAdded, result.cut);
 }
 

@@ -62,18 +62,22 @@ struct Program {
 };
 
 // Closes every modal window a command opens (the log, the details, a report's
-// preview, the export list ...) and remembers which opened.
+// preview, the export list ...) and remembers which opened. A window that asks
+// on closing (the new details row of a site without details) is answered No.
 class ModalCloser : public QObject {
   public:
     QStringList opened;
-    ModalCloser()
+    explicit ModalCloser(test::ScriptedPrompt &prompt)
     {
         timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+        QObject::connect(&timer_, &QTimer::timeout, this, [this, &prompt] {
             QWidget *modal = QApplication::activeModalWidget();
             if (!modal)
                 return;
             opened << QString::fromLatin1(modal->metaObject()->className());
+            QVERIFY2(opened.size() < 100, "a window does not close");
+            if (prompt.answers.isEmpty())
+                prompt.answers << Prompt::Answer::No;
             if (auto *dialog = qobject_cast<QDialog *>(modal))
                 dialog->reject();
             else
@@ -145,7 +149,7 @@ class TestPendingCommands : public QObject {
         p.prompt.dialogTitles.clear();
         p.prompt.answers << Answer(answer);
 
-        ModalCloser closer;
+        ModalCloser closer(p.prompt);
         if (QAction *a = p.window->item(control)) {
             QVERIFY(a->isEnabled());
             a->trigger();

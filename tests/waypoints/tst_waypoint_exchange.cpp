@@ -117,7 +117,7 @@ class TestWaypointExchange : public QObject {
         x.fx.prompt.inputs = answers;
         x.saveAs("Carolina.WPT");
         const QString path = x->ExportPcxWaypoints(carolinas());
-        QCOMPARE(x.fx.prompt.dialogTitles.contains("Verion Number Required"), !stored.startsWith("PCX"));
+        QCOMPARE(x.fx.prompt.dialogTitles.contains("Version Number Required"), !stored.startsWith("PCX"));
         if (line3.isEmpty()) {
             QVERIFY(path.isEmpty());
             QCOMPARE(x.fx.prompt.last().text, QString("Can't Proceed without vital data."));
@@ -448,20 +448,20 @@ class TestWaypointExchange : public QObject {
         QTest::addColumn<QString>("message");
         const QStringList three{"Waypoint", "Waypoint", "Waypoint"};
         QTest::newRow("waypoints named .pcx, chosen as a track")
-            << "idents.wpt" << int(PcxKind::Track) << QList<int>{} << three << "Loaded  3 waypoints into Import tab!";
+            << "idents.wpt" << int(PcxKind::Track) << QList<int>{} << three << "Loaded 3 waypoints into Import tab!";
         QTest::newRow("UTF-16") << "utf16.wpt" << int(PcxKind::Waypoint) << QList<int>{} << three
-                                << "Loaded  3 waypoints into Import tab!";
+                                << "Loaded 3 waypoints into Import tab!";
         QTest::newRow("a track chosen as waypoints")
             << "dms.trk" << int(PcxKind::Waypoint) << QList<int>{} << QStringList{"Track", "Track", "Track"}
-            << "Loaded  3 waypoints in track to Import tab!";
+            << "Loaded 3 waypoints in track to Import tab!";
         QTest::newRow("several kinds, the route") << "mixed.pcx" << int(PcxKind::Route) << QList<int>{1}
                                                   << QStringList{"OUT AND BACK", "OUT AND BACK", "OUT AND BACK"}
-                                                  << "Loaded  3 waypoints in route to Import tab!";
+                                                  << "Loaded 3 waypoints in route to Import tab!";
         QTest::newRow("several kinds, all")
             << "mixed.pcx" << int(PcxKind::Waypoint) << QList<int>{0, 1, 2}
             << QStringList{"Waypoint", "Waypoint", "OUT AND BACK", "OUT AND BACK", "OUT AND BACK",
                            "Track",    "Track",    "Track",        "Track"}
-            << "Loaded  9 waypoints into Import tab!";
+            << "Loaded 9 waypoints into Import tab!";
         QTest::newRow("several kinds, cancelled")
             << "mixed.pcx" << int(PcxKind::Waypoint) << QList<int>{-1} << QStringList{} << "";
     }
@@ -663,7 +663,7 @@ class TestWaypointExchange : public QObject {
         const QString at = QLocale::c().toString(QDateTime(QDate(2024, 5, 1), QTime(12, 0), Qt::UTC).toLocalTime(),
                                                  "dd-MMM-yy HH:mm:ss");
         QCOMPARE(areas(), (QStringList{"Morning:" + at, "Morning:", "Track:", "Morning 2:", "Morning 2:"}));
-        QCOMPARE(x.fx.prompt.last().text, QString("Loaded  5 waypoints into Import tab!"));
+        QCOMPARE(x.fx.prompt.last().text, QString("Loaded 5 waypoints into Import tab!"));
 
         // Cancel: nothing.
         x.fx.prompt.files << path;
@@ -693,7 +693,7 @@ class TestWaypointExchange : public QObject {
                                   "</desc></wpt></gpx>");
         x.fx.prompt.files << path;
         QCOMPARE(x->ImportGpx().added, qint64(1));
-        QCOMPARE(x.fx.prompt.last().text, QString("Loaded  1 waypoints into Import tab!\n2 texts longer than Kelpo "
+        QCOMPARE(x.fx.prompt.last().text, QString("Loaded 1 waypoint into Import tab!\n2 texts longer than Kelpo "
                                                   "keeps were cut (names to 80 characters, notes to 65,535)."));
         QCOMPARE(x.fx.book().scalar("SELECT length(Name) FROM Records WHERE Area = 'Import'").toInt(), 80);
         const QString notes = x.fx.book().scalar("SELECT Notes FROM Records WHERE Area = 'Import'").toString();
