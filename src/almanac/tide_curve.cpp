@@ -39,8 +39,18 @@ void PaintTideDay(QPainter &painter, const QRectF &rect, const AlmanacDay &day, 
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setFont(font);
-    const QFontMetricsF fm(font, painter.device());
+    // The font keeps its size on the page whatever scale the painter draws
+    // at (a printout's painter counts in tenths of a point).
+    const double scale = std::sqrt(std::abs(painter.combinedTransform().determinant()));
+    QFont f = font;
+    if (scale > 0 && std::abs(scale - 1) > 1e-6) {
+        if (font.pointSizeF() > 0)
+            f.setPointSizeF(font.pointSizeF() / scale);
+        else
+            f.setPixelSize(std::max(1, int(std::lround(font.pixelSize() / scale))));
+    }
+    painter.setFont(f);
+    const QFontMetricsF fm(f, painter.device());
     const double lineH = fm.height();
     const QRectF plot = rect.adjusted(fm.horizontalAdvance(QStringLiteral("-00.0 ft")) + 4, lineH * 1.5,
                                       -fm.horizontalAdvance(QStringLiteral("00")), -lineH * 3.2);
@@ -82,6 +92,11 @@ void PaintTideDay(QPainter &painter, const QRectF &rect, const AlmanacDay &day, 
     const double step = niceStep(uhi - ulo);
     ulo = std::floor(ulo / step) * step;
     uhi = std::ceil(uhi / step) * step;
+    // Room above the highest and below the lowest water for their times.
+    if ((lo / unit - ulo) < 0.12 * (uhi - ulo))
+        ulo -= step;
+    if ((uhi - hi / unit) < 0.12 * (uhi - ulo))
+        uhi += step;
     auto y = [&](double h) { return plot.bottom() - (h / unit - ulo) / (uhi - ulo) * plot.height(); };
 
     QPen grid(QColor(190, 190, 190));

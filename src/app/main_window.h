@@ -91,6 +91,10 @@ class MainWindow final : public QMainWindow {
     void wireSketchButton(NotebookWindow *book);
     void openSketch();
     void wirePlotCommands();
+    // Tides & Moon: Tools > Tides & Moon and the site page's Tides button.
+    void wireTidesCommands();
+    void wireTidesButton(NotebookWindow *book);
+    void openTides();
     void wirePlotButton(NotebookWindow *book);
     void openPlot();
     void chooseCoastline();
