@@ -405,6 +405,28 @@ class TestAlmanac : public QObject {
         QCOMPARE(p.state(QDateTime(QDate(2026, 8, 15), QTime(14, 40), QTimeZone::utc())), TideState::Rising);
     }
 
+    // What the log is offered for an entry at Boston (NOAA: high water 01:28
+    // EDT, low water 07:42 EDT on 2026-08-15; the new moon of the eclipse on
+    // August 12).
+    void logConditionsOfASite()
+    {
+        if (!db_)
+            QSKIP(qPrintable(dbProblem_));
+        QTemporaryDir dir;
+        SiteLocation boston;
+        boston.id = 1;
+        boston.latitude = 42.355;
+        boston.longitude = -71.05;
+        const LogConditions lc(boston, dir.filePath(QStringLiteral("KELPO.INI")));
+        const Conditions c = lc.at(QDate(2026, 8, 15), QTime(1, 40));
+        QCOMPARE(c.moon, QStringLiteral("Waxing Crescent"));
+        QCOMPARE(c.tide, std::optional<TideState>(TideState::High));
+        QCOMPARE(lc.at(QDate(2026, 8, 15), QTime(4, 30)).tide, std::optional<TideState>(TideState::Falling));
+        QCOMPARE(lc.at(QDate(2026, 8, 15), QTime(7, 30)).tide, std::optional<TideState>(TideState::Low));
+        QCOMPARE(lc.at(QDate(2026, 8, 15), QTime(10, 30)).tide, std::optional<TideState>(TideState::Rising));
+        QVERIFY(lc.at(QDate(1899, 12, 31), QTime(8, 0)).moon.isEmpty());
+    }
+
     // ---- Stations: the nearest, the far, the missing and damaged file ----
     void nearestStations()
     {
