@@ -57,8 +57,8 @@ AlmanacDay ComputeDay(const Place &place, const QDate &date, const QTimeZone &zo
     if (tide && tide->covers(day.span.start)) {
         day.hasTide = true;
         day.tides = tide->events(day.span.start, day.span.end);
-        for (QDateTime t = day.span.start; t <= day.span.end; t = t.addSecs(600))
-            day.curve.push_back({t, tide->height(t)});
+        for (const auto &[t, h] : tide->curve(day.span.start, day.span.end, 600))
+            day.curve.push_back({t, h});
     }
     return day;
 }

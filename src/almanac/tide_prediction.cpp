@@ -48,16 +48,20 @@ bool TidePredictor::covers(const QDateTime &when) const
     return y >= 0 && y < db_.yearCount();
 }
 
-const TidePredictor::YearTerms &TidePredictor::terms(int year) const
+const TidePredictor::YearTerms &TidePredictor::terms(double secs) const
 {
+    // The year an instant falls in is looked up among the years kept first:
+    // the curve is evaluated many thousand times a year.
     for (const YearTerms &t : cache_)
-        if (t.year == year)
+        if (secs >= t.start && secs < t.end)
             return t;
+    const int year = yearOf(secs);
     if (cache_.size() > 4)
         cache_.erase(cache_.begin());
     YearTerms t;
     t.year = year;
     t.start = seconds(QDateTime(QDate(year, 1, 1), QTime(0, 0), QTimeZone::utc()));
+    t.end = seconds(QDateTime(QDate(year + 1, 1, 1), QTime(0, 0), QTimeZone::utc()));
     const int y = std::clamp(year - db_.startYear(), 0, db_.yearCount() - 1);
     for (const TideStation::Term &term : harmonic_.terms) {
         const Constituent &c = db_.constituents().at(size_t(term.constituent));
@@ -71,7 +75,7 @@ const TidePredictor::YearTerms &TidePredictor::terms(int year) const
 
 double TidePredictor::harmonicHeight(double secs) const
 {
-    const YearTerms &t = terms(yearOf(secs));
+    const YearTerms &t = terms(secs);
     const double dt = secs - t.start;
     double h = harmonic_.datum;
     for (size_t i = 0; i < t.amp.size(); ++i)
@@ -81,7 +85,7 @@ double TidePredictor::harmonicHeight(double secs) const
 
 double TidePredictor::harmonicSlope(double secs) const
 {
-    const YearTerms &t = terms(yearOf(secs));
+    const YearTerms &t = terms(secs);
     const double dt = secs - t.start;
     double d = 0;
     for (size_t i = 0; i < t.amp.size(); ++i)
@@ -148,22 +152,42 @@ std::vector<TideEvent> TidePredictor::events(const QDateTime &from, const QDateT
     return station_.reference ? referenceEvents(a, b) : subordinateEvents(a, b);
 }
 
+double TidePredictor::between(const std::vector<TideEvent> &waters, double t) const
+{
+    // Between the subordinate waters on either side: a half cosine from one to the other.
+    for (size_t i = 1; i < waters.size(); ++i) {
+        const double t0 = seconds(waters[i - 1].when), t1 = seconds(waters[i].when);
+        if (t >= t0 && t <= t1 && t1 > t0) {
+            const double x = (t - t0) / (t1 - t0);
+            const double h0 = waters[i - 1].height, h1 = waters[i].height;
+            return h0 + (h1 - h0) * (1 - std::cos(x * 3.14159265358979323846)) / 2;
+        }
+    }
+    return waters.empty() ? harmonicHeight(t) : waters.front().height;
+}
+
 double TidePredictor::height(const QDateTime &when) const
 {
     const double t = seconds(when);
     if (station_.reference)
         return harmonicHeight(t);
-    // Between the subordinate waters on either side: a half cosine from one to the other.
-    const std::vector<TideEvent> near = subordinateEvents(t - 16 * 3600, t + 16 * 3600);
-    for (size_t i = 1; i < near.size(); ++i) {
-        const double t0 = seconds(near[i - 1].when), t1 = seconds(near[i].when);
-        if (t >= t0 && t <= t1 && t1 > t0) {
-            const double x = (t - t0) / (t1 - t0);
-            const double h0 = near[i - 1].height, h1 = near[i].height;
-            return h0 + (h1 - h0) * (1 - std::cos(x * 3.14159265358979323846)) / 2;
-        }
+    return between(subordinateEvents(t - 16 * 3600, t + 16 * 3600), t);
+}
+
+std::vector<std::pair<QDateTime, double>> TidePredictor::curve(const QDateTime &from, const QDateTime &to,
+                                                               int stepSeconds) const
+{
+    std::vector<std::pair<QDateTime, double>> out;
+    const double a = seconds(from), b = seconds(to);
+    // A subordinate station's waters are found once for the whole span.
+    std::vector<TideEvent> waters;
+    if (!station_.reference)
+        waters = subordinateEvents(a - 16 * 3600, b + 16 * 3600);
+    for (QDateTime t = from; t <= to; t = t.addSecs(stepSeconds)) {
+        const double s = seconds(t);
+        out.emplace_back(t, station_.reference ? harmonicHeight(s) : between(waters, s));
     }
-    return near.empty() ? harmonicHeight(t) : near.front().height;
+    return out;
 }
 
 TideState TidePredictor::state(const QDateTime &when, int slackMinutes) const

@@ -34,6 +34,8 @@ class TidePredictor {
     const TideStation &station() const { return station_; }
     // Height in metres over the chart datum.
     double height(const QDateTime &when) const;
+    // Heights every `stepSeconds` from `from` to `to`, both included.
+    std::vector<std::pair<QDateTime, double>> curve(const QDateTime &from, const QDateTime &to, int stepSeconds) const;
     // High and low waters with instants in [from, to), in order.
     std::vector<TideEvent> events(const QDateTime &from, const QDateTime &to) const;
     // Rising or falling at an instant; High or Low within `slackMinutes` of a
@@ -45,14 +47,15 @@ class TidePredictor {
   private:
     struct YearTerms {
         int year = 0;
-        double start = 0;                      // seconds since the epoch of the year's start (UTC)
+        double start = 0, end = 0;             // seconds since the epoch: the year's start and the next one's (UTC)
         std::vector<double> amp, speed, phase; // metres, radians per second, radians
     };
-    const YearTerms &terms(int year) const;
+    const YearTerms &terms(double secs) const;
     double harmonicHeight(double secs) const;
     double harmonicSlope(double secs) const;
     std::vector<TideEvent> referenceEvents(double from, double to) const;
     std::vector<TideEvent> subordinateEvents(double from, double to) const;
+    double between(const std::vector<TideEvent> &waters, double secs) const;
 
     const TideDatabase &db_;
     const TideStation &station_;
