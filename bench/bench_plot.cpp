@@ -1,7 +1,8 @@
 // Times the chart: a coastline file of 1,000,000 points read (at most 0.5 s),
 // and a full redraw of the chart at 1600 x 1000 with that coastline and
 // 10,000 sites in view (at most 50 ms), on an image as the screen gets it.
-// The redraw is also timed with the worst case of a coastline and without one.
+// The redraw is also timed with the worst case of a coastline, without one,
+// and with the centre moving (the range rings' outlines worked out again).
 //   bench_plot [points] [sites]
 #include "book_generator.h"
 
@@ -144,6 +145,17 @@ int main(int argc, char **argv)
     {
         const double bareMs = redraw(Coastline(), cpuMs);
         std::printf("the same without a coastline: %.1f ms (processor time %.1f ms)\n", bareMs, cpuMs);
+    }
+    {
+        // Dragging north or south moves the centre's latitude, and the rings'
+        // true-distance outlines are worked out again for each picture.
+        const double moved = bench::MedianMs(11, [&](int i) {
+            model.centre.lat = 2630 + 0.1 * (i + 1);
+            QPainter painter(&image);
+            PaintChart(painter, QRectF(0, 0, 1600, 1000), model, &coast);
+        });
+        std::printf("the same with the centre moved north for each redraw (%zu rings worked out again): %.1f ms\n",
+                    model.ringRadii().size(), moved);
     }
     return failures == 0 ? 0 : 1;
 }

@@ -171,7 +171,7 @@ int main(int argc, char **argv)
     };
     const QString pcxColumns = QStringLiteral("ID, L1, LAT, L2, LON, Name, Sym1");
     const QString gpxColumns = QStringLiteral(
-        "ID, L1, LAT, L2, LON, Name, Notes, Sym1, SiteType, Area, Category, SubCat, TD1, TD2, GRI, Depth");
+        "ID, L1, LAT, L2, LON, Name, Notes, Sym1, SiteType, Area, Category, SubCat, TD1, TD2, GRI, Depth, DepthType");
     const QString csv = dir.filePath("dump.csv");
 
     // The exports and the dumps take turns, so that both see the same machine.
@@ -179,7 +179,8 @@ int main(int argc, char **argv)
     const QString gpxFile = dir.filePath("REGION01.GPX");
     std::vector<double> pcxMs, pcxDumpMs, gpxMs, gpxDumpMs;
     qint64 dumpedRows = -1, gpxDumpedRows = -1;
-    qint64 gpxSkipped = 0; // sites whose texts are no position (minutes of 60 or more) stay out of a GPX file
+    // Sites whose texts are no position (minutes of 60 or more) stay out of both files.
+    qint64 pcxSkipped = 0, gpxSkipped = 0;
     double pcxSplit[2] = {}, gpxSplit[2] = {}; // summed: sites read and file made in one pass, file written
     for (int i = 0; i < runs; ++i) {
         pcxDumpMs.push_back(dump(pcxColumns, csv));
@@ -189,6 +190,7 @@ int main(int argc, char **argv)
         {
             const PcxFile file =
                 PcxFileFromBook(*db, ids, PcxKind::Waypoint, QStringLiteral("PCX5 2.09"), QString(), kNow);
+            pcxSkipped = file.skipped;
             pcxSplit[0] += double(t.nsecsElapsed()) / 1e6;
             if (!WriteWaypointFile(pcxFile, file.bytes).isEmpty())
                 ++failures;
@@ -220,7 +222,7 @@ int main(int argc, char **argv)
     std::printf("PCX5 waypoint export: %.0f ms; sqlite3 -csv of the same 7 columns: %.0f ms (%lld rows): %.2fx %s\n",
                 pcx, pcxDump, static_cast<long long>(dumpedRows), pcx / pcxDump,
                 pcx <= 1.5 * pcxDump ? "(goal 1.5x met)" : "(goal 1.5x MISSED)");
-    std::printf("GPX waypoint export: %.0f ms; sqlite3 -csv of its 16 columns: %.0f ms (%lld rows): %.2fx %s; "
+    std::printf("GPX waypoint export: %.0f ms; sqlite3 -csv of its 17 columns: %.0f ms (%lld rows): %.2fx %s; "
                 "against the 7-column dump: %.2fx\n",
                 gpx, gpxDump, static_cast<long long>(gpxDumpedRows), gpx / gpxDump,
                 gpx <= 2 * gpxDump ? "(goal 2x met)" : "(goal 2x MISSED)", gpx / pcxDump);
@@ -228,7 +230,8 @@ int main(int argc, char **argv)
                 "(PCX5 / GPX)\n",
                 pcxSplit[0] / runs, gpxSplit[0] / runs, (pcxSplit[1] - pcxSplit[0]) / runs,
                 (gpxSplit[1] - gpxSplit[0]) / runs);
-    if (pcxLines != tabSites || dumpedRows != tabSites || qint64(gpxBack.points.size()) != tabSites - gpxSkipped) {
+    if (pcxLines != tabSites - pcxSkipped || dumpedRows != tabSites ||
+        qint64(gpxBack.points.size()) != tabSites - gpxSkipped) {
         std::printf("wrong output: %lld PCX5 lines, %lld dumped rows, %lld GPX points\n",
                     static_cast<long long>(pcxLines), static_cast<long long>(dumpedRows),
                     static_cast<long long>(gpxBack.points.size()));
@@ -276,7 +279,7 @@ int main(int argc, char **argv)
         readMs = double(t.nsecsElapsed()) / 1e6;
         if (!r.ok())
             std::printf("%s\n", qPrintable(r.error));
-        return r.ok() ? ImportPcxPoints(book, PcxKind::Waypoint, r.points, kNow).added : -1;
+        return r.ok() ? ImportPcxPoints(book, r.points, kNow).added : -1;
     });
     std::printf("PCX5 import of a %d-point waypoint file: %.0f ms (the read %.0f ms) %s\n", importPoints, pcxImport,
                 readMs, pcxImport <= 2000 ? "(goal 2 s met)" : "(goal 2 s MISSED)");

@@ -53,14 +53,14 @@ void MainWindow::showConverter(qint64 siteId)
 void MainWindow::convertTab()
 {
     NotebookWindow *book = notebook();
-    const NotebookTab tab = notebookTab();
-    if (!book || !tab.onSitePage) {
+    if (!book || !book->controller().onSitePage()) {
         notOnSitePage(QStringLiteral("the TDs of its tab can be converted."));
         return;
     }
-    // The conversion writes stored sites: what the page holds is saved first.
-    if (book->editor()->pending() && !book->editor()->save())
+    // The conversion reads and writes stored sites: a changed page is asked about first.
+    if (!settlePendingEdit())
         return;
+    const NotebookTab tab = notebookTab();
     const QString title = QStringLiteral("Convert TDs");
     const ChainTable::Read chains = ChainTable::loadShipped();
     if (!chains.table) {
@@ -72,7 +72,7 @@ void MainWindow::convertTab()
         {
             BusyPointer busy(ctx_.prompt);
             plan = PlanTdConversion(book->context().book, Selection::Sites(tab.ids), *chains.table,
-                                    [&](const Pair &pair) { return ReadAsf(tab.caption, pair); });
+                                    [](const Pair &pair) { return ReadAsf(pair); });
         }
         if (plan.empty()) {
             ctx_.prompt.message(QStringLiteral("No site of %1 has TDs without a Lat/Lon.").arg(tab.caption), title,
@@ -82,7 +82,14 @@ void MainWindow::convertTab()
         TabConversionWindow preview(tab.caption, plan, this);
         if (preview.exec() != QDialog::Accepted)
             return; // nothing was written
-        const int written = ApplyTdConversion(book->context().book, plan);
+        int written = 0;
+        Database &db = book->context().book;
+        // A Book that cannot be written now keeps every site as it was; Retry writes them again.
+        if (const auto failed = RunReported(ctx_.prompt, db.path(), [&] { written = ApplyTdConversion(db, plan); })) {
+            if (*failed == ErrorResponse::End)
+                endProgram();
+            return;
+        }
         ctx_.prompt.message(ConvertedSitesText(written), title, Prompt::Icon::Information);
         book->reloadSite();
     } catch (const Error &e) {
@@ -115,8 +122,8 @@ void MainWindow::calculateSite()
             if (f.id != shown)
                 if (const auto p = BookPoint(f.lat, f.l1, f.lon, f.l2))
                     hint.push_back(*p);
-        const Calculated c = CalculateSite(site, *chains.table, hint, ctx_.prompt,
-                                           [&](const Pair &pair) { return ReadAsf(region, pair); });
+        const Calculated c =
+            CalculateSite(site, *chains.table, hint, ctx_.prompt, [](const Pair &pair) { return ReadAsf(pair); });
         if (c.kind == Calculated::Position)
             editor.setCalculated(
                 {{E::LAT, c.position.lat}, {E::L1, c.position.l1}, {E::LON, c.position.lon}, {E::L2, c.position.l2}},

@@ -15,16 +15,13 @@
 
 namespace kelpo {
 
-// Both windows start from the site shown: a pending change of its page is
-// saved first, as the page's Save button does; when it cannot be saved the
+// Both windows (and the sketch pad) start from the site shown: a changed page
+// is asked about first; on Cancel, or a save that fails or is refused, the
 // page stays as it is and no window opens.
 NotebookWindow *MainWindow::siteForDetails()
 {
     NotebookWindow *book = notebook();
-    if (!book || !book->controller().onSitePage() || !book->editor())
-        return nullptr;
-    SiteEditor &editor = *book->editor();
-    if (editor.pending() && !editor.save())
+    if (!book || !book->controller().onSitePage() || !book->editor() || !settlePendingEdit())
         return nullptr;
     SymbolToolbox::closeToolbox();
     return book;

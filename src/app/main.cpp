@@ -1,17 +1,26 @@
 // kelpo: the desktop notebook of fishing and diving sites.
+#include "app/end_signals.h"
 #include "app/main_window.h"
-#include "platform/qt_prompt.h"
 #include "app/single_instance.h"
 #include "app/tooltips.h"
 #include "app/wait_window.h"
+#include "app/window_watch.h"
 #include "book/book_session.h"
 #include "platform/context.h"
+#include "platform/qt_prompt.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
+#ifndef QT_NO_SESSIONMANAGER
+#include <QSessionManager>
+#endif
 #include <QSplashScreen>
 
+#include <cstdio>
+
+#include <memory>
 #include <optional>
 
 namespace {
@@ -46,8 +55,16 @@ int main(int argc, char **argv)
     kelpo::InstallTooltipSwitch(app, settings);
 
     kelpo::SingleInstance instance(QStringLiteral("kelpo-") + qEnvironmentVariable("USER", QStringLiteral("user")));
-    if (!instance.claim())
-        return 0;
+    if (const auto claim = instance.claim(); claim != kelpo::SingleInstance::Claim::First) {
+        // Never a silent end: the user learns where the running Kelpo is.
+        const QString text = kelpo::SingleInstance::claimMessage(claim, instance.holder());
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        const bool fine = claim != kelpo::SingleInstance::Claim::NoAnswer;
+        QMessageBox box(fine ? QMessageBox::Information : QMessageBox::Warning, QStringLiteral("Kelpo"), text,
+                        QMessageBox::Ok);
+        box.exec();
+        return fine ? 0 : 1;
+    }
 
     kelpo::QtPrompt qtPrompt;
     // The hourglass from the start until the main window shows.
@@ -67,7 +84,13 @@ int main(int argc, char **argv)
     kelpo::MainWindow window(context, session);
     qtPrompt.setParent(&window);
     waitWindow->setParent(&window, waitWindow->windowFlags());
-    QObject::connect(&instance, &kelpo::SingleInstance::activationRequested, &window, &kelpo::MainWindow::bringToFront);
+    instance.setActivate([&window] { return window.bringToFront(); });
+    // The program ends when its window is gone: closed, destroyed from
+    // outside, or by a request to end; everything is closed by then.
+    QObject::connect(
+        &window, &kelpo::MainWindow::programEnded, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    // Without its window the questions come in boxes of their own.
+    QObject::connect(&window, &kelpo::MainWindow::windowLost, &window, [&qtPrompt] { qtPrompt.setParent(nullptr); });
 
     try {
         session.StartupChooseBook();
@@ -82,5 +105,33 @@ int main(int argc, char **argv)
     waitWindow->close();
     window.showMaximized();
     starting.reset();
+
+    // SIGTERM, SIGHUP and SIGINT end the program as File > Exit does.
+    kelpo::EndSignals endSignals;
+    QObject::connect(&endSignals, &kelpo::EndSignals::endRequested, &window, &kelpo::MainWindow::requestEnd);
+    // The window destroyed from outside ends the program too.
+    std::unique_ptr<kelpo::WindowWatch> watch;
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        watch = std::make_unique<kelpo::WindowWatch>(window.winId());
+        QObject::connect(watch.get(), &kelpo::WindowWatch::windowDestroyed, &window,
+                         &kelpo::MainWindow::windowDestroyed);
+    }
+#ifndef QT_NO_SESSIONMANAGER
+    // The desktop's logout: a changed site page is asked about when the
+    // session allows a question (Cancel cancels the logout), else kept as a
+    // recovery copy for the next start.
+    QObject::connect(
+        &app, &QGuiApplication::commitDataRequest, &window,
+        [&window](QSessionManager &manager) {
+            const bool mayAsk = manager.allowsInteraction();
+            const bool stay = !window.commitSession(mayAsk);
+            if (mayAsk) {
+                if (stay)
+                    manager.cancel();
+                manager.release();
+            }
+        },
+        Qt::DirectConnection);
+#endif
     return QApplication::exec();
 }

@@ -3,7 +3,9 @@
 #include "app/menu_state.h"
 #include "app/no_book_hint.h"
 #include "app/tooltips.h"
+#include "app/wait_window.h"
 #include "book/book_session.h"
+#include "notebook/edit_recovery.h"
 #include "notebook/notebook_window.h"
 #include "notebook/symbol_toolbox.h"
 #include "platform/help_window.h"
@@ -29,6 +31,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kelpo {
@@ -134,15 +138,13 @@ const MenuEntry kMenus[] = {
     {"mnu_Help_About", "&About Kelpo", 0, false},
 };
 
-const QString kTitle = QStringLiteral("Vovud & EVE Kelpo");
-
 } // namespace
 
 MainWindow::MainWindow(const Context &context, BookSession &session, QWidget *parent)
     : QMainWindow(parent), ctx_(context), session_(session)
 {
     setObjectName(QStringLiteral("frmMDI"));
-    setWindowTitle(kTitle);
+    setWindowTitle(MainWindowTitle({}, false, {}));
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("Picture1"));
     QLinearGradient sea(0, 0, 0, 900);
@@ -170,8 +172,11 @@ MainWindow::MainWindow(const Context &context, BookSession &session, QWidget *pa
     connect(&session_, &BookSession::unloadNotebook, this, &MainWindow::unloadNotebook);
     connect(&session_, &BookSession::menusChanged, this, &MainWindow::setMenusForBook);
     connect(&session_, &BookSession::recentBookChanged, this, &MainWindow::setRecentBook);
-    connect(&session_, &BookSession::captionChanged, this, &QWidget::setWindowTitle);
-    session_.setLeaveNotebook([this] { return leaveNotebook(); });
+    connect(&session_, &BookSession::captionChanged, this, [this] {
+        notebookCaption_.clear();
+        updateTitle();
+    });
+    session_.setLeaveNotebook([this] { return settlePendingEdit(); });
     // F1 asks for the help of the window in front, whichever window that is.
     qApp->installEventFilter(this);
 }
@@ -262,6 +267,10 @@ void MainWindow::buildMenus()
 
     item(QStringLiteral("mnu_File_List(0)"))->setVisible(false);
     item(QStringLiteral("mnu_File_List(1)"))->setVisible(false);
+
+    // The menus whose commands a read-only Book turns off show why.
+    for (const char *menu : {"mnu_Utilities", "mnu_Tools"})
+        QMenu::menuInAction(item(QString::fromLatin1(menu)))->setToolTipsVisible(true);
 
     QMenu *edit = QMenu::menuInAction(item(QStringLiteral("mnu_Edit")));
     connect(edit, &QMenu::aboutToShow, this, &MainWindow::updateEditMenu);
@@ -367,7 +376,7 @@ void MainWindow::wireCommands()
     wirePlotCommands();
     wireTidesCommands();
     on("mnu_Utilities_Statistics", [this] {
-        if (!session_.book())
+        if (!session_.book() || !settlePendingEdit())
             return;
         const NotebookStatistics stats = [this] {
             BusyPointer busy(ctx_.prompt);
@@ -464,12 +473,27 @@ void MainWindow::applySettings()
 
 void MainWindow::setMenusForBook(bool bookOpen)
 {
-    const auto states = MenuStatesFor(bookOpen);
+    bookOpen_ = bookOpen;
+    const bool readOnly = bookOpen && session_.readOnly();
+    const auto states = MenuStatesFor(bookOpen, readOnly);
     for (auto it = states.cbegin(); it != states.cend(); ++it)
         item(it.key())->setEnabled(it.value());
+    // The commands that would change a read-only Book say why they are off.
+    const QString why = readOnly && session_.book() ? ReadOnlyTooltip(*session_.book()) : QString();
+    for (const QString &name : BookChangingItems())
+        item(name)->setToolTip(why);
     if (!bookOpen)
         setRecentBook(QString());
     hint_->setVisible(!bookOpen);
+    updateTitle();
+}
+
+void MainWindow::updateTitle()
+{
+    // The menus follow the Book before the session lets go of it on Close.
+    const bool open = bookOpen_ && session_.isOpen();
+    setWindowTitle(
+        MainWindowTitle(open ? session_.bookPath() : QString(), open && session_.readOnly(), notebookCaption_));
 }
 
 void MainWindow::setRecentBook(const QString &path)
@@ -510,7 +534,11 @@ void MainWindow::loadNotebook()
 {
     unloadNotebook();
     auto *book = new NotebookWindow(ctx_, *session_.book());
-    connect(book, &NotebookWindow::mainCaptionChanged, this, &QWidget::setWindowTitle);
+    notebookCaption_.clear();
+    connect(book, &NotebookWindow::mainCaptionChanged, this, [this](const QString &caption) {
+        notebookCaption_ = caption;
+        updateTitle();
+    });
     // Both arrive while the notebook's own code is still running: the window
     // closes (and deletes the notebook) only after that code has returned.
     connect(book, &NotebookWindow::endProgram, this, &MainWindow::endProgram, Qt::QueuedConnection);
@@ -530,6 +558,20 @@ void MainWindow::loadNotebook()
     notebook_->setWindowTitle(session_.bookPath());
     notebook_->showMaximized();
     book->activate();
+    // Once the window shows the notebook: an edit an earlier run could not save.
+    if (isVisible())
+        QTimer::singleShot(0, this, &MainWindow::offerRecovery);
+    else
+        offerWhenShown_ = true;
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (offerWhenShown_) {
+        offerWhenShown_ = false;
+        QTimer::singleShot(0, this, &MainWindow::offerRecovery);
+    }
 }
 
 // The notebook font of the settings on the site page fields.
@@ -567,24 +609,145 @@ int MainWindow::flipSpeedValue() const
 
 void MainWindow::unloadNotebook()
 {
-    // The toolbox's drop boxes go with the notebook.
+    // The toolbox's drop boxes and the plotting tool go with the notebook.
     SymbolToolbox::closeToolbox();
+    closePlot();
     if (notebook_) {
         notebook_->close();
         delete notebook_;
     }
 }
 
-void MainWindow::bringToFront()
+bool MainWindow::bringToFront()
 {
+    // While the program starts (a question of the start-up, the splash) the
+    // window is not shown yet: what is shown comes to the front instead.
+    if (!isVisible() || windowGone_) {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            modal->raise();
+            modal->activateWindow();
+        }
+        return false;
+    }
     if (isMinimized())
         showMaximized();
-    show();
     raise();
     activateWindow();
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+    return true;
 }
 
-bool MainWindow::leaveNotebook()
+namespace {
+
+// Something runs over the notebook that it cannot be taken from under: a
+// window of its own (a modal window, a question, a file dialog) or a long
+// operation pumping events under the wait window and the hourglass.
+bool commandRunning()
+{
+    if (QApplication::activeModalWidget() || QThread::currentThread()->loopLevel() > 1 ||
+        QApplication::overrideCursor())
+        return true;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<WaitWindow *>(w) && w->isVisible())
+            return true;
+    return false;
+}
+
+} // namespace
+
+void MainWindow::offerRecovery()
+{
+    NotebookWindow *book = notebook();
+    if (!book)
+        return;
+    const std::optional<RecoveredEdit> copy = ReadRecoveryCopy(session_.bookPath());
+    if (!copy)
+        return;
+    ctx_.prompt.beep();
+    const Prompt::Answer answer = ctx_.prompt.message(RecoveryQuestion(*copy), kRecoveryTitle, Prompt::Icon::Question,
+                                                      Prompt::Buttons::RestoreDiscard);
+    if (answer == Prompt::Answer::No) {
+        RemoveRecoveryCopy(session_.bookPath());
+        return;
+    }
+    // Restore (or a box closed without a choice): nothing typed is dropped unasked.
+    if (!book->restorePendingEdit(*copy))
+        ctx_.prompt.message(lines({QStringLiteral("The unsaved change could not be put back on a site page."),
+                                   QStringLiteral("It is kept and offered again when this Book opens.")}),
+                            kRecoveryTitle, Prompt::Icon::Information);
+}
+
+void MainWindow::requestEnd()
+{
+    if (NotebookWindow *book = notebook())
+        book->keepRecoveryCopy();
+    if (QPointer<QWidget> modal = QApplication::activeModalWidget()) {
+        // The window over the notebook goes first, asking about its own changes.
+        modal->close();
+        if (modal && modal->isVisible())
+            return; // the user stays in it: the program goes on
+        QTimer::singleShot(50, this, &MainWindow::requestEnd);
+        return;
+    }
+    if (commandRunning()) {
+        QTimer::singleShot(100, this, &MainWindow::requestEnd);
+        return;
+    }
+    if (windowGone_ || !isVisible()) {
+        endKeepingEdits();
+        return;
+    }
+    close();
+}
+
+bool MainWindow::commitSession(bool mayAsk)
+{
+    NotebookWindow *book = notebook();
+    if (!book)
+        return true;
+    book->keepRecoveryCopy();
+    if (!mayAsk || windowGone_ || !isVisible())
+        return true;
+    return settlePendingEdit();
+}
+
+void MainWindow::windowDestroyed()
+{
+    if (windowGone_)
+        return;
+    windowGone_ = true;
+    emit windowLost();
+    endAfterWindowGone();
+}
+
+void MainWindow::endAfterWindowGone()
+{
+    if (NotebookWindow *book = notebook())
+        book->keepRecoveryCopy();
+    // A window still open over the notebook is the user's to finish.
+    if (commandRunning()) {
+        QTimer::singleShot(200, this, &MainWindow::endAfterWindowGone);
+        return;
+    }
+    // The page's question in a box of its own; Cancel keeps the recovery copy.
+    settlePendingEdit();
+    endKeepingEdits();
+}
+
+void MainWindow::endKeepingEdits()
+{
+    if (NotebookWindow *book = notebook())
+        book->keepRecoveryCopy();
+    ending_ = true;
+    unloadNotebook();
+    session_.CloseDatabase();
+    emit programEnded();
+}
+
+bool MainWindow::settlePendingEdit()
 {
     NotebookWindow *book = notebook();
     return !book || book->controller().leavePage();
@@ -598,7 +761,7 @@ void MainWindow::endProgram()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!ending_ && !leaveNotebook()) {
+    if (!ending_ && !settlePendingEdit()) {
         event->ignore();
         return;
     }

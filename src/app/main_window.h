@@ -22,12 +22,14 @@ namespace kelpo {
 namespace plot {
 class ChartModel;
 struct Coastline;
+class PlotWindow;
 } // namespace plot
 
 class BookSession;
 class NoBookHint;
 class NotebookWindow;
 struct ReportModel;
+struct ReportRequest;
 
 // frmMDI: the main window. An MDI frame holding the notebook window of the open
 // Book, carrying every menu of the program; each menu and item has its internal
@@ -44,8 +46,30 @@ class MainWindow final : public QMainWindow {
     // Applies the settings to the check marks of the Options, Utilities and View menus.
     void applySettings();
     void applyNotebookFont();
-    // Brings the window to the front (a second start of the program asks for it).
-    void bringToFront();
+    // Brings the window to the front (a second start of the program asks for
+    // it); false when there is no window to show yet (the program is starting).
+    bool bringToFront();
+    // Offers the recovery copy of an edit of the open Book that an earlier run
+    // left (a crash, a kill, a logout): "Restore" puts it back on its site
+    // page, pending; "Discard" removes it.
+    void offerRecovery();
+    // The desktop or another program asks the program to end (SIGTERM,
+    // SIGHUP, SIGINT): as File > Exit while the window is shown, a changed
+    // page asked about (Cancel keeps the program running); windows open over
+    // the notebook are closed first, each asking about its own changes. With
+    // no window to ask in, the recovery copy of a changed page is kept and the
+    // program ends.
+    void requestEnd();
+    // The desktop's logout asks the program to save its work: a changed page
+    // is asked about when the session allows a question; false when the user
+    // chose to stay (the logout is to be cancelled). Without a question the
+    // recovery copy is kept for the next start.
+    bool commitSession(bool mayAsk);
+    // The main window was destroyed from outside: once any window still open
+    // is closed, a changed page is asked about in a box of its own (Cancel
+    // keeps the recovery copy for the next start) and the program ends.
+    void windowDestroyed();
+
     QMdiArea *mdiArea() const { return mdi_; }
     // The note shown while no Book is open.
     NoBookHint *noBookHint() const { return hint_; }
@@ -54,10 +78,17 @@ class MainWindow final : public QMainWindow {
     // F1: the help page of the window in front (the notebook: of its page shown).
     void showContextHelp();
 
+  signals:
+    // Everything is closed: the program's event loop is to end now.
+    void programEnded();
+    // The window is gone: questions must come in windows of their own.
+    void windowLost();
+
   protected:
     void closeEvent(QCloseEvent *event) override;
     // F1 in any window of the program.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
   private:
     void buildMenus();
@@ -96,10 +127,16 @@ class MainWindow final : public QMainWindow {
     void wireTidesButton(NotebookWindow *book);
     void openTides();
     void wirePlotButton(NotebookWindow *book);
-    void openPlot();
+    // Opens the plotting tool on the tab shown (asking for its centre); null when it does not open.
+    plot::PlotWindow *openPlot();
+    // Closes the plotting tool when it is open (its sites are those of the Book it was opened on).
+    void closePlot();
     void chooseCoastline();
-    // Print Chart/Tab: the chart page, then the Tab's Sites report.
-    void printChart(QWidget &tool, const plot::ChartModel &chart, const plot::Coastline *coast);
+    // File > Print > Print Chart/Tab: the tool's chart, opening the tool when it is not open.
+    void printChartCommand();
+    // Print Chart/Tab: the chart page, then the Tab's Sites report of the chart's tab.
+    void printChart(QWidget &tool, const ReportRequest &tab, const plot::ChartModel &chart,
+                    const plot::Coastline *coast);
     // The tab the notebook shows, for the waypoint commands.
     NotebookTab notebookTab() const;
     void showImported(const ImportOutcome &outcome);
@@ -107,15 +144,23 @@ class MainWindow final : public QMainWindow {
     void loadNotebook();
     void unloadNotebook();
     void setRecentBook(const QString &path);
+    // The title names the open Book, says when it is read-only, and what the notebook shows.
+    void updateTitle();
     void notOnSitePage(const QString &what);
     void showSymbolToolbox();
     bool notebookActive() const;
-    // A pending site page is saved, discarded or kept before the notebook goes;
-    // false when the user stays on it.
-    bool leaveNotebook();
+    // The one rule for a changed site page: every command that reads the site
+    // shown, its tab or the Book's sites (and the notebook going) first asks the
+    // page's own question, "Save changes before closing?": Yes saves, No
+    // discards, Cancel stops the command. True when the command may go on.
+    bool settlePendingEdit();
     // The common error report ended the program: it ends once the command that
     // failed has returned, without asking about the page again.
     void endProgram();
+    // Ends the program without asking: a changed page's recovery copy stays.
+    void endKeepingEdits();
+    // After the window was destroyed: ends once nothing is running in it.
+    void endAfterWindowGone();
     void saveOptions();
     int flipSpeedValue() const;
 
@@ -127,8 +172,14 @@ class MainWindow final : public QMainWindow {
     QActionGroup *flipGroup_ = nullptr;
     NoBookHint *hint_ = nullptr;
     bool ending_ = false;
+    bool windowGone_ = false;
+    // A Book was opened before the window showed: its recovery copy is offered once it shows.
+    bool offerWhenShown_ = false;
+    QString notebookCaption_;
+    bool bookOpen_ = false;
     ExchangeMemory exchangeMemory_;
-    QPrinter *printer_ = nullptr; // the session's printer, owned by this window
+    QPrinter *printer_ = nullptr;     // the session's printer, owned by this window
+    QPointer<plot::PlotWindow> plot_; // the plotting tool while it is open
 };
 
 } // namespace kelpo

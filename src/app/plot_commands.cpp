@@ -8,65 +8,87 @@
 #include "notebook/notebook_window.h"
 #include "notebook/site_page.h"
 #include "notebook/symbol_toolbox.h"
+#include "plot/coastline_choice.h"
 #include "plot/plot_controller.h"
 #include "plot/plot_window.h"
-#include "plot/shoreline_dialog.h"
 
 #include <QAction>
 
 namespace kelpo {
 
-// The tool works on the sites of the tab shown, read once as it opens; it
-// asks for the centre first and does not open without one.
-void MainWindow::openPlot()
+// The tool works on the sites of the tab shown, read once as it opens (a
+// changed page asked about first); it asks for the centre first and does not
+// open without one. It stays open beside the notebook, whose menus work
+// meanwhile; a new opening replaces it.
+plot::PlotWindow *MainWindow::openPlot()
 {
     NotebookWindow *book = notebook();
     if (!book || !book->controller().onSitePage()) {
         notOnSitePage(QStringLiteral("the Plotting Tool can be loaded."));
-        return;
+        return nullptr;
     }
+    if (!settlePendingEdit())
+        return nullptr;
     SymbolToolbox::closeToolbox();
     plot::ChartModel model;
+    // The tab the chart is of, for Print Chart/Tab's list of its sites.
+    ReportRequest tab;
+    tab.kind = ReportKind::TabSites;
+    tab.caption = book->controller().selectedTabCaption();
+    tab.ids = book->controller().pages().records().ids();
     try {
         BusyPointer busy(ctx_.prompt);
-        model.sites = plot::ReadChartSites(book->context().book, book->controller().pages().records().ids());
+        model.sites = plot::ReadChartSites(book->context().book, tab.ids);
     } catch (const Error &e) {
         reportError(book->context(), e);
-        return;
+        return nullptr;
     }
     if (!plot::OpenChart(ctx_.prompt, model))
-        return;
-    plot::PlotWindow window(ctx_, std::move(model), this);
-    window.setPrintChart([this, &window](const plot::ChartModel &chart, const plot::Coastline *coast) {
-        printChart(window, chart, coast);
+        return nullptr;
+    closePlot();
+    auto *window = new plot::PlotWindow(ctx_, std::move(model), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setPrintChart([this, window, tab](const plot::ChartModel &chart, const plot::Coastline *coast) {
+        printChart(*window, tab, chart, coast);
     });
-    window.execCentred();
+    plot_ = window;
+    window->showCentred();
+    return window;
 }
 
-// Options > Coastline Files: the file the tool's Load Coastline reads.
-// Making a file from the installed shorelines for a chosen box belongs beside this choice.
+void MainWindow::closePlot()
+{
+    if (plot_)
+        plot_->close();
+}
+
+// File > Print > Print Chart/Tab: the plotting tool's chart as it is shown,
+// opening the tool first (asking for its centre) when it is not open.
+void MainWindow::printChartCommand()
+{
+    plot::PlotWindow *window = plot_ ? plot_.data() : openPlot();
+    if (window)
+        window->printChart();
+}
+
+// Options > Coastline Files: the file the tool's Coast button reads.
 void MainWindow::chooseCoastline()
 {
     try {
-        if (!plot::OfferToMakeCoastline(ctx_, this))
-            plot::ChooseCoastlineFile(ctx_);
+        plot::CoastlineFiles(ctx_, this);
     } catch (const Error &e) {
         reportError(ctx_.prompt, e, session_.bookPath());
     }
 }
 
-// The chart page and then the Tab's Sites report of the tab shown, laid out
-// together on the tables' paper, through the reports' preview, print and PDF.
-void MainWindow::printChart(QWidget &tool, const plot::ChartModel &chart, const plot::Coastline *coast)
+// The chart page and then the Tab's Sites report of the chart's tab, laid
+// out together on the tables' paper, through the reports' preview, print and PDF.
+void MainWindow::printChart(QWidget &tool, const ReportRequest &tab, const plot::ChartModel &chart,
+                            const plot::Coastline *coast)
 {
-    NotebookWindow *book = notebook();
     Database *db = session_.book();
-    if (!book || !db)
+    if (!db)
         return;
-    ReportRequest tab;
-    tab.kind = ReportKind::TabSites;
-    tab.caption = book->controller().selectedTabCaption();
-    tab.ids = book->controller().pages().records().ids();
     const QString bookPath = session_.bookPath();
     // The tool stays open, with its model and coastline, while the printout is shown.
     printPrintout(
@@ -82,13 +104,14 @@ void MainWindow::printChart(QWidget &tool, const plot::ChartModel &chart, const 
 
 void MainWindow::wirePlotCommands()
 {
-    connect(item(QStringLiteral("mnu_Tools_Plot")), &QAction::triggered, this, &MainWindow::openPlot);
+    connect(item(QStringLiteral("mnu_Tools_Plot")), &QAction::triggered, this, [this] { openPlot(); });
+    connect(item(QStringLiteral("mnu_Print_Chart")), &QAction::triggered, this, &MainWindow::printChartCommand);
     connect(item(QStringLiteral("mnu_options_coast")), &QAction::triggered, this, &MainWindow::chooseCoastline);
 }
 
 void MainWindow::wirePlotButton(NotebookWindow *book)
 {
-    connect(book->sitePage(), &SitePage::plotRequested, this, &MainWindow::openPlot);
+    connect(book->sitePage(), &SitePage::plotRequested, this, [this] { openPlot(); });
 }
 
 } // namespace kelpo

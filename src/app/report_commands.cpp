@@ -50,13 +50,15 @@ void MainWindow::wireReportCommands()
         flow.run(request);
     };
     // The site page and the tab's sites need the notebook on a site page.
+    // Every report reads the Book's sites: a changed site page is asked about
+    // first, and the report is of what the Book then holds.
     auto onSitePage = [this]() -> NotebookController * {
         NotebookWindow *book = notebook();
         if (!book || !book->controller().onSitePage()) {
             notOnSitePage(QStringLiteral("the report can be printed."));
             return nullptr;
         }
-        return &book->controller();
+        return settlePendingEdit() ? &book->controller() : nullptr;
     };
     auto on = [this](const char *name, auto command) {
         connect(item(QString::fromLatin1(name)), &QAction::triggered, this, command);
@@ -78,9 +80,14 @@ void MainWindow::wireReportCommands()
             run(r);
         }
     });
-    on("mnu_Print_Sites", [=] { run({ReportKind::NotebookSites, 0, {}, {}}); });
-    on("mnu_Print_Dups", [=] { run({ReportKind::DuplicateSites, 0, {}, {}}); });
-    on("mnu_Print_Cnt", [=] { run({ReportKind::RegionCounts, 0, {}, {}}); });
+    for (const auto &[name, kind] : {std::pair{"mnu_Print_Sites", ReportKind::NotebookSites},
+                                     std::pair{"mnu_Print_Dups", ReportKind::DuplicateSites},
+                                     std::pair{"mnu_Print_Cnt", ReportKind::RegionCounts}}) {
+        on(name, [this, run, kind = kind] {
+            if (settlePendingEdit())
+                run({kind, 0, {}, {}});
+        });
+    }
     on("mnu_File_PrinterSetup", [this, session] {
         QPageSetupDialog dialog(&session->printer, this);
         if (dialog.exec() != QDialog::Accepted)

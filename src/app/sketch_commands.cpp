@@ -14,7 +14,7 @@
 
 namespace kelpo {
 
-// The pad opens on the site shown, a pending change of its page saved first;
+// The pad opens on the site shown, a changed page asked about first;
 // when it closes the page reads the site again, so its sketch box shows the
 // picture as it was saved.
 void MainWindow::openSketch()

@@ -17,10 +17,15 @@ void MainWindow::wireUtilityCommands()
     auto on = [this](const char *name, auto slot) {
         connect(item(QString::fromLatin1(name)), &QAction::triggered, this, slot);
     };
+    // A Book found damaged while opening it is offered the repair.
+    session_.setRepairBook([this](const QString &path) { return BookUtilities(ctx_, session_).RepairDamaged(path); });
     on("mnu_Utilities_Back", [this] { BookUtilities(ctx_, session_).BackupSiteFile(); });
     on("mnu_Utilities_Repair", [this] { BookUtilities(ctx_, session_).RepairBook(); });
     on("mnu_Utilities_Compress", [this] { BookUtilities(ctx_, session_).CompressBook(); });
     on("mnu_File_SaveAs", [this] {
+        // The copy is the Book as stored: a changed site page is asked about first.
+        if (!settlePendingEdit())
+            return;
         if (!BookUtilities(ctx_, session_).SaveAs())
             endProgram();
     });

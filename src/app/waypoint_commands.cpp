@@ -27,9 +27,9 @@ NotebookTab MainWindow::notebookTab() const
 }
 
 // After an import: groupings added by it or an earlier import make the
-// notebook read its tabs again (it returns to the contents); sites added to the "Import" tab shown now appear
-// on it at once, the site shown staying in view. A changed site page is
-// asked about first either way.
+// notebook read its tabs again (it returns to the contents); sites added to
+// the "Import" tab shown now appear on it at once, the site shown staying in
+// view. The page was asked about before the import began.
 void MainWindow::showImported(const ImportOutcome &outcome)
 {
     NotebookWindow *book = notebook();
@@ -52,8 +52,12 @@ void MainWindow::showImported(const ImportOutcome &outcome)
 
 void MainWindow::wireWaypointCommands()
 {
+    // Exports write the stored sites and imports show the Import tab: a changed
+    // site page is asked about before anything else (a file dialog, the wait window).
     auto on = [this](const char *name, auto command) {
         connect(item(QString::fromLatin1(name)), &QAction::triggered, this, [this, command] {
+            if (!settlePendingEdit())
+                return;
             if (Database *db = session_.book()) {
                 WaypointExchange exchange(ctx_, *db, exchangeMemory_);
                 exchange.onImported = [this](const ImportOutcome &outcome) { showImported(outcome); };

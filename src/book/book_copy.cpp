@@ -138,7 +138,9 @@ class Copier {
 
   private:
     // Errors of one step: the ones that mean "nothing to do here" are skipped
-    // silently, any other is shown and the copy goes on.
+    // silently, any other is shown and the copy goes on. A Book that cannot be
+    // written now (read-only, locked, full or failing disk) stops the copy:
+    // no row would go in, and the caller says why once.
     void guarded(const std::function<void()> &step)
     {
         try {
@@ -150,6 +152,8 @@ class Copier {
 
     void report(const Error &e)
     {
+        if (writeFailureOf(e.number()) != WriteFailure::None)
+            throw e;
         switch (e.number()) {
         case err::ObjectNotSet:
         case err::NoCurrentRecord:

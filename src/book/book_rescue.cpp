@@ -70,6 +70,11 @@ TableRescue RescueTable(Database &source, Database &target, const QString &table
         quotedColumns << quoted(c);
         marks << QStringLiteral("?");
     }
+    // The Version row is what makes the file a Book: when none of the damaged
+    // Book's can be read, the template's stays.
+    const bool keepTemplate = table.compare(QLatin1String("Version"), Qt::CaseInsensitive) == 0;
+    if (keepTemplate)
+        target.execute(QStringLiteral("CREATE TEMP TABLE KelpoTemplateRows AS SELECT * FROM main.") + quoted(table));
     target.execute(QStringLiteral("DELETE FROM ") + quoted(table));
     Statement insert =
         target.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -161,6 +166,12 @@ TableRescue RescueTable(Database &source, Database &target, const QString &table
     } else {
         r.lost = refused;
         r.lostUnknown = damageSeen;
+    }
+    if (keepTemplate) {
+        if (r.saved == 0)
+            target.execute(
+                QStringLiteral("INSERT INTO main.%1 SELECT * FROM temp.KelpoTemplateRows").arg(quoted(table)));
+        target.execute(QStringLiteral("DROP TABLE temp.KelpoTemplateRows"));
     }
     return r;
 }

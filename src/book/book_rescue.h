@@ -38,7 +38,9 @@ struct TableRescue {
 // same table of `target` (whose rows of it are replaced), row by row in the
 // order of the rows' numbers, the columns both have. Where damage stops the
 // reading, it starts again past the damage, so the rows behind a damaged page
-// are saved too. rowDone is called after each row read.
+// are saved too. rowDone is called after each row read. A Version table of
+// which no row can be read keeps the target's (the template's) row, which is
+// what makes the file a Book.
 TableRescue RescueTable(Database &source, Database &target, const QString &table,
                         const std::function<void()> &rowDone = {});
 

@@ -3,6 +3,7 @@
 #include "book/book_copy.h"
 #include "book/book_file.h"
 #include "book/position_index.h"
+#include "platform/file_names.h"
 #include "platform/folders.h"
 #include "platform/number_text.h"
 
@@ -82,8 +83,23 @@ void BookSession::reportOpenFailure(int number, const QString &text, const QStri
 
 bool BookSession::OpenBook(const QString &path)
 {
-    Prompt &prompt = ctx_.prompt;
     // A copy: the caller may pass the current Book path itself.
+    const QString chosen = path;
+    for (;;) {
+        switch (openOnce(chosen)) {
+        case Opening::Opened:
+            return true;
+        case Opening::Failed:
+            return false;
+        case Opening::Again:
+            break;
+        }
+    }
+}
+
+BookSession::Opening BookSession::openOnce(const QString &path)
+{
+    Prompt &prompt = ctx_.prompt;
     const QString displayName = path;
     path_ = displayName;
     setBook(nullptr);
@@ -92,8 +108,15 @@ bool BookSession::OpenBook(const QString &path)
         // A Book whose writer was killed in the middle of a change goes back to its last committed state.
         Database::RecoverUnfinishedChange(displayName);
     } catch (const Error &e) {
-        reportOpenFailure(e.number(), e.text(), displayName);
-        return false;
+        if (writeFailureOf(e.number()) == WriteFailure::ReadOnly) {
+            // Only a connection that may write can roll the change back.
+            prompt.beep();
+            prompt.message(lines({e.text() + QLatin1Char('.'),
+                                  QStringLiteral("Open it once where it may be written, or open a copy of it.")}),
+                           QStringLiteral("Unfinished Change"), Prompt::Icon::Warning);
+            return Opening::Failed;
+        }
+        return openFailed(e.number(), e.text(), displayName);
     }
     const BookCheck check = book::CheckBook(path);
     switch (check.kind) {
@@ -104,9 +127,9 @@ bool BookSession::OpenBook(const QString &path)
             const QString converted = convertJet_(displayName);
             if (converted.isEmpty()) {
                 path_ = displayName;
-                return false;
+                return Opening::Failed;
             }
-            return OpenBook(converted);
+            return OpenBook(converted) ? Opening::Opened : Opening::Failed;
         }
         prompt.beep();
         prompt.message(
@@ -114,45 +137,81 @@ bool BookSession::OpenBook(const QString &path)
                    QStringLiteral("database format, which this version"),
                    QStringLiteral("cannot open yet. The file was not changed.")}),
             QStringLiteral("Invalid File Format"), Prompt::Icon::Warning);
-        return false;
+        return Opening::Failed;
     case BookCheck::Kind::Failed:
-        reportOpenFailure(check.errorNumber, check.errorText, displayName);
-        return false;
+        return openFailed(check.errorNumber, check.errorText, displayName, check.title.trimmed() == book::kBookTitle);
     case BookCheck::Kind::NotABook:
-        if (check.errorNumber != 0) {
-            reportOpenFailure(check.errorNumber, check.errorText, displayName);
-            return false;
-        }
+        if (check.errorNumber != 0)
+            return openFailed(check.errorNumber, check.errorText, displayName);
         prompt.beep();
         prompt.message(notABookMessage(displayName), QStringLiteral("Invalid File Format"), Prompt::Icon::Information);
-        return false;
+        return Opening::Failed;
     case BookCheck::Kind::Book:
         break;
     }
 
+    // A Book whose file or folder this program may not write opens read-only,
+    // so that nothing typed is lost to a save that cannot happen.
+    const bool writable = BookWriteAccess(path) == WriteAccess::Writable;
     try {
-        setBook(Database::open(path));
+        setBook(Database::open(path, writable ? Database::Mode::ReadWrite : Database::Mode::ReadOnly));
         if (!check.older) // an older Book gets its copy of the positions once upgraded, at its first search
             PreparePositionIndex(*database_);
     } catch (const Error &e) {
-        reportOpenFailure(e.number(), e.text(), displayName);
-        return false;
+        return openFailed(e.number(), e.text(), displayName);
     }
     if (!check.older)
-        return true;
+        return Opening::Opened;
 
-    prompt.beep();
-    const auto answer = prompt.message(
-        lines({QStringLiteral("Warning, the site file is an"), QStringLiteral("older version. Do you to want"),
-               QStringLiteral("the file updated automatically?"), QStringLiteral("Note: A backup of the old file"),
-               QStringLiteral("will be placed in \\BACK directory.")}),
-        QStringLiteral("Update Data File"), Prompt::Icon::Question, Prompt::Buttons::YesNo);
-    if (answer == Prompt::Answer::Yes && !upgrade(displayName))
-        return false;
+    // An older Book that cannot be written opens as it is.
+    if (writable) {
+        prompt.beep();
+        const auto answer = prompt.message(
+            lines({QStringLiteral("Warning, the site file is an"), QStringLiteral("older version. Do you to want"),
+                   QStringLiteral("the file updated automatically?"), QStringLiteral("Note: A backup of the old file"),
+                   QStringLiteral("will be placed in \\BACK directory.")}),
+            QStringLiteral("Update Data File"), Prompt::Icon::Question, Prompt::Buttons::YesNo);
+        if (answer == Prompt::Answer::Yes && !upgrade(displayName))
+            return Opening::Failed;
+    }
 
     ctx_.wait.showText(kLoading);
     EventPump().now();
-    return true;
+    return Opening::Opened;
+}
+
+BookSession::Opening BookSession::openFailed(int number, const QString &text, const QString &displayName, bool titled)
+{
+    Prompt &prompt = ctx_.prompt;
+    setBook(nullptr);
+    // In use by another program, on a full or failing disk: said in plain words, Retry opens it again.
+    if (const WriteFailure kind = writeFailureOf(number); kind != WriteFailure::None) {
+        const WriteFailureMessage m = DescribeWriteFailure(kind, text, displayName);
+        prompt.beep();
+        const auto answer = prompt.message(m.text, m.title, Prompt::Icon::Warning,
+                                           m.canRetry ? Prompt::Buttons::RetryCancel : Prompt::Buttons::Ok);
+        return m.canRetry && answer == Prompt::Answer::Retry ? Opening::Again : Opening::Failed;
+    }
+    // A Book the engine finds damaged, or one with the Book's title that lacks
+    // a table: the repair rescues what is left of its sites.
+    const bool damaged =
+        number == err::CorruptDatabase || (titled && (number == err::TableNotFound || number == err::ItemNotFound));
+    if (damaged) {
+        const QString name = QFileInfo(displayName).fileName();
+        const QString found = lines({name + QStringLiteral(" is a Kelpo Book, but it is damaged:"), text,
+                                     QStringLiteral("Utilities > Repair Book rescues its sites into a whole Book.")});
+        prompt.beep();
+        if (!repairBook_) {
+            prompt.message(found, QStringLiteral("Damaged Book"), Prompt::Icon::Warning);
+            return Opening::Failed;
+        }
+        if (prompt.message(found + kLineBreak + QStringLiteral("Repair it now?"), QStringLiteral("Damaged Book"),
+                           Prompt::Icon::Warning, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
+            return Opening::Failed;
+        return repairBook_(displayName) ? Opening::Again : Opening::Failed;
+    }
+    reportOpenFailure(number, text, displayName);
+    return Opening::Failed;
 }
 
 bool BookSession::backupBook()

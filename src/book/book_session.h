@@ -25,10 +25,16 @@ class BookSession : public QObject {
     Database *book() const { return database_.get(); }
     // The full path of the open Book; empty while none is open.
     const QString &bookPath() const { return path_; }
+    // The open Book is one this program may not change (the file or its
+    // folder is read-only): it was opened read-only on purpose.
+    bool readOnly() const { return database_ && database_->readOnly(); }
 
     // Opens the Book at the path, which becomes the current Book path. Checks
     // that the file is a Book, offers to upgrade an older one, and reports
-    // every failure itself. True when the Book is open.
+    // every failure itself, saying what the file is: a Book in use by another
+    // program (Retry opens it again), a damaged Book (offered the repair), a
+    // file that is no Book. A Book this program may not change opens
+    // read-only. True when the Book is open.
     bool OpenBook(const QString &path);
 
     // The File menu. File > Open's dialog starts in the folder given, else in
@@ -63,6 +69,11 @@ class BookSession : public QObject {
     // such Books are refused.
     void setConvertJet(std::function<QString(const QString &)> convert) { convertJet_ = std::move(convert); }
 
+    // Opening a damaged Book: runs Utilities > Repair Book on it (the user
+    // agreed already) and returns true when the repaired Book is to be opened.
+    // Unset, the user is told to run the repair.
+    void setRepairBook(std::function<bool(const QString &)> repair) { repairBook_ = std::move(repair); }
+
     // Start-up failures that reach the start-up itself: shows what the error
     // calls for and leaves the program without a Book. False when the program must end.
     bool StartupFailed(int number, const QString &text);
@@ -81,6 +92,11 @@ class BookSession : public QObject {
     void forgetBook();
     bool upgrade(const QString &displayName);
     bool backupBook();
+    enum class Opening { Opened, Failed, Again };
+    Opening openOnce(const QString &path);
+    // A failure of opening: says what the file is; Again when the user chose
+    // to try once more (Retry, or a repair that was made).
+    Opening openFailed(int number, const QString &text, const QString &displayName, bool titled = false);
     void reportOpenFailure(int number, const QString &text, const QString &displayName);
     void afterOpen(bool offerTutorial, bool saveLast);
     void openChosen(const QString &path);
@@ -93,6 +109,7 @@ class BookSession : public QObject {
     bool waitActive_ = false;
     std::function<bool()> leaveNotebook_;
     std::function<QString(const QString &)> convertJet_;
+    std::function<bool(const QString &)> repairBook_;
 };
 
 // Where File > New puts a Book named by the user: ".MDB" is added unless the

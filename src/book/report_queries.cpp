@@ -9,9 +9,11 @@ qint64 ForEachDuplicateCandidate(Database &db, DuplicateOrder order, const std::
     const QString orderBy =
         order == DuplicateOrder::Loran
             ? QStringLiteral("Records.TD1, Records.TD2, Records.ID")
-            : QStringLiteral("Records.LAT COLLATE KelpoText, Records.LON COLLATE KelpoText, Records.ID");
+            : QStringLiteral("trim(Records.LAT) COLLATE KelpoText, trim(Records.L1) COLLATE KelpoText, "
+                             "trim(Records.LON) COLLATE KelpoText, trim(Records.L2) COLLATE KelpoText, Records.ID");
     Statement st = db.prepare(QStringLiteral("SELECT Records.ID, Records.Area, Records.TD1, Records.TD2, Records.LAT, "
-                                             "Records.LON, Records.Name FROM Records ORDER BY ") +
+                                             "Records.LON, Records.Name, Records.L1, Records.L2 FROM Records "
+                                             "ORDER BY ") +
                               orderBy);
     qint64 n = 0;
     DuplicateRow row;
@@ -23,6 +25,8 @@ qint64 ForEachDuplicateCandidate(Database &db, DuplicateOrder order, const std::
         row.lat = st.value(4);
         row.lon = st.value(5);
         row.name = st.value(6);
+        row.l1 = st.value(7);
+        row.l2 = st.value(8);
         f(row);
         ++n;
     }

@@ -56,16 +56,16 @@ std::optional<SiteFix> ReadSiteFix(Database &db, qint64 id)
 }
 
 bool WriteSitePosition(Database &db, qint64 id, const QString &lat, const QString &l1, const QString &lon,
-                       const QString &l2)
+                       const QString &l2, bool calculated)
 {
-    return db.execute(QStringLiteral("UPDATE Records SET LAT = ?, L1 = ?, LON = ?, L2 = ?, Calc = 1 WHERE ID = ?"),
-                      {lat, l1, lon, l2, id}) > 0;
+    return db.execute(QStringLiteral("UPDATE Records SET LAT = ?, L1 = ?, LON = ?, L2 = ?, Calc = ? WHERE ID = ?"),
+                      {lat, l1, lon, l2, calculated ? 1 : 0, id}) > 0;
 }
 
-bool WriteSiteTds(Database &db, qint64 id, double td1, double td2, const QString &gri)
+bool WriteSiteTds(Database &db, qint64 id, double td1, double td2, const QString &gri, bool calculated)
 {
-    return db.execute(QStringLiteral("UPDATE Records SET TD1 = ?, TD2 = ?, GRI = ?, TDCalc = 1 WHERE ID = ?"),
-                      {td1, td2, gri, id}) > 0;
+    return db.execute(QStringLiteral("UPDATE Records SET TD1 = ?, TD2 = ?, GRI = ?, TDCalc = ? WHERE ID = ?"),
+                      {td1, td2, gri, calculated ? 1 : 0, id}) > 0;
 }
 
 bool WriteCalculatedPosition(Database &db, qint64 id, const QString &lat, const QString &l1, const QString &lon,

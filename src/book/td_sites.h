@@ -29,12 +29,13 @@ std::vector<SiteFix> ReadSiteFixes(Database &db, const Selection &selection);
 // The fix of one site; nothing when the Book has no such site.
 std::optional<SiteFix> ReadSiteFix(Database &db, qint64 id);
 
-// Stores a calculated position in a site, replacing what it held, with Calc
-// set. False when the Book has no such site.
+// Stores a position in a site, replacing what it held, with Calc set when it
+// was calculated and cleared when it was typed. False when the Book has no
+// such site.
 bool WriteSitePosition(Database &db, qint64 id, const QString &lat, const QString &l1, const QString &lon,
-                       const QString &l2);
-// Stores calculated TDs and the GRI they are for in a site, with TDCalc set.
-bool WriteSiteTds(Database &db, qint64 id, double td1, double td2, const QString &gri);
+                       const QString &l2, bool calculated = true);
+// Stores TDs and the GRI they are for in a site, TDCalc as for the position.
+bool WriteSiteTds(Database &db, qint64 id, double td1, double td2, const QString &gri, bool calculated = true);
 
 // Stores a calculated position in a site that still has neither latitude nor
 // longitude: the texts and the hemisphere letters, with Calc ("Calculated

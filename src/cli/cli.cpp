@@ -10,6 +10,7 @@
 #include "book/sites.h"
 #include "cli/site_output.h"
 #include "cli/utility_commands.h"
+#include "convert/asf_settings.h"
 #include "convert/loran.h"
 #include "jet/book_conversion.h"
 #include "jet/jet_file.h"
@@ -31,6 +32,7 @@
 #include "waypoints/gpx_import.h"
 #include "waypoints/gpx_reader.h"
 #include "waypoints/gpx_writer.h"
+#include "waypoints/import_region.h"
 #include "waypoints/pcx5_import.h"
 #include "waypoints/pcx5_reader.h"
 #include "waypoints/pcx5_writer.h"
@@ -330,14 +332,15 @@ const char *const kExportHelp =
     "  waypoint  every site of the tab, in the tab's order\n"
     "  track     the sites given by --sites in that order, as the export list holds\n"
     "  route     them (every site of the tab in its order without --sites)\n"
-    "Sites without a position are left out. --pcx-version answers the version prompt\n"
-    "of the PCX5 waypoint file (\"5 2.09\" or \"PCX5 2.09\"; default the stored version,\n"
-    "else PCX5 2.09). --route-number and --route-name answer the route prompts\n"
-    "(defaults 0 and the first 16 characters of R); a GPX route takes the name, a GPX\n"
-    "track the Region's name. Without --output the file is named as the program\n"
-    "names it: the first 8 characters of R (characters a file name cannot hold made\n"
-    "\"_\") and .WPT, .TRK, .RTE or .GPX, in the current folder. An existing file is\n"
-    "replaced. Prints the path written.\n"
+    "Sites without a readable position are left out. --pcx-version answers the\n"
+    "version prompt of the PCX5 waypoint file (\"5 2.09\" or \"PCX5 2.09\"; default\n"
+    "the stored version, else PCX5 2.09). --route-number and --route-name answer the\n"
+    "route prompts (defaults 0 and the first 16 characters of R): a number from 0 to\n"
+    "19 and a name of up to 16 characters; a GPX route takes the name, a GPX track\n"
+    "the Region's name. Without --output the file is named as the program suggests:\n"
+    "the first 8 characters of R without blanks at either end (characters a file\n"
+    "name cannot hold made \"_\") and .WPT, .TRK, .RTE or .GPX, in the current folder.\n"
+    "An existing file is replaced. Prints the path written.\n"
     "Exit status 0 when the file was written, 1 when it holds no site (the tab has\n"
     "none with a position; the file is written all the same), 2 on bad usage or a\n"
     "failure. Opens the Book read-only.\n";
@@ -345,11 +348,13 @@ const char *const kExportHelp =
 const char *const kImportHelp = "Usage: kelpo-cli import BOOK FILE [--kind waypoint|track|route]\n"
                                 "\n"
                                 "Adds the points of a PCX5 or GPX file to the Book's Import Region, as\n"
-                                "Tools > Import Waypoints does: Area Waypoint, Track or the route's name, Site\n"
-                                "Type Import. The file's format is told by its content. --kind is the menu item\n"
-                                "chosen: for a PCX5 file which lines are read (default from the extension WPT,\n"
-                                "TRK or RTE); for a GPX file only that kind of point (default every point).\n"
-                                "Everything is added in one transaction: a failure adds nothing.\n"
+                                "Tools > Import Waypoints does: Area Waypoint, the track's or the route's name,\n"
+                                "Site Type Import. The file's format is told by its content, and so is the kind\n"
+                                "of a PCX5 file (its W, R and T lines). --kind is the menu item chosen: for a\n"
+                                "PCX5 file which lines are read (needed when the file holds several kinds); for\n"
+                                "a GPX file only that kind of point (default every point). Texts longer than\n"
+                                "Kelpo keeps are cut (names to 80 characters, notes to 65,535) and the cut is\n"
+                                "reported. Everything is added in one transaction: a failure adds nothing.\n"
                                 "Prints how many sites were added.\n"
                                 "Exit status 0 when sites were added, 1 when the file held none, 2 on bad usage,\n"
                                 "a file that is neither PCX5 nor GPX, a line that cannot be read or a failure.\n";
@@ -400,7 +405,9 @@ const char *const kTd2llHelp = "Usage: kelpo-cli td2ll --gri G --td1 T1 --td2 T2
                                "Most TD pairs fit two positions; the one within the chain's coverage is taken,\n"
                                "and when both are, the one nearer --near (\"4400 N,06700 W\": degrees and\n"
                                "minutes with the hemisphere letter, latitude first).\n"
-                               "The chains are read from loran_chains.csv in the program folder.\n"
+                               "The chains are read from loran_chains.csv in the program folder; the ASF the\n"
+                               "converter's Remember keeps for the pair (KELPO.INI, [ASF]) are applied, as in\n"
+                               "every conversion of the program, and named on standard error.\n"
                                "Exit status 0 when the position was printed, 1 when the TDs give none (outside\n"
                                "the coverage, two positions that --near does not tell apart), 2 on bad usage,\n"
                                "a number that cannot be read or a chain or secondary the table does not know.\n";
@@ -409,7 +416,8 @@ const char *const kLl2tdHelp = "Usage: kelpo-cli ll2td --gri G --lat LATITUDE --
                                "\n"
                                "The Loran-C TDs of a position on the chain and secondaries G (7980-W-X).\n"
                                "Positions are degrees and minutes with the hemisphere letter:\n"
-                               "--lat \"4415.0833 N\" --lon \"06725.3833 W\". Prints TD1 and TD2 with two decimals.\n"
+                               "--lat \"4415.0833 N\" --lon \"06725.3833 W\". Prints TD1 and TD2 with two decimals,\n"
+                               "with the ASF remembered for the pair (see td2ll --help).\n"
                                "Exit status 0 when the TDs were printed, 1 when the position lies outside the\n"
                                "coverage of the pair, 2 on bad usage or a chain or secondary the table does\n"
                                "not know.\n";
@@ -421,7 +429,8 @@ const char *const kConvertTdsHelp = "Usage: kelpo-cli convert-tds BOOK --region 
                                     "and its distance in nautical miles from the nearest other site of the Region\n"
                                     "that has a position (those positions also choose between two solutions), or\n"
                                     "why it cannot be converted. Tab-separated columns: ID, Name, GRI, TD1, TD2,\n"
-                                    "Position, Miles, Note.\n"
+                                    "Position, Miles, Note. Each pair converts with the ASF remembered for it\n"
+                                    "(see td2ll --help).\n"
                                     "Without --apply the Book is opened read-only and not changed. With --apply the\n"
                                     "converted positions are written, with Calc (Calculated Lat/Lon) set, in one\n"
                                     "transaction; a site without a position stays without one when it cannot be\n"
@@ -969,7 +978,13 @@ int commandExport(const QStringList &words, QTextStream &out, QTextStream &err)
     const std::vector<qint64> ids =
         listed ? sitesOption(option(a, QStringLiteral("sites")), command) : std::vector<qint64>{};
     const QString routeNumber = answerOption(a, QStringLiteral("route-number"), QStringLiteral("0"), command);
-    const QString routeName = answerOption(a, QStringLiteral("route-name"), region.left(16), command);
+    const QString routeName =
+        answerOption(a, QStringLiteral("route-name"), region.trimmed().left(kPcxRouteNameLength), command);
+    if (kind == PcxKind::Route && !gpx) {
+        for (const QString &fault : {PcxRouteNumberFault(routeNumber), PcxRouteNameFault(routeName)})
+            if (!fault.isEmpty())
+                throw UsageError{QStringLiteral("export: %1").arg(fault)};
+    }
     QString pcxVersion;
     if (!gpx && kind == PcxKind::Waypoint) {
         const QString stored = LoadPcxVersion();
@@ -1032,7 +1047,7 @@ int commandExport(const QStringList &words, QTextStream &out, QTextStream &err)
     out << target << '\n';
     out.flush();
     if (skipped > 0)
-        say(err, QStringLiteral("%1 site(s) without a position were left out").arg(skipped));
+        say(err, QStringLiteral("%1 site(s) without a readable position were left out").arg(skipped));
     if (sites - skipped <= 0) {
         say(err, QStringLiteral("no site of the Region %1 went into the file").arg(region));
         return kNoneFound;
@@ -1050,6 +1065,11 @@ std::unique_ptr<Database> openBookForImport(const QString &path, QTextStream &er
         say(err, QStringLiteral("%1 is a Book of an older version (Ver %2); open it in Kelpo once to upgrade it "
                                 "before importing into it")
                      .arg(path, check.ver));
+        throw Failed{};
+    }
+    // A Book this program may not change is refused before anything is read into it.
+    if (const QString reason = ReadOnlyBookReason(path); !reason.isEmpty()) {
+        say(err, reason + QStringLiteral(" Nothing was changed."));
         throw Failed{};
     }
     return Database::open(path, Database::Mode::ReadWrite);
@@ -1101,16 +1121,22 @@ int commandImport(QStringList words, QTextStream &out, QTextStream &err)
         if (gpxPoints.empty())
             nothing = r.points.empty() ? r.nothingToImport : GpxNothingToImport(file, *kind);
     } else {
+        // The kind its lines are, whatever its name; --kind when it holds several.
         if (!kind) {
+            const PcxContent content = ScanPcxText(bytes);
+            const QList<PcxKind> kinds = content.kinds();
+            if (kinds.size() > 1)
+                throw UsageError{QStringLiteral("import: %1 holds %2 waypoint(s), %3 route point(s) and %4 track "
+                                                "point(s); give --kind waypoint, track or route")
+                                     .arg(file)
+                                     .arg(content.waypoints)
+                                     .arg(content.routePoints)
+                                     .arg(content.trackPoints)};
             const QString suffix = file.right(3).toUpper();
-            kind = suffix == QLatin1String("WPT")   ? std::optional(PcxKind::Waypoint)
+            kind = !kinds.isEmpty()                 ? std::optional(kinds.first())
                    : suffix == QLatin1String("TRK") ? std::optional(PcxKind::Track)
                    : suffix == QLatin1String("RTE") ? std::optional(PcxKind::Route)
-                                                    : std::nullopt;
-            if (!kind)
-                throw UsageError{QStringLiteral("import: %1 is a PCX5 file; give --kind waypoint, track or route, "
-                                                "as its name does not end in WPT, TRK or RTE")
-                                     .arg(file)};
+                                                    : std::optional(PcxKind::Waypoint);
         }
         PcxReadResult r = ReadPcxText(bytes, *kind, file);
         if (!r.ok()) {
@@ -1126,11 +1152,13 @@ int commandImport(QStringList words, QTextStream &out, QTextStream &err)
         return kNoneFound;
     }
     const QDateTime now = QDateTime::currentDateTime();
-    const PcxImportResult added = format == WaypointFormat::Gpx ? ImportGpxPoints(*db, gpxPoints, now)
-                                                                : ImportPcxPoints(*db, *kind, pcxPoints, now);
+    const PcxImportResult added =
+        format == WaypointFormat::Gpx ? ImportGpxPoints(*db, gpxPoints, now) : ImportPcxPoints(*db, pcxPoints, now);
     out << "Added " << added.added << (added.added == 1 ? " site" : " sites") << " to the Import Region of " << path
         << '\n';
     out.flush();
+    if (added.cut > 0)
+        say(err, ImportCutText(added.cut));
     return kListed;
 }
 
@@ -1235,6 +1263,19 @@ double tdOption(const Args &a, const QString &name, const QString &command)
     return NumericValue(text);
 }
 
+// The ASF remembered for a pair (the converter's Remember), as every
+// conversion of the program uses them; said on the error stream when not 0.
+convert::Asf rememberedAsf(const convert::Pair &pair, QTextStream &err)
+{
+    const convert::Asf asf = convert::ReadAsf(pair);
+    if (asf.secondary1 != 0 || asf.secondary2 != 0)
+        say(err, QStringLiteral("converting with the ASF remembered for %1 in %2: %3 and %4 microseconds")
+                     .arg(convert::GriText(pair), QDir::toNativeSeparators(convert::AsfSettingsPath()))
+                     .arg(asf.secondary1)
+                     .arg(asf.secondary2));
+    return asf;
+}
+
 // The converter of the --gri option's chain and pair; a failure is said.
 convert::Converter converterOption(const Args &a, const QString &command, QTextStream &err)
 {
@@ -1246,7 +1287,7 @@ convert::Converter converterOption(const Args &a, const QString &command, QTextS
         say(err, table.message);
         throw Failed{};
     }
-    convert::Converter::Made made = convert::Converter::make(*table.table, *pair.pair);
+    convert::Converter::Made made = convert::Converter::make(*table.table, *pair.pair, rememberedAsf(*pair.pair, err));
     if (!made.converter) {
         say(err, made.message);
         throw Failed{};
@@ -1356,7 +1397,8 @@ int commandConvertTds(const QStringList &words, QTextStream &out, QTextStream &e
     std::vector<convert::SiteConversion> plan;
     {
         ReadTransaction snapshot(*db);
-        plan = convert::PlanTdConversion(*db, Selection::Region(region), *table.table);
+        plan = convert::PlanTdConversion(*db, Selection::Region(region), *table.table,
+                                         [&](const convert::Pair &pair) { return rememberedAsf(pair, err); });
     }
     if (plan.empty()) {
         say(err, QStringLiteral("no site of the Region %1 has TDs and a GRI without a position").arg(region));

@@ -15,7 +15,7 @@ namespace kelpo::cli {
 
 const char *const kCoastlineHelp =
     "Usage: kelpo-cli coastline --north N --south S --west W --east E\n"
-    "                           [--resolution low|intermediate|high|full] --output FILE.cst\n"
+    "                           [--resolution crude|low|intermediate|high|full] --output FILE.cst\n"
     "                           [--shorelines FOLDER]\n"
     "\n"
     "Writes a coastline file for the plot tool's Load Coastline: the sea shores\n"
@@ -26,8 +26,10 @@ const char *const kCoastlineHelp =
     "longitudes west (8150.5 is 81 degrees 50.5 minutes west). The box must lie\n"
     "north of the equator and west of Greenwich, as a coastline file holds no\n"
     "hemisphere.\n"
-    "--resolution: low (about 5 km), intermediate (about 1 km), high (about 200 m)\n"
-    "or full; default high when it is installed, else the finest one installed.\n"
+    "--resolution: crude (about 25 km), low (about 5 km), intermediate (about 1 km),\n"
+    "high (about 200 m) or full (as surveyed), the choices of the Coastline from\n"
+    "Shorelines window; default high when it is installed, else the finest one\n"
+    "installed.\n"
     "The file is replaced whole, or left as it was when it cannot be written.\n"
     "Prints the path written; says on standard error how many points it holds.\n"
     "Exit status 0 when the file was written, 1 when no shore crosses the box (the\n"
@@ -125,8 +127,9 @@ int CommandCoastline(const QStringList &args, QTextStream &out, QTextStream &err
             const QString name = given.value(QStringLiteral("resolution"));
             resolution = plot::ShorelineResolutionNamed(name);
             if (!resolution)
-                throw Usage{QStringLiteral("coastline: --resolution must be low, intermediate, high or full, not '%1'")
-                                .arg(name)};
+                throw Usage{
+                    QStringLiteral("coastline: --resolution must be crude, low, intermediate, high or full, not '%1'")
+                        .arg(name)};
         } else {
             resolution = plot::DefaultShorelineResolution(folder);
             if (!resolution) {

@@ -27,13 +27,16 @@ const char *const kPlotHelp = "Usage: kelpo-cli plot BOOK --region R [--center L
                               "                      [--coastline FILE.cst] --output FILE.png|FILE.pdf\n"
                               "\n"
                               "Draws the chart of the plotting tool for the sites of the Region tab R: the\n"
-                              "sites with their positions, the range rings a mile apart, the grid and, with\n"
-                              "--coastline, the outline of a coastline file. Positions are written as in\n"
-                              "the Book (2620.5 or \"26 20.5\" for 26 20.5'), longitudes west-positive as\n"
-                              "the tool counts them (8150.5); the centre is the one the tool offers when it\n"
-                              "opens unless --center gives another. --width is the chart's width in minutes\n"
-                              "of arc (default 183.6). A PNG is 1600 x 1000 pixels; a PDF is the printed\n"
-                              "chart page, with the edges and the centre written under the chart.\n"
+                              "sites with their positions, the range rings (true distances, spaced to the\n"
+                              "view: 1, 2, 5, 10 ... nautical miles), the grid and, with --coastline, the\n"
+                              "outline of a coastline file, on a Mercator chart true to scale at the\n"
+                              "centre. Positions are written as in the Book (2620.5 or \"26 20.5\" for\n"
+                              "26 20.5'), longitudes west-positive as the tool counts them (8150.5); the\n"
+                              "centre is the one the tool offers when it opens unless --center gives\n"
+                              "another. --width is the chart's width in nautical miles (default 183.6).\n"
+                              "A PNG is 1600 x 1000 pixels; a PDF is the printed chart page, with the edges\n"
+                              "and the centre written under the chart. A coastline file with no point that\n"
+                              "can be read is refused.\n"
                               "Prints the path of the file written. Exit status 0 when written, 1 when\n"
                               "the Region has no site with a position, 2 on a bad option or a failure.\n";
 
@@ -119,7 +122,7 @@ int CommandPlot(const QStringList &words, QTextStream &out, QTextStream &err, co
         bool ok = false;
         width = options.value(QStringLiteral("width")).trimmed().toDouble(&ok);
         if (!ok || !(width > 0) || !(width < 1e6)) {
-            say(err, QStringLiteral("--width takes a number of minutes of arc above 0, not '%1'")
+            say(err, QStringLiteral("--width takes a number of nautical miles above 0, not '%1'")
                          .arg(options.value(QStringLiteral("width"))));
             return kFailed;
         }
@@ -162,6 +165,11 @@ int CommandPlot(const QStringList &words, QTextStream &out, QTextStream &err, co
                          .arg(e.number()));
             return kFailed;
         }
+        const QString problem = plot::CoastlineProblem(*coast, options.value(QStringLiteral("coastline")));
+        if (!problem.isEmpty()) {
+            say(err, problem.split(kLineBreak).join(QLatin1Char(' ')));
+            return kFailed;
+        }
         const QString notice = plot::CoastlineNotice(*coast);
         if (!notice.isEmpty())
             say(err, notice.split(kLineBreak).join(QLatin1Char(' ')));
@@ -171,8 +179,8 @@ int CommandPlot(const QStringList &words, QTextStream &out, QTextStream &err, co
     bool written = false;
     if (suffix == QLatin1String("png")) {
         const QSize size(1600, 1000);
-        model.width = width;
-        model.height = width * size.height() / size.width();
+        model.width = model.height = width;
+        model.fitTo(QSizeF(size));
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         {
@@ -181,8 +189,8 @@ int CommandPlot(const QStringList &words, QTextStream &out, QTextStream &err, co
         }
         written = image.save(output, "PNG");
     } else {
-        model.width = width;
-        model.height = width * 0.625;
+        model.width = model.height = width;
+        model.fitTo(QSizeF(1600, 1000));
         QPdfWriter pdf(output);
         pdf.setTitle(QStringLiteral("Chart of %1").arg(region));
         pdf.setCreator(QStringLiteral("Kelpo"));

@@ -4,6 +4,7 @@
 #include "book/groupings.h"
 #include "platform/prompt.h"
 #include "platform/error.h"
+#include "platform/error_report.h"
 #include "platform/file_names.h"
 #include "platform/folders.h"
 #include "platform/wait.h"
@@ -106,6 +107,19 @@ std::optional<Words> parse(const QString &command, const QStringList &words, boo
 }
 
 // A Book left with an unfinished change is rolled back first, as opening it would.
+// A command that rewrites the Book refuses one this program may not change
+// (the file or its folder is read-only), before anything is done to it.
+bool refuseReadOnly(const QString &path, QTextStream &err)
+{
+    if (!CheckBookPath(path).ok())
+        return false; // said by the command's own checks
+    const QString reason = ReadOnlyBookReason(path);
+    if (reason.isEmpty())
+        return false;
+    say(err, reason + QStringLiteral(" Nothing was changed."));
+    return true;
+}
+
 bool recover(const QString &path, QTextStream &err)
 {
     try {
@@ -283,7 +297,7 @@ int commandRepair(const QStringList &words, QTextStream &out, QTextStream &err)
     if (!w)
         return code;
     const QString path = w->positionals.first();
-    if (!recover(path, err))
+    if (refuseReadOnly(path, err) || !recover(path, err))
         return kFailure;
     QuietWait wait;
     const RepairResult result = RepairBookFile(path, wait);
@@ -318,7 +332,7 @@ int commandCompress(const QStringList &words, QTextStream &out, QTextStream &err
         say(err, QStringLiteral("You may only Compress site files ending in MDB"));
         return kFailure;
     }
-    if (!recover(path, err))
+    if (refuseReadOnly(path, err) || !recover(path, err))
         return kFailure;
     if (const auto code = refuseNonBook(path, err))
         return *code;

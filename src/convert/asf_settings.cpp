@@ -1,9 +1,10 @@
 #include "convert/asf_settings.h"
 
+#include "platform/folders.h"
 #include "platform/ini_file.h"
 #include "platform/settings.h"
 
-#include <QUrl>
+#include <QFileInfo>
 
 namespace kelpo::convert {
 
@@ -11,12 +12,7 @@ namespace {
 
 const QString kSection = QStringLiteral("ASF");
 
-QString key(const QString &region, int gri, QChar secondary)
-{
-    // '=', ';', brackets and quotes would change how the line reads: encoded.
-    const QString name = QString::fromLatin1(QUrl::toPercentEncoding(region.trimmed(), " ,.-_()&/"));
-    return QStringLiteral("%1%2 %3").arg(gri).arg(secondary.toUpper()).arg(name).trimmed();
-}
+QString key(int gri, QChar secondary) { return QStringLiteral("%1%2").arg(gri).arg(secondary.toUpper()); }
 
 double readOne(const IniFile &ini, const QString &k)
 {
@@ -27,17 +23,28 @@ double readOne(const IniFile &ini, const QString &k)
 
 } // namespace
 
-Asf ReadAsf(const QString &region, const Pair &pair)
+QString AsfSettingsPath()
 {
-    const IniFile ini(settingsFilePath());
-    return {readOne(ini, key(region, pair.gri, pair.secondary1)), readOne(ini, key(region, pair.gri, pair.secondary2))};
+    // The program keeps its settings in the per-user folder only when it
+    // cannot write the program folder.
+    const QString path = settingsFilePath();
+    if (QFileInfo::exists(path) || QFileInfo(dataFolder()).isWritable())
+        return path;
+    const QString fallback = inFolder(fallbackFolder(), kSettingsFileName);
+    return QFileInfo::exists(fallback) ? fallback : path;
 }
 
-void SaveAsf(const QString &region, const Pair &pair, const Asf &asf)
+Asf ReadAsf(const Pair &pair)
+{
+    const IniFile ini(AsfSettingsPath());
+    return {readOne(ini, key(pair.gri, pair.secondary1)), readOne(ini, key(pair.gri, pair.secondary2))};
+}
+
+void SaveAsf(const Pair &pair, const Asf &asf)
 {
     const IniFile ini(settingsFilePath());
-    ini.write(kSection, key(region, pair.gri, pair.secondary1), QString::number(asf.secondary1, 'g', 6));
-    ini.write(kSection, key(region, pair.gri, pair.secondary2), QString::number(asf.secondary2, 'g', 6));
+    ini.write(kSection, key(pair.gri, pair.secondary1), QString::number(asf.secondary1, 'g', 6));
+    ini.write(kSection, key(pair.gri, pair.secondary2), QString::number(asf.secondary2, 'g', 6));
 }
 
 } // namespace kelpo::convert

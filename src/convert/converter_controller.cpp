@@ -5,7 +5,10 @@
 #include "convert/position_text.h"
 #include "convert/site_calculation.h"
 #include "platform/error.h"
+#include "platform/error_report.h"
 #include "platform/number_text.h"
+
+#include <cmath>
 
 namespace kelpo::convert {
 
@@ -27,6 +30,32 @@ std::optional<double> number(const QString &text, bool signAllowed)
 }
 
 QString asfText(double v) { return v == 0 ? QString() : QString::number(v, 'g', 6); }
+
+// A TD as the Book holds it, when it holds one.
+std::optional<double> storedTd(const QVariant &v)
+{
+    if (blank(v))
+        return std::nullopt;
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    return ok ? std::optional(d) : std::nullopt;
+}
+
+// The site holds these TDs (to the hundredth the window writes) on this pair.
+bool holdsTds(const SiteFix &site, const Tds &tds, const QString &pairText)
+{
+    const auto t1 = storedTd(site.td1), t2 = storedTd(site.td2);
+    const PairRead pair = ReadGri(site.gri.toString());
+    return t1 && t2 && std::fabs(*t1 - tds.td1) < 0.005 && std::fabs(*t2 - tds.td2) < 0.005 && pair.pair &&
+           GriText(*pair.pair) == pairText;
+}
+
+// The site holds this position (to the half metre its texts keep).
+bool holdsPosition(const SiteFix &site, const GeoPoint &p)
+{
+    const auto q = BookPoint(site.lat, site.l1, site.lon, site.l2);
+    return q && Distance(*q, p) < 0.5;
+}
 
 } // namespace
 
@@ -155,33 +184,59 @@ bool ConverterController::saveToSite()
                             Prompt::Icon::Warning);
             return false;
         }
+        // Both what the conversion started from (the TDs or the position as
+        // typed here) and what it gave are stored, so the site's TDs and
+        // position agree: the one given marked as calculated, the one typed
+        // as observed. A value the site already holds stays as it is.
         const bool position = last_ == Last::Position;
-        const bool held =
-            position ? !blank(site_->lat) || !blank(site_->lon) : !blank(site_->td1) || !blank(site_->td2);
-        const bool calculated = position ? site_->calc : site_->tdCalc;
-        if (held && !calculated &&
-            prompt_.message(
-                QStringLiteral("%1 has an observed %2.")
-                        .arg(site_->name, position ? QStringLiteral("Lat/Lon") : QStringLiteral("pair of TDs")) +
-                    kLineBreak + QStringLiteral("Replace it with the calculated one?"),
-                kConverterTitle, Prompt::Icon::Question, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
-            return false;
-        Transaction transaction(*book_);
-        if (position) {
-            const PositionTexts t = BookTexts(position_);
-            WriteSitePosition(*book_, site_->id, t.lat, t.l1, t.lon, t.l2);
-        } else {
-            // The TDs as the window shows them, to two decimals.
-            WriteSiteTds(*book_, site_->id, TdText(tds_.td1).toDouble(), TdText(tds_.td2).toDouble(), pairText_);
+        const bool tdsChange = !holdsTds(*site_, tds_, pairText_);
+        const bool positionChange = !holdsPosition(*site_, position_);
+        const bool heldTds = !blank(site_->td1) || !blank(site_->td2);
+        const bool heldPosition = !blank(site_->lat) || !blank(site_->lon);
+        // An observed value is replaced only when the user says so.
+        const bool observedTds = tdsChange && heldTds && !site_->tdCalc;
+        const bool observedPosition = positionChange && heldPosition && !site_->calc;
+        if (observedTds || observedPosition) {
+            // The calculated side is the position when the TDs were converted, else the TDs.
+            const bool calculatedReplaced = position ? observedPosition : observedTds;
+            const bool typedReplaced = position ? observedTds : observedPosition;
+            QString question;
+            if (calculatedReplaced && typedReplaced)
+                question = QStringLiteral("%1 has an observed pair of TDs and Lat/Lon.").arg(site_->name) + kLineBreak +
+                           QStringLiteral("Replace them with the ones here?");
+            else
+                question =
+                    QStringLiteral("%1 has an observed %2.")
+                        .arg(site_->name, observedTds ? QStringLiteral("pair of TDs") : QStringLiteral("Lat/Lon")) +
+                    kLineBreak +
+                    (calculatedReplaced ? QStringLiteral("Replace it with the calculated one?")
+                                        : QStringLiteral("Replace it with the one typed here?"));
+            if (prompt_.message(question, kConverterTitle, Prompt::Icon::Question, Prompt::Buttons::YesNo) !=
+                Prompt::Answer::Yes)
+                return false;
         }
+        Transaction transaction(*book_);
+        if (positionChange) {
+            const PositionTexts t = BookTexts(position_);
+            WriteSitePosition(*book_, site_->id, t.lat, t.l1, t.lon, t.l2, position);
+        }
+        // The TDs as the window shows them, to two decimals.
+        if (tdsChange)
+            WriteSiteTds(*book_, site_->id, TdText(tds_.td1).toDouble(), TdText(tds_.td2).toDouble(), pairText_,
+                         !position);
         transaction.commit();
     } catch (const Error &e) {
+        // A Book that cannot be written now is said in plain words; Retry stores again.
+        if (writeFailureOf(e.number()) != WriteFailure::None)
+            return reportError(prompt_, e, book_->path()) == ErrorResponse::Retry && saveToSite();
         prompt_.message(e.text(), kConverterTitle, Prompt::Icon::Critical);
         return false;
     }
     changed_ = true;
+    result = QStringLiteral("Stored in %1: TD1 %2, TD2 %3 on %4 and %5, the %6 calculated.")
+                 .arg(site_->name, TdText(tds_.td1), TdText(tds_.td2), pairText_, BookTexts(position_).line(),
+                      last_ == Last::Position ? QStringLiteral("Lat/Lon") : QStringLiteral("TDs"));
     last_ = Last::None;
-    result = QStringLiteral("Stored in %1.").arg(site_->name);
     return true;
 }
 
@@ -191,7 +246,7 @@ void ConverterController::loadAsf()
     if (!read.pair)
         return;
     try {
-        const Asf a = ReadAsf(region(), *read.pair);
+        const Asf a = ReadAsf(*read.pair);
         asf1 = asfText(a.secondary1);
         asf2 = asfText(a.secondary2);
     } catch (const Error &) {
@@ -208,13 +263,13 @@ bool ConverterController::saveAsf()
         return false;
     }
     try {
-        SaveAsf(region(), *read.pair, *asf);
+        SaveAsf(*read.pair, *asf);
     } catch (const Error &e) {
         prompt_.message(e.text(), kConverterTitle, Prompt::Icon::Critical);
         return false;
     }
-    result = QStringLiteral("The ASF of %1 are remembered for %2.")
-                 .arg(GriText(*read.pair), region().isEmpty() ? QStringLiteral("sites of no Region") : region());
+    result = QStringLiteral("The ASF of %1 are remembered: every conversion on this pair uses them.")
+                 .arg(GriText(*read.pair));
     return true;
 }
 

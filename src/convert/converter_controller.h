@@ -14,9 +14,10 @@ namespace kelpo::convert {
 inline const QString kConverterTitle = QStringLiteral("Loran-C Converter");
 
 // The converter window's flows: TDs to a position and back on the chain and
-// pair of a GRI text, with the ASF the user gives for the Region, and, when it
-// works on a site of a Book, storing the result in the site (Calc or TDCalc
-// set), asking before it replaces an observed value.
+// pair of a GRI text, with the ASF the user gives for the pair, and, when it
+// works on a site of a Book, storing in the site both what a conversion
+// started from and what it gave (the given one with Calc or TDCalc set, the
+// typed one as observed), asking before it replaces an observed value.
 class ConverterController {
   public:
     // Without a Book the window converts what is typed; with one it starts from the site's values.
@@ -41,9 +42,9 @@ class ConverterController {
     bool canSave() const { return site_ && last_ != Last::None; }
     // The site in the Book was changed.
     bool siteChanged() const { return changed_; }
-    // The ASF boxes become the Region's remembered factors for the GRI's pair.
+    // The ASF boxes become the remembered factors of the GRI's pair.
     void loadAsf();
-    // Remembers the ASF boxes for the Region and pair; false with a message when they are not numbers.
+    // Remembers the ASF boxes for the pair; false with a message when they are not numbers.
     bool saveAsf();
 
   private:

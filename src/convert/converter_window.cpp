@@ -42,7 +42,7 @@ ConverterWindow::ConverterWindow(ConverterController &controller, QWidget *paren
     }
     auto *remember = new QPushButton(QStringLiteral("&Remember"), this);
     remember->setObjectName(QStringLiteral("btnRememberASF"));
-    remember->setToolTip(QStringLiteral("Remember these ASF for the Region and pair"));
+    remember->setToolTip(QStringLiteral("Remember these ASF for the pair: every conversion on it uses them"));
     asf->addWidget(remember);
     // A label's mnemonic shows, and works, only with a buddy to take the focus.
     auto *asfLabel = new QLabel(QStringLiteral("A&SF"), this);

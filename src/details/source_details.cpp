@@ -73,7 +73,7 @@ bool SourceDetails::dirty() const
 
 void SourceDetails::startEdit()
 {
-    if (!canEdit())
+    if (!canEdit() || bookReadOnly())
         return;
     mode_ = Mode::Editing;
     phone_ = entry_->phone;
@@ -82,7 +82,7 @@ void SourceDetails::startEdit()
 
 void SourceDetails::startAdd()
 {
-    if (!canAdd())
+    if (!canAdd() || bookReadOnly())
         return;
     mode_ = Mode::Adding;
     phone_.clear();

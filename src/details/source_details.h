@@ -39,6 +39,9 @@ class SourceDetails {
 
     Mode mode() const { return mode_; }
     // The site names a source the table lacks: Add is offered.
+    // The Book was opened read-only: the window shows the source, Edit and Add are off.
+    bool bookReadOnly() const { return ctx_.book.readOnly(); }
+    QString readOnlyTooltip() const { return ReadOnlyTooltip(ctx_.book); }
     bool canAdd() const { return mode_ == Mode::Viewing && !entry_ && !siteSource_.trimmed().isEmpty(); }
     bool canEdit() const { return mode_ == Mode::Viewing && entry_.has_value(); }
     // Something was typed since Edit or Add began.

@@ -143,6 +143,11 @@ void SourceWindow::refresh()
     tbxNotes_->setFocusPolicy(editing ? Qt::StrongFocus : Qt::ClickFocus);
     btnEdit_->setVisible(details_.canEdit());
     btnAdd_->setVisible(details_.canAdd());
+    if (details_.bookReadOnly())
+        for (QPushButton *b : {btnEdit_, btnAdd_}) {
+            b->setEnabled(false);
+            b->setToolTip(details_.readOnlyTooltip());
+        }
     btnSave_->setVisible(editing);
     btnCancel_->setVisible(editing);
     QString note;

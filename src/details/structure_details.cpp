@@ -120,9 +120,10 @@ bool StructureDetails::open(qint64 siteId)
                 ctx_.addMode = false;
                 detailDirty_ = false;
             } else {
+                // A site without details starts a new row, which a read-only Book cannot take.
                 clearBoxes();
-                ctx_.addMode = true;
-                detailDirty_ = true;
+                ctx_.addMode = !bookReadOnly();
+                detailDirty_ = !bookReadOnly();
             }
             open_ = true;
             return true;

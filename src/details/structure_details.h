@@ -58,6 +58,9 @@ class StructureDetails {
     // False when the window cannot open: no site number, or the Book could not
     // be read (the error was reported).
     bool open(qint64 siteId);
+    // The Book was opened read-only: the window shows the details and changes none.
+    bool bookReadOnly() const { return ctx_.book.readOnly(); }
+    QString readOnlyTooltip() const { return ReadOnlyTooltip(ctx_.book); }
     qint64 siteId() const { return siteId_; }
     // What lblid shows: the site's ID.
     QString idText() const { return QString::number(siteId_); }

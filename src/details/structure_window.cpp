@@ -137,6 +137,14 @@ StructureWindow::StructureWindow(StructureDetails &details, const QFont &font, Q
     for (size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 
+    if (details_.bookReadOnly()) {
+        for (QLineEdit *le : boxes_)
+            le->setReadOnly(true);
+        for (QLineEdit *le : dates_)
+            le->setReadOnly(true);
+        ckResearch_->setEnabled(false);
+        btnSave_->setToolTip(details_.readOnlyTooltip());
+    }
     refresh();
     boxes_[0]->setFocus();
 }

@@ -190,13 +190,11 @@ void LogController::open(const QString &logDatPath)
 {
     {
         BusyPointer busy(ctx_.prompt);
-        try {
+        RunReported(ctx_.prompt, ctx_.book.path(), [&] {
             ids_ = LogEntryIds(ctx_.book, siteId_);
             siteName_ = LogSiteName(ctx_.book, siteId_);
             catchKinds_ = CatchKinds(ctx_.book);
-        } catch (const Error &e) {
-            reportError(ctx_, e);
-        }
+        });
         pickers_ = ReadLogDat(logDatPath);
     }
     emit listsChanged();
@@ -207,7 +205,11 @@ void LogController::open(const QString &logDatPath)
                             QStringLiteral("Log Book"), Icon::Information);
     if (ids_.empty()) {
         cancelEnabled_ = false;
-        startNew(false);
+        // A read-only Book takes no new entry: the window stays empty.
+        if (!bookReadOnly())
+            startNew(false);
+        else
+            emit stateChanged();
     } else {
         pos_ = 0;
         showEntry();
@@ -222,11 +224,7 @@ void LogController::showEntry()
         return;
     showing_ = true;
     LogFields e;
-    try {
-        e = ReadLogEntry(ctx_.book, ids_[size_t(pos_)]);
-    } catch (const Error &err) {
-        reportError(ctx_, err);
-    }
+    RunReported(ctx_.prompt, ctx_.book.path(), [&] { e = ReadLogEntry(ctx_.book, ids_[size_t(pos_)]); });
     logBookmark_ = ids_[size_t(pos_)];
     for (int i = 0; i < kFieldCount; ++i)
         fields_[size_t(i)] = shown(e.value(column(i)));
@@ -272,11 +270,7 @@ void LogController::setCatchKind(const QString &kind)
     picture_.clear();
     if (kind.isEmpty())
         return;
-    try {
-        picture_ = CatchPicture(ctx_.book, kind);
-    } catch (const Error &e) {
-        reportError(ctx_, e);
-    }
+    RunReported(ctx_.prompt, ctx_.book.path(), [&] { picture_ = CatchPicture(ctx_.book, kind); });
 }
 
 void LogController::startNew(bool keepConditions)
@@ -327,7 +321,7 @@ void LogController::changed()
 
 void LogController::setText(int field, const QString &text)
 {
-    if (showing_ || fields_.at(size_t(field)) == text)
+    if (ignoring() || fields_.at(size_t(field)) == text)
         return;
     fields_[size_t(field)] = text;
     changed();
@@ -335,7 +329,7 @@ void LogController::setText(int field, const QString &text)
 
 void LogController::setBox(int box, const QString &text)
 {
-    if (showing_ || boxes_.at(size_t(box)) == text)
+    if (ignoring() || boxes_.at(size_t(box)) == text)
         return;
     boxes_[size_t(box)] = text;
     changed();
@@ -343,7 +337,7 @@ void LogController::setBox(int box, const QString &text)
 
 void LogController::setMonth(int month)
 {
-    if (showing_ || month < 1 || month > 12 || month == month_)
+    if (ignoring() || month < 1 || month > 12 || month == month_)
         return;
     month_ = month;
     changed();
@@ -351,7 +345,7 @@ void LogController::setMonth(int month)
 
 void LogController::setYear(const QString &year)
 {
-    if (showing_ || year == year_)
+    if (ignoring() || year == year_)
         return;
     year_ = year;
     changed();
@@ -359,7 +353,7 @@ void LogController::setYear(const QString &year)
 
 void LogController::setDate(const QDate &date)
 {
-    if (showing_ || !date.isValid())
+    if (ignoring() || !date.isValid())
         return;
     month_ = date.month();
     boxes_[Day] = twoDigits(date.day());
@@ -370,7 +364,7 @@ void LogController::setDate(const QDate &date)
 
 void LogController::pickCondition(int picker, const QString &item)
 {
-    if (showing_)
+    if (ignoring())
         return;
     const int field = pickerField(picker);
     if (fields_[size_t(field)] == item)
@@ -382,7 +376,7 @@ void LogController::pickCondition(int picker, const QString &item)
 
 void LogController::chooseCatch(const QString &kind)
 {
-    if (showing_)
+    if (ignoring())
         return;
     const bool differs = fields_[Catch] != kind;
     fields_[Catch] = kind;
@@ -395,7 +389,7 @@ void LogController::chooseCatch(const QString &kind)
 
 void LogController::leaveCatchPicker(const QString &typed)
 {
-    if (showing_)
+    if (ignoring())
         return;
     if (typed != fields_[Catch]) {
         fields_[Catch] = typed;
@@ -411,7 +405,7 @@ void LogController::leaveCatchPicker(const QString &typed)
 
 void LogController::spin(int index, bool up)
 {
-    if (index < 0 || index >= kSpinCount)
+    if (ignoring() || index < 0 || index >= kSpinCount)
         return;
     const SpinRule &r = kSpins[index];
     QString &text = r.box ? boxes_[size_t(r.target)] : fields_[size_t(r.target)];
@@ -507,7 +501,8 @@ bool LogController::save()
     BusyPointer busy(ctx_.prompt);
     const bool adding = addMode();
     bool kindAdded = false;
-    try {
+    // A save the Book refuses keeps the entry on the window as typed, still pending.
+    const auto failed = RunReported(ctx_.prompt, ctx_.book.path(), [&] {
         Transaction t(ctx_.book);
         // A catch typed that the Catch table lacks joins it, once.
         kindAdded = AddCatchKind(ctx_.book, fields_[Catch]);
@@ -521,25 +516,16 @@ bool LogController::save()
             UpdateLogEntry(ctx_.book, ids_[size_t(pos_)], values);
             t.commit();
         }
-    } catch (const Error &e) {
-        reportError(ctx_, e);
+    });
+    if (failed)
         return false;
-    }
     // The entry takes its place among the others by its date.
     const qint64 savedId = ids_[size_t(pos_)];
-    try {
-        ids_ = LogEntryIds(ctx_.book, siteId_);
-    } catch (const Error &e) {
-        reportError(ctx_, e);
-    }
+    RunReported(ctx_.prompt, ctx_.book.path(), [&] { ids_ = LogEntryIds(ctx_.book, siteId_); });
     if (const auto it = std::find(ids_.begin(), ids_.end(), savedId); it != ids_.end())
         pos_ = int(it - ids_.begin());
     if (kindAdded) {
-        try {
-            catchKinds_ = CatchKinds(ctx_.book);
-        } catch (const Error &e) {
-            reportError(ctx_, e);
-        }
+        RunReported(ctx_.prompt, ctx_.book.path(), [&] { catchKinds_ = CatchKinds(ctx_.book); });
         emit listsChanged();
     }
     cancelEnabled_ = true;
@@ -549,6 +535,8 @@ bool LogController::save()
 
 void LogController::addOrSave()
 {
+    if (bookReadOnly())
+        return;
     if (pending())
         save();
     else
@@ -637,16 +625,13 @@ QString LogController::entryDateText(const QDate &date)
 
 void LogController::deleteEntry()
 {
-    if (addMode() || pos_ < 0 || pos_ >= count())
+    if (addMode() || pos_ < 0 || pos_ >= count() || bookReadOnly())
         return; // a new entry is not stored: Cancel drops it
     const qint64 id = ids_[size_t(pos_)];
     QDate date;
-    try {
-        date = ReadBookDate(ReadLogEntry(ctx_.book, id).value(QStringLiteral("Date")));
-    } catch (const Error &e) {
-        reportError(ctx_, e);
+    if (RunReported(ctx_.prompt, ctx_.book.path(),
+                    [&] { date = ReadBookDate(ReadLogEntry(ctx_.book, id).value(QStringLiteral("Date"))); }))
         return;
-    }
     // The entry is named by the date it is stored with, which is what goes.
     const QString question = date.isValid() ? QStringLiteral("Delete the log entry of %1?").arg(entryDateText(date))
                                             : QStringLiteral("Delete this log entry (it has no date)?");
@@ -654,13 +639,12 @@ void LogController::deleteEntry()
     if (ctx_.prompt.question(lines({question, QStringLiteral("The entry cannot be brought back.")}),
                              QStringLiteral("Delete Entry"), Icon::Question, Buttons::YesNo, Answer::No) != Answer::Yes)
         return;
-    try {
-        BusyPointer busy(ctx_.prompt);
-        DeleteLogEntry(ctx_.book, id);
-    } catch (const Error &e) {
-        reportError(ctx_, e);
+    // A Book that cannot be written now keeps the entry; Retry deletes it again.
+    if (RunReported(ctx_.prompt, ctx_.book.path(), [&] {
+            BusyPointer busy(ctx_.prompt);
+            DeleteLogEntry(ctx_.book, id);
+        }))
         return;
-    }
     ids_.erase(ids_.begin() + pos_);
     logDirty_ = false;
     if (ids_.empty()) {
@@ -702,6 +686,8 @@ QByteArray LogController::storedCatchPicture(const QImage &picture)
 
 void LogController::importImage()
 {
+    if (bookReadOnly())
+        return;
     const QString kind = fields_[Catch].trimmed();
     if (kind.isEmpty()) {
         ctx_.prompt.beep();
@@ -738,22 +724,17 @@ void LogController::importImage()
     }
     const QByteArray png = storedCatchPicture(image);
     bool kindAdded = false;
-    try {
+    const auto failed = RunReported(ctx_.prompt, ctx_.book.path(), [&] {
         Transaction t(ctx_.book);
         // A kind typed but not listed yet gets its row with the picture.
         kindAdded = AddCatchKind(ctx_.book, kind);
         SetCatchPicture(ctx_.book, kind, png);
         t.commit();
-    } catch (const Error &e) {
-        reportError(ctx_, e);
+    });
+    if (failed)
         return;
-    }
     if (kindAdded) {
-        try {
-            catchKinds_ = CatchKinds(ctx_.book);
-        } catch (const Error &e) {
-            reportError(ctx_, e);
-        }
+        RunReported(ctx_.prompt, ctx_.book.path(), [&] { catchKinds_ = CatchKinds(ctx_.book); });
         emit listsChanged();
     }
     catchKind_ = kind;

@@ -114,6 +114,9 @@ class LogController : public QObject {
     bool logDirty() const { return logDirty_; }
     // Save shows its "save" picture.
     bool pending() const { return addMode() || logDirty_; }
+    // The Book was opened read-only: the window shows the entries and takes no change.
+    bool bookReadOnly() const { return ctx_.book.readOnly(); }
+    QString readOnlyTooltip() const { return ReadOnlyTooltip(ctx_.book); }
     bool cancelEnabled() const { return cancelEnabled_; }
     // While an entry is being shown, picks made by showing it start no edit.
     bool showing() const { return showing_; }
@@ -159,7 +162,7 @@ class LogController : public QObject {
     // and removes the stored entry; the next one is shown. A new entry is
     // not stored and has nothing to delete.
     void deleteEntry();
-    bool canDelete() const { return !addMode() && count() > 0; }
+    bool canDelete() const { return !addMode() && count() > 0 && !bookReadOnly(); }
     // btnFish: a BMP, PNG or JPEG picture for the catch kind, stored scaled
     // down to at most kCatchPictureSide pixels (storedCatchPicture()).
     void importImage();
@@ -201,6 +204,9 @@ class LogController : public QObject {
     void pictureChanged();
 
   private:
+    // Typing and picking change nothing while an entry is being shown, and
+    // never on a read-only Book.
+    bool ignoring() const { return showing_ || bookReadOnly(); }
     struct Stored {
         QVariant date, start, end, bottom;
     };

@@ -110,6 +110,8 @@ LogWindow::LogWindow(LogController &log, QWidget *parent) : QDialog(parent), log
     setWindowTitle(QStringLiteral("Log Book"));
     setModal(true);
     buildForm();
+    if (log_.bookReadOnly())
+        showReadOnly();
 
     connect(&log_, &LogController::fieldsChanged, this, &LogWindow::refreshFields);
     connect(&log_, &LogController::stateChanged, this, &LogWindow::refreshState);
@@ -141,6 +143,22 @@ LogWindow::LogWindow(LogController &log, QWidget *parent) : QDialog(parent), log
         resize(size);
     }
     fields_[L::Buddy]->setFocus(Qt::OtherFocusReason);
+}
+
+// A Book opened read-only: the entries are shown, nothing can be typed or
+// picked, and the buttons that would store say why they are off.
+void LogWindow::showReadOnly()
+{
+    for (QLineEdit *le : findChildren<QLineEdit *>())
+        le->setReadOnly(true);
+    for (QPlainTextEdit *pe : findChildren<QPlainTextEdit *>())
+        pe->setReadOnly(true);
+    for (QComboBox *cbo : findChildren<QComboBox *>())
+        cbo->setEnabled(false);
+    for (QPushButton *b : {save_, delete_, findChild<QPushButton *>(QStringLiteral("btnFish"))}) {
+        b->setEnabled(false);
+        b->setToolTip(log_.readOnlyTooltip());
+    }
 }
 
 void LogWindow::buildForm()
@@ -571,7 +589,7 @@ void LogWindow::refreshLists()
         cbo->clear();
         cbo->addItems(log_.pickerItems(p));
         cbo->setCurrentIndex(-1);
-        cbo->setEnabled(cbo->count() > 0);
+        cbo->setEnabled(cbo->count() > 0 && !log_.bookReadOnly());
         cbo->view()->setMinimumWidth(cbo->view()->sizeHintForColumn(0) + 24);
     }
     catch_->clear();

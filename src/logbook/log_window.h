@@ -45,6 +45,7 @@ class LogWindow final : public QDialog {
 
   private:
     void buildForm();
+    void showReadOnly();
     QWidget *spinButton(int index, QWidget *box);
     void refreshFields();
     void refreshState();

@@ -148,8 +148,19 @@ void GroupingMaintenance::reset()
     emit pageChanged();
 }
 
+bool GroupingMaintenance::refuseReadOnly()
+{
+    if (!bookReadOnly())
+        return false;
+    ctx_.prompt.beep();
+    ctx_.prompt.message(readOnlyTooltip(), QStringLiteral("Read-Only Book"), Icon::Information);
+    return true;
+}
+
 void GroupingMaintenance::addPressed()
 {
+    if (refuseReadOnly())
+        return;
     if (mode_ == Mode::Units) {
         addUnit();
         return;
@@ -163,9 +174,10 @@ void GroupingMaintenance::addPressed()
                    QStringLiteral("process which is quite complicated"),
                    QStringLiteral("and may take a while to complete."), QStringLiteral("Do you wish to continue?")}),
             QStringLiteral("Modify Data"));
-        if (go)
-            ModifyGroupings(items[Region].trimmed(), areaVisible ? items[Area].trimmed() : QString(),
-                            ratingVisible ? items[Rating].trimmed() : QString(), items[SiteType].trimmed());
+        // A modify the Book could not store keeps the page as it is, ready for Go again.
+        if (go && !ModifyGroupings(items[Region].trimmed(), areaVisible ? items[Area].trimmed() : QString(),
+                                   ratingVisible ? items[Rating].trimmed() : QString(), items[SiteType].trimmed()))
+            return;
         reset();
         return;
     }
@@ -193,7 +205,7 @@ void GroupingMaintenance::addGroupings()
     BusyPointer busy(ctx_.prompt);
     items[SiteType] = items[SiteType].toLower();
     bool added = false;
-    try {
+    const auto failed = RunReported(ctx_.prompt, ctx_.book.path(), [&] {
         Transaction tx(ctx_.book);
         const GroupingsRegistered registered =
             RegisterGroupings(ctx_, {region, area, rating, items[SiteType].trimmed()});
@@ -201,8 +213,10 @@ void GroupingMaintenance::addGroupings()
             added = registered.added;
             tx.commit();
         }
-    } catch (const Error &e) {
-        if (reportError(ctx_, e) == ErrorResponse::End)
+    });
+    if (failed) {
+        // What was typed stays in the boxes.
+        if (*failed == ErrorResponse::End)
             emit endProgram();
         return;
     }
@@ -221,16 +235,18 @@ void GroupingMaintenance::addUnit()
     const QString u = unit.trimmed();
     if (u.isEmpty())
         return;
-    try {
-        if (AddUnit(ctx_.book, u))
-            emit unitsChanged();
-    } catch (const Error &e) {
-        reportError(ctx_, e);
-    }
+    bool added = false;
+    const auto failed = RunReported(ctx_.prompt, ctx_.book.path(), [&] { added = AddUnit(ctx_.book, u); });
+    if (failed == ErrorResponse::End)
+        emit endProgram();
+    if (added)
+        emit unitsChanged();
 }
 
 void GroupingMaintenance::deletePressed()
 {
+    if (refuseReadOnly())
+        return;
     if (mode_ == Mode::Units)
         deleteUnit();
     else
@@ -308,7 +324,7 @@ void GroupingMaintenance::deleteGroupings()
     }
 
     // All or nothing: the sites, their details and the grouping item go in one transaction.
-    try {
+    const auto failed = RunReported(ctx_.prompt, ctx_.book.path(), [&] {
         Database &db = ctx_.book;
         Transaction tx(db);
         const std::vector<qint64> ids = SelectedSiteIds(db, Selection::GroupingItems(named));
@@ -345,9 +361,10 @@ void GroupingMaintenance::deleteGroupings()
             break; // a level-4 delete keeps every grouping item
         }
         tx.commit();
-    } catch (const Error &e) {
+    });
+    if (failed) {
         ctx_.wait.close();
-        if (reportError(ctx_, e) == ErrorResponse::End)
+        if (*failed == ErrorResponse::End)
             emit endProgram();
         return;
     }
@@ -365,10 +382,9 @@ void GroupingMaintenance::deleteUnit()
         return;
     if (!yes(ctx_.prompt, QStringLiteral("Delete ") + u + QLatin1Char('?'), QStringLiteral("Confirm Deletion.")))
         return;
-    try {
-        DeleteUnit(ctx_.book, u);
-    } catch (const Error &e) {
-        reportError(ctx_, e);
+    if (const auto failed = RunReported(ctx_.prompt, ctx_.book.path(), [&] { DeleteUnit(ctx_.book, u); })) {
+        if (*failed == ErrorResponse::End)
+            emit endProgram();
         return;
     }
     unit.clear();
@@ -378,6 +394,8 @@ void GroupingMaintenance::deleteUnit()
 
 void GroupingMaintenance::modifyPressed()
 {
+    if (refuseReadOnly())
+        return;
     if (!modifyMode_) {
         modifyMode_ = true;
         modifyIsPick_ = true;
@@ -438,7 +456,7 @@ void GroupingMaintenance::cancelPressed()
     emit pageChanged();
 }
 
-void GroupingMaintenance::ModifyGroupings(const QString &region, const QString &area, const QString &rating,
+bool GroupingMaintenance::ModifyGroupings(const QString &region, const QString &area, const QString &rating,
                                           const QString &siteType)
 {
     const std::array<QString, 4> source = modifySource_;
@@ -454,7 +472,7 @@ void GroupingMaintenance::ModifyGroupings(const QString &region, const QString &
         ctx_.prompt.message(
             lines({QStringLiteral("Both Region and Site Type fields"), QStringLiteral("cannot be blank.")}),
             QStringLiteral("Invalid Input"), Icon::Information);
-        return;
+        return true;
     }
 
     // Which columns the modify writes: those with a source or a destination item.
@@ -486,7 +504,7 @@ void GroupingMaintenance::ModifyGroupings(const QString &region, const QString &
             ctx_.prompt.beep();
             ctx_.prompt.message(QStringLiteral("Completed Modify steps with no changes."),
                                 QStringLiteral("Modify Steps Completed"), Icon::Information);
-            return;
+            return true;
         }
         GroupingWriter writer(db, written);
         EventPump pump;
@@ -526,16 +544,25 @@ void GroupingMaintenance::ModifyGroupings(const QString &region, const QString &
     } catch (const Error &e) {
         if (tx && tx->active())
             tx->rollback();
-        modifySource_ = {};
+        tx.reset();
         ctx_.wait.close();
+        if (writeFailureOf(e.number()) != WriteFailure::None) {
+            // Nothing of the modify is in the Book; Retry runs it again, Cancel
+            // leaves the page ready for Go with the same items.
+            if (reportError(ctx_, e) == ErrorResponse::Retry)
+                return ModifyGroupings(region, area, rating, siteType);
+            return false;
+        }
+        modifySource_ = {};
         ctx_.prompt.beep();
         ctx_.prompt.message(e.text(), QStringLiteral("Error Code=") + SignedNumberText(e.number()), Icon::Question);
-        return;
+        return true;
     }
     ctx_.wait.showText(QStringLiteral("Rebuilding Notebook contents..."));
     modifySource_ = {};
     emit notebookChanged();
     ctx_.wait.close();
+    return true;
 }
 
 } // namespace kelpo

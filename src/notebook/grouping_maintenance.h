@@ -29,6 +29,9 @@ class GroupingMaintenance : public QObject {
     bool areaVisible = false;
     bool ratingVisible = false;
 
+    // The Book was opened read-only: Add, Delete and Modify change nothing and say why.
+    bool bookReadOnly() const { return ctx_.book.readOnly(); }
+    QString readOnlyTooltip() const { return ReadOnlyTooltip(ctx_.book); }
     Mode mode() const { return mode_; }
     void setMode(Mode mode);
     bool modifyMode() const { return modifyMode_; }
@@ -72,8 +75,10 @@ class GroupingMaintenance : public QObject {
     void reset();
 
     // Rewrites the groupings of the sites matching the picked source with the
-    // destination items; the user confirms or rolls back at the end.
-    void ModifyGroupings(const QString &region, const QString &area, const QString &rating, const QString &siteType);
+    // destination items; the user confirms or rolls back at the end. False
+    // when the Book could not store it (read-only, locked, full or failing
+    // disk) and the user did not try again: nothing changed, the page stays.
+    bool ModifyGroupings(const QString &region, const QString &area, const QString &rating, const QString &siteType);
 
   signals:
     // The boxes, buttons or instruction line changed.
@@ -88,6 +93,7 @@ class GroupingMaintenance : public QObject {
     void endProgram();
 
   private:
+    bool refuseReadOnly();
     void addGroupings();
     void addUnit();
     void deleteGroupings();

@@ -109,7 +109,8 @@ void NotebookController::offerMissingGroupings()
         if (ctx_.prompt.message(text.join(kLineBreak), QStringLiteral("Regions Missing"), Prompt::Icon::Question,
                                 Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
             return;
-        AddMissingToLists(book(), missing);
+        // A Book that cannot be written now is said in plain words; Retry adds them again.
+        RunReported(ctx_.prompt, book().path(), [&] { AddMissingToLists(book(), missing); });
     } catch (const Error &e) {
         ctx_.prompt.message(e.text(), QStringLiteral("Error Code:") + SignedNumberText(e.number()),
                             Prompt::Icon::Critical);

@@ -1,5 +1,7 @@
 #include "notebook/notebook_window.h"
 
+#include "book/sites.h"
+#include "notebook/edit_recovery.h"
 #include "notebook/grouping_maintenance.h"
 #include "notebook/notebook_widgets.h"
 #include "notebook/site_editor.h"
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QJsonArray>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -100,6 +103,7 @@ NotebookWindow::NotebookWindow(const Context &context, Database &book, QWidget *
     setWindowTitle(QStringLiteral("Notebook"));
 
     editor_ = new SiteEditor(ctx_, controller_, this);
+    recovery_ = new EditRecovery(*editor_, book.path(), this);
     maintenance_ = new GroupingMaintenance(ctx_, this);
     controller_.setEditorHooks({
         [this] { return editor_->leavePage(); },
@@ -347,9 +351,9 @@ QWidget *NotebookWindow::buildToc()
 
 void NotebookWindow::requestLog()
 {
-    // The log belongs to a stored site: a pending change is saved first, and a
-    // save that fails or is refused opens nothing.
-    if (editor_->pending() && !editor_->save())
+    // The log belongs to a stored site: a changed page is asked about first
+    // (Cancel, or a save that fails or is refused, opens nothing).
+    if (!controller_.leavePage())
         return;
     if (const qint64 id = controller_.pages().currentId(); id > 0)
         emit openLog(id);
@@ -357,7 +361,7 @@ void NotebookWindow::requestLog()
 
 void NotebookWindow::requestConverter()
 {
-    if (!convert_->isEnabled() || !controller_.onSitePage() || (editor_->pending() && !editor_->save()))
+    if (!convert_->isEnabled() || !controller_.onSitePage() || !controller_.leavePage())
         return;
     if (const qint64 id = controller_.pages().currentId(); id > 0)
         emit openConverter(id);
@@ -382,6 +386,39 @@ HelpTopic NotebookWindow::helpTopic() const
 void NotebookWindow::showHelp()
 {
     kelpo::showHelp(this, helpTopic(), body_->currentIndex() == 1 ? body_->currentWidget() : spreads_->currentWidget());
+}
+
+void NotebookWindow::keepRecoveryCopy() { recovery_->flush(); }
+
+bool NotebookWindow::restorePendingEdit(const RecoveredEdit &copy)
+{
+    QJsonObject edit = copy.edit;
+    const bool newSite = copy.kind == QLatin1String("new") || copy.site <= 0 || !SiteExists(ctx_.book, copy.site);
+    if (newSite) {
+        const QJsonObject fields = edit.value(QStringLiteral("fields")).toObject();
+        if (copy.kind != QLatin1String("new")) {
+            // The site was deleted since: the edit comes back as a new site with the groupings it showed.
+            QJsonArray pickers;
+            for (const char *column : {"Area", "Category", "SubCat", "SiteType"})
+                pickers.append(fields.value(QString::fromLatin1(column)).toString());
+            edit[QStringLiteral("kind")] = QStringLiteral("new");
+            edit[QStringLiteral("pickers")] = pickers;
+        }
+        // On the tab of its Region when there is one, else on the first tab.
+        const QString region = edit.value(QStringLiteral("pickers")).toArray().at(0).toString().trimmed();
+        if (!controller_.turnToRegion(region)) {
+            if (controller_.tabStrip().caption(0).isEmpty())
+                return false;
+            controller_.SelectTab(0);
+        }
+    } else if (!controller_.turnToSite(copy.site)) {
+        return false;
+    }
+    if (!controller_.onSitePage() || (editor_->pending() && !(newSite && editor_->addMode())))
+        return false;
+    editor_->restorePending(edit);
+    recovery_->adopt();
+    return true;
 }
 
 QWidget *NotebookWindow::buildSiteSpread()

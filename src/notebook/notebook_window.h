@@ -15,6 +15,8 @@ class QTimer;
 
 namespace kelpo {
 
+class EditRecovery;
+struct RecoveredEdit;
 class SiteEditor;
 class SitePage;
 class SymbolBox;
@@ -50,10 +52,10 @@ class NotebookWindow final : public QWidget {
     // Where the symbol toolbox serves, in screen coordinates: the site page's
     // symbol boxes, the Include boxes of TOC page 5, or else the pages.
     QRect symbolTargets() const;
-    // btnLog and Tools > Fish/Dive Log: a pending site change is saved first,
-    // then the log of the site shown is asked for.
+    // btnLog and Tools > Fish/Dive Log: a changed page is asked about first
+    // (NotebookController::leavePage), then the log of the site shown is asked for.
     void requestLog();
-    // btnConvert and Tools > Convertion: a pending site change is saved first,
+    // btnConvert and Tools > Convertion: a changed page is asked about first,
     // then the converter is asked for with the site shown.
     void requestConverter();
     // Shows the stored site again after another window changed it in the Book.
@@ -62,6 +64,13 @@ class NotebookWindow final : public QWidget {
     HelpTopic helpTopic() const;
     // The [?] button and F1: that page, with the tooltips of the controls shown.
     void showHelp();
+    // The recovery copy of a pending site page edit is written now: the
+    // program is about to end without asking about it.
+    void keepRecoveryCopy();
+    // Puts an edit recovered from an earlier run back on its site page (a site
+    // since deleted comes back as a new site), the page pending as if typed;
+    // false when the notebook has no page to put it on.
+    bool restorePendingEdit(const RecoveredEdit &copy);
 
   signals:
     void mainCaptionChanged(const QString &caption);
@@ -101,6 +110,7 @@ class NotebookWindow final : public QWidget {
     BookContext ctx_;
     NotebookController controller_;
     SiteEditor *editor_ = nullptr;
+    EditRecovery *recovery_ = nullptr;
     GroupingMaintenance *maintenance_ = nullptr;
     TocPage5 *page5_ = nullptr;
     TocPage9 *page9_ = nullptr;

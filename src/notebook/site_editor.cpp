@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QJsonArray>
 
 #include <cmath>
 
@@ -238,12 +239,19 @@ void SiteEditor::loadCurrent()
 
     SiteFields row;
     if (const qint64 id = host_.pages().currentId()) {
-        try {
-            row = ReadSite(ctx_.book, id);
-        } catch (const Error &e) {
-            if (e.number() != err::NoCurrentRecord && e.number() != err::ObjectNotSet &&
-                reportError(ctx_, e) == ErrorResponse::End)
-                emit endProgram();
+        for (;;) {
+            try {
+                row = ReadSite(ctx_.book, id);
+            } catch (const Error &e) {
+                if (e.number() == err::NoCurrentRecord || e.number() == err::ObjectNotSet)
+                    break;
+                const ErrorResponse response = reportError(ctx_, e);
+                if (response == ErrorResponse::Retry)
+                    continue;
+                if (response == ErrorResponse::End)
+                    emit endProgram();
+            }
+            break;
         }
     }
     if (row.isEmpty()) {
@@ -289,7 +297,10 @@ void SiteEditor::loadMissingSymbol()
             UpdateSite(db, siteId_, {{QStringLiteral("Symbol1"), symbols_[0]}});
             return;
         } catch (const Error &e) {
-            if (e.number() == err::NoCurrentRecord || e.number() == err::ObjectNotSet)
+            // The stored copy of the picture is made again the next time the
+            // site is shown: a Book that cannot be written now is not asked about.
+            if (e.number() == err::NoCurrentRecord || e.number() == err::ObjectNotSet ||
+                writeFailureOf(e.number()) != WriteFailure::None)
                 return;
             switch (reportError(ctx_, e)) {
             case ErrorResponse::Retry:
@@ -308,25 +319,33 @@ void SiteEditor::reloadLists()
 {
     static const GroupingList lists[kPickerCount] = {GroupingList::Regions, GroupingList::Areas, GroupingList::Ratings,
                                                      GroupingList::SiteTypes};
-    try {
+    const auto failed = RunReported(ctx_.prompt, ctx_.book.path(), [&] {
         for (int i = 0; i < kPickerCount; ++i)
             if (i != Area)
                 pickerLists_[size_t(i)] = GroupingItems(ctx_.book, lists[i]);
         areaListRegion_ = pickers_[Region].trimmed();
         pickerLists_[Area] = AreasOfRegion(ctx_.book, areaListRegion_);
         unitList_ = GroupingItems(ctx_.book, GroupingList::Units);
-    } catch (const Error &e) {
-        if (reportError(ctx_, e) == ErrorResponse::End)
-            emit endProgram();
-    }
+    });
+    if (failed == ErrorResponse::End)
+        emit endProgram();
     emit listsChanged();
 }
 
 // ---------------------------------------------------------------- what the page forwards
 
+bool SiteEditor::refuseReadOnly()
+{
+    if (!bookReadOnly())
+        return false;
+    ctx_.prompt.beep();
+    ctx_.prompt.message(readOnlyTooltip(), QStringLiteral("Read-Only Book"), Icon::Information);
+    return true;
+}
+
 void SiteEditor::startEdit()
 {
-    if (pending() || siteId_ == 0)
+    if (pending() || siteId_ == 0 || bookReadOnly())
         return;
     recordDirty_ = true;
     emit stateChanged();
@@ -339,6 +358,7 @@ void SiteEditor::setText(int field, const QString &text)
     if (field > SiteType && field != ID)
         startEdit();
     fields_[size_t(field)] = text;
+    emit edited();
 }
 
 void SiteEditor::setChecked(int check, bool on)
@@ -347,6 +367,7 @@ void SiteEditor::setChecked(int check, bool on)
         return;
     startEdit();
     checks_[size_t(check)] = on;
+    emit edited();
 }
 
 void SiteEditor::setCalculated(const QList<QPair<int, QString>> &values, int check)
@@ -375,9 +396,12 @@ void SiteEditor::followRegion(bool force)
 
 void SiteEditor::setPickerText(int picker, const QString &text)
 {
+    if (pickers_[size_t(picker)] == text)
+        return;
     pickers_[size_t(picker)] = text;
     if (picker == Region)
         followRegion();
+    emit edited();
 }
 
 void SiteEditor::choosePickerItem(int picker, const QString &text)
@@ -391,6 +415,7 @@ void SiteEditor::choosePickerItem(int picker, const QString &text)
     if (!(groupingEdit_ && !recordDirty_))
         fields_[size_t(picker)] = text;
     emit fieldsChanged();
+    emit edited();
 }
 
 void SiteEditor::pickUnit(int unit, const QString &text)
@@ -398,6 +423,7 @@ void SiteEditor::pickUnit(int unit, const QString &text)
     if (!text.isEmpty())
         startEdit();
     units_[size_t(unit)] = text;
+    emit edited();
 }
 
 SiteEditor::KeyVerdict SiteEditor::keyPress(int field, int key, const QString &text)
@@ -412,6 +438,8 @@ SiteEditor::KeyVerdict SiteEditor::keyPress(int field, int key, const QString &t
         if (!typing)
             return {};
         ctx_.prompt.beep();
+        if (bookReadOnly())
+            return {KeyVerdict::Reject, {}};
         if (ctx_.prompt.message(QStringLiteral("Do you wish to change this record's characteristics?"),
                                 QStringLiteral("Change Region, Area, Rating, or Type?"), Icon::Question,
                                 Buttons::YesNo) == Answer::Yes)
@@ -443,7 +471,7 @@ SiteEditor::KeyVerdict SiteEditor::keyPress(int field, int key, const QString &t
 
 void SiteEditor::clickGroupingField(int /*field*/)
 {
-    if (groupingEdit_ || siteId_ == 0)
+    if (groupingEdit_ || siteId_ == 0 || bookReadOnly())
         return;
     if (pending()) {
         startGroupingEdit();
@@ -508,20 +536,21 @@ bool SiteEditor::valuesRefused()
 
 void SiteEditor::dropSymbol(int box, int number, const QImage &picture)
 {
-    if (box < 0 || box > 1 || (siteId_ == 0 && !groupingEdit_))
+    if (box < 0 || box > 1 || (siteId_ == 0 && !groupingEdit_) || refuseReadOnly())
         return;
     startEdit();
     symbols_[size_t(box)] = pngBytes(picture);
     symbolChanged_[size_t(box)] = true;
     syms_[size_t(box)] = number;
     emit fieldsChanged();
+    emit edited();
 }
 
 // ---------------------------------------------------------------- grouping edit
 
 void SiteEditor::startGroupingEdit()
 {
-    if (groupingEdit_ || siteId_ == 0)
+    if (groupingEdit_ || siteId_ == 0 || refuseReadOnly())
         return;
     setAddMode(true);
     groupingEdit_ = true;
@@ -558,7 +587,7 @@ void SiteEditor::addOrSave()
 
 void SiteEditor::add()
 {
-    if (pending())
+    if (pending() || refuseReadOnly())
         return;
     // Carried over from the page now shown: Water Body, Chart, Source, GRI, From, L1, L2.
     static constexpr int carried[] = {WaterBody, Chart, Source, GRI, From, L1, L2};
@@ -901,13 +930,12 @@ void SiteEditor::deleteSite()
     }
     PageCursor &pages = host_.pages();
     const qint64 id = pages.currentId();
-    if (id == 0)
+    if (id == 0 || refuseReadOnly())
         return;
     QString question;
-    try {
-        question = deleteQuestion(ctx_.book, id, fields_[Name]);
-    } catch (const Error &e) {
-        if (reportError(ctx_, e) == ErrorResponse::End)
+    if (const auto failed = RunReported(ctx_.prompt, ctx_.book.path(),
+                                        [&] { question = deleteQuestion(ctx_.book, id, fields_[Name]); })) {
+        if (*failed == ErrorResponse::End)
             emit endProgram();
         return;
     }
@@ -952,6 +980,122 @@ void SiteEditor::deleteSite()
     loadCurrent();
     host_.ShowSitePage();
     host_.refreshCaption();
+}
+
+// ---------------------------------------------------------------- recovery copy
+
+namespace {
+
+const QString kKindEdit = QStringLiteral("edit");
+const QString kKindGroupings = QStringLiteral("groupings");
+const QString kKindNew = QStringLiteral("new");
+
+QJsonArray textArray(const QString *texts, int count)
+{
+    QJsonArray a;
+    for (int i = 0; i < count; ++i)
+        a.append(texts[i]);
+    return a;
+}
+
+} // namespace
+
+QJsonObject SiteEditor::pendingEdit() const
+{
+    if (!hasChanges())
+        return {};
+    const bool newSite = groupingEdit_ && !recordDirty_;
+    QJsonObject edit;
+    edit[QStringLiteral("kind")] = newSite ? kKindNew : groupingEdit_ ? kKindGroupings : kKindEdit;
+    edit[QStringLiteral("site")] = double(siteId_);
+    QJsonObject fields;
+    QJsonArray changed;
+    for (int i = 0; i < kFieldCount; ++i) {
+        if (i == ID)
+            continue;
+        fields[column(i)] = fields_[size_t(i)];
+        if (fields_[size_t(i)] != loaded_[size_t(i)])
+            changed.append(column(i));
+    }
+    edit[QStringLiteral("fields")] = fields;
+    edit[QStringLiteral("changed")] = changed;
+    QJsonObject checks;
+    QJsonArray changedChecks;
+    for (int i = 0; i < kCheckCount; ++i) {
+        checks[checkColumn(i)] = checks_[size_t(i)];
+        if (checks_[size_t(i)] != loadedChecks_[size_t(i)])
+            changedChecks.append(checkColumn(i));
+    }
+    edit[QStringLiteral("checks")] = checks;
+    edit[QStringLiteral("changedChecks")] = changedChecks;
+    edit[QStringLiteral("pickers")] = textArray(pickers_.data(), kPickerCount);
+    edit[QStringLiteral("units")] = textArray(units_.data(), 2);
+    QJsonArray symbols;
+    for (int b = 0; b < 2; ++b) {
+        QJsonObject box;
+        box[QStringLiteral("number")] = QJsonValue::fromVariant(syms_[size_t(b)]);
+        box[QStringLiteral("changed")] = symbolChanged_[size_t(b)] || syms_[size_t(b)] != loadedSyms_[size_t(b)];
+        if (symbolChanged_[size_t(b)])
+            box[QStringLiteral("picture")] = QString::fromLatin1(symbols_[size_t(b)].toBase64());
+        symbols.append(box);
+    }
+    edit[QStringLiteral("symbols")] = symbols;
+    return edit;
+}
+
+void SiteEditor::restorePending(const QJsonObject &edit)
+{
+    const QString kind = edit.value(QStringLiteral("kind")).toString();
+    const QJsonObject fields = edit.value(QStringLiteral("fields")).toObject();
+    const QJsonObject checks = edit.value(QStringLiteral("checks")).toObject();
+    const QJsonArray pickers = edit.value(QStringLiteral("pickers")).toArray();
+    const QJsonArray units = edit.value(QStringLiteral("units")).toArray();
+    if (kind == kKindNew) {
+        if (!(groupingEdit_ && !recordDirty_)) {
+            if (pending())
+                return;
+            add();
+        }
+        for (int i = 0; i < kFieldCount; ++i)
+            if (i != ID && fields.contains(column(i)))
+                fields_[size_t(i)] = fields.value(column(i)).toString();
+        for (int i = 0; i < kCheckCount; ++i)
+            checks_[size_t(i)] = checks.value(checkColumn(i)).toBool();
+        for (int i = 0; i < kPickerCount; ++i)
+            pickers_[size_t(i)] = pickers.at(i).toString();
+    } else {
+        if (kind == kKindGroupings)
+            startGroupingEdit();
+        for (const QJsonValue &c : edit.value(QStringLiteral("changed")).toArray())
+            for (int i = 0; i < kFieldCount; ++i)
+                if (i != ID && column(i) == c.toString())
+                    setText(i, fields.value(column(i)).toString());
+        for (const QJsonValue &c : edit.value(QStringLiteral("changedChecks")).toArray())
+            for (int i = 0; i < kCheckCount; ++i)
+                if (checkColumn(i) == c.toString())
+                    setChecked(i, checks.value(checkColumn(i)).toBool());
+        if (kind == kKindGroupings)
+            for (int i = 0; i < kPickerCount; ++i)
+                pickers_[size_t(i)] = pickers.at(i).toString();
+    }
+    for (int u = 0; u < 2; ++u)
+        if (const QString unit = units.at(u).toString(); !unit.isEmpty() && unit != units_[size_t(u)])
+            pickUnit(u, unit);
+    const QJsonArray symbols = edit.value(QStringLiteral("symbols")).toArray();
+    for (int b = 0; b < 2 && b < symbols.size(); ++b) {
+        const QJsonObject box = symbols.at(b).toObject();
+        if (!box.value(QStringLiteral("changed")).toBool())
+            continue;
+        startEdit();
+        syms_[size_t(b)] = box.value(QStringLiteral("number")).toVariant();
+        if (box.contains(QStringLiteral("picture"))) {
+            symbols_[size_t(b)] = QByteArray::fromBase64(box.value(QStringLiteral("picture")).toString().toLatin1());
+            symbolChanged_[size_t(b)] = true;
+        }
+    }
+    emit fieldsChanged();
+    emit stateChanged();
+    emit edited();
 }
 
 } // namespace kelpo

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QJsonObject>
 #include <QList>
 #include <QPair>
 #include <QObject>
@@ -120,6 +121,10 @@ class SiteEditor : public QObject {
     QByteArray sketch() const { return sketch_; }
 
     // --- Editing state ---
+    // The Book was opened read-only: the page shows its sites and changes none.
+    bool bookReadOnly() const { return ctx_.book.readOnly(); }
+    // Why, for the tooltips of the commands the page turns off ("" when it may change the Book).
+    QString readOnlyTooltip() const { return ReadOnlyTooltip(ctx_.book); }
     bool addMode() const;
     bool recordDirty() const { return recordDirty_; }
     // The Add button shows its "save" picture.
@@ -192,6 +197,17 @@ class SiteEditor : public QObject {
     void keepStartingValues();
     // btnDel(0).
     void deleteSite();
+
+    // --- Recovery copy of a pending edit ---
+    // What the page holds beyond the stored site, for a copy kept on disk
+    // while it is pending: its kind ("edit", "groupings" or "new"), the site,
+    // every field and check by column with the ones the user changed, the
+    // pickers, units and symbols. Empty when nothing is pending.
+    QJsonObject pendingEdit() const;
+    // Puts a recovered edit back on the page as if typed, the page pending.
+    // An edit goes onto the site it was made on, which the page shows; a new
+    // site onto the page of a new site, which it starts when none is pending.
+    void restorePending(const QJsonObject &edit);
     // Starts a grouping edit of the site shown (after the grouping question).
     void startGroupingEdit();
     // Hides the pickers, shows fields 0 to 3 and clears AddMode and RecordDirty.
@@ -212,9 +228,14 @@ class SiteEditor : public QObject {
     void focusRequested(int field);
     // The common error report asked to end the program.
     void endProgram();
+    // A value of the page was changed (typed, picked, ticked, dropped or
+    // calculated): the recovery copy follows.
+    void edited();
 
   private:
     enum class Outcome { Done, Pending, Stopped };
+    // On a read-only Book: says why nothing can be changed and returns true.
+    bool refuseReadOnly();
     void startEdit();
     void setAddMode(bool on);
     void clearPage();

@@ -83,6 +83,8 @@ SitePage::SitePage(SiteEditor &editor, QWidget *parent) : QWidget(parent), edito
     setObjectName(QStringLiteral("SitePage"));
     setAutoFillBackground(false);
     buildForm();
+    if (editor_.bookReadOnly())
+        showReadOnly();
 
     connect(&editor_, &SiteEditor::fieldsChanged, this, &SitePage::refreshFields);
     connect(&editor_, &SiteEditor::stateChanged, this, &SitePage::refreshState);
@@ -355,6 +357,27 @@ void SitePage::buildForm()
     fitRightColumn();
 }
 
+// A Book opened read-only: the page shows its sites, nothing on it can be
+// typed or picked, and the buttons that would change the Book say why they are off.
+void SitePage::showReadOnly()
+{
+    for (QWidget *w : fields_) {
+        if (auto *le = qobject_cast<QLineEdit *>(w))
+            le->setReadOnly(true);
+        else if (auto *pe = qobject_cast<QPlainTextEdit *>(w))
+            pe->setReadOnly(true);
+    }
+    for (QCheckBox *cb : checks_)
+        cb->setEnabled(false);
+    for (QComboBox *cbo : units_)
+        cbo->setEnabled(false);
+    const QString why = editor_.readOnlyTooltip();
+    for (QPushButton *b : {add_, delete_, findChild<QPushButton *>(QStringLiteral("btnCalculate"))}) {
+        b->setEnabled(false);
+        b->setToolTip(why);
+    }
+}
+
 void SitePage::setFieldFont(const QFont &font)
 {
     for (QWidget *w : fields_)
@@ -511,10 +534,12 @@ bool SitePage::eventFilter(QObject *watched, QEvent *event)
         return false;
     case QEvent::FocusIn: {
         editor_.enterField(index);
-        // The focus coming back from a closed menu or message box is no entering:
-        // the text keeps the cursor the user left, so the next key replaces nothing.
+        // The focus coming back from a closed menu or message box (whichever
+        // way the window system hands it back) is no entering: the text keeps
+        // the cursor the user left, so the next key replaces nothing.
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        const bool back = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+        const bool back = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || w == awayField_;
+        awayField_ = nullptr;
         if (index != E::SiteType && !back) {
             if (auto *le = qobject_cast<QLineEdit *>(w))
                 QTimer::singleShot(0, le, &QLineEdit::selectAll);
@@ -525,11 +550,12 @@ bool SitePage::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::FocusOut: {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        const QWidget *next = QApplication::focusWidget();
+        awayField_ = !next || !isAncestorOf(next) ? w : nullptr;
         // Leaving for another window (the message box itself) is no leaving of the field.
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return false;
         // Save checks the fields itself; Cancel and Delete drop what was typed.
-        const QWidget *next = QApplication::focusWidget();
         if (next && (next == add_ || next == cancel_ || next == delete_))
             return false;
         if (auto *le = qobject_cast<QLineEdit *>(w); le && !editor_.leaveField(index, le->text()))

@@ -55,6 +55,7 @@ class SitePage : public QWidget {
 
   private:
     void buildForm();
+    void showReadOnly();
     void refreshFields();
     void refreshState();
     void refreshLists();
@@ -75,6 +76,10 @@ class SitePage : public QWidget {
     QPushButton *delete_ = nullptr;
     QPushButton *cancel_ = nullptr;
     bool refreshing_ = false;
+    // The field the focus left for somewhere outside the page (a question, a
+    // menu, another window, a button of the notebook): the focus coming back
+    // to it is no entering, so its text keeps the cursor the user left.
+    QWidget *awayField_ = nullptr;
 };
 
 } // namespace kelpo

@@ -182,6 +182,14 @@ void TocPage9::refresh()
     modify_->setVisible(gm_.modifyShown());
     modify_->setToolTip(gm_.modifyTooltip());
     modify_->setText(gm_.modifyIsPick() ? QStringLiteral("&Pick") : QStringLiteral("&Modify"));
+    if (gm_.bookReadOnly()) {
+        // The lists still choose what the contents pages search; nothing is changed.
+        const QString why = gm_.readOnlyTooltip();
+        for (QPushButton *b : {add_, del_, modify_}) {
+            b->setEnabled(false);
+            b->setToolTip(why);
+        }
+    }
     instructions_->setText(gm_.instructions());
 }
 

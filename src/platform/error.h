@@ -45,6 +45,28 @@ inline constexpr int TypeMismatch = 3464;
 inline constexpr int DialogCancelled = 32755;
 } // namespace err
 
+// Why a change could not be written, when it is something the user can act
+// on: the Book (or its folder) is read-only, another program holds it, the
+// disk is full, the disk reported an error. None for every other failure.
+enum class WriteFailure { None, ReadOnly, Locked, DiskFull, DiskError };
+
+constexpr WriteFailure writeFailureOf(int number)
+{
+    switch (number) {
+    case err::ReadOnlyDatabase:
+        return WriteFailure::ReadOnly;
+    case err::FileLocked:
+        return WriteFailure::Locked;
+    case err::DiskFull:
+    case err::DiskFullDatabase:
+        return WriteFailure::DiskFull;
+    case err::DiskOrNetwork:
+        return WriteFailure::DiskError;
+    default:
+        return WriteFailure::None;
+    }
+}
+
 // A failure carrying the system's error number and the text shown to the user.
 class Error : public std::exception {
   public:

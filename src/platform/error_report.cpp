@@ -1,7 +1,11 @@
 #include "platform/error_report.h"
 
+#include "platform/database.h"
+#include "platform/file_names.h"
 #include "platform/number_text.h"
 #include "platform/prompt.h"
+
+#include <QFileInfo>
 
 namespace kelpo {
 namespace {
@@ -149,13 +153,6 @@ const Row kRows[] = {
      u"Access Denied - ",
      Icon::Critical,
      action::Leave},
-    {{err::DiskOrNetwork},
-     Says::Fixed,
-     u"Disk or Network Error. \n Restart windows and try again.",
-     Title::Standard,
-     nullptr,
-     Icon::Warning,
-     action::EndQuietly},
     {{err::CorruptDatabase},
      Says::Fixed,
      u"Database Corrupted, Need to run Repair\nfrom Tools Menu Option",
@@ -238,10 +235,75 @@ QString messageFor(const Row &row, const QString &text, const QString &bookPath)
 
 LastError last;
 
+QString fileNameOf(const QString &bookPath)
+{
+    const QString name = QFileInfo(bookPath).fileName();
+    return name.isEmpty() ? QStringLiteral("The Book") : name;
+}
+
+// A failed write the user can act on: said in plain words, the program goes on.
+int reportWriteFailure(Prompt &prompt, WriteFailure kind, const QString &text, const QString &bookPath)
+{
+    const WriteFailureMessage m = DescribeWriteFailure(kind, text, bookPath);
+    prompt.beep();
+    const Prompt::Answer answer =
+        prompt.message(m.text, m.title, Icon::Warning, m.canRetry ? Prompt::Buttons::RetryCancel : Prompt::Buttons::Ok);
+    return m.canRetry && answer == Prompt::Answer::Retry ? action::Retry : action::Leave;
+}
+
 } // namespace
+
+WriteFailureMessage DescribeWriteFailure(WriteFailure kind, const QString &errorText, const QString &bookPath)
+{
+    const QString name = fileNameOf(bookPath);
+    switch (kind) {
+    case WriteFailure::ReadOnly:
+        // A folder turned read-only while the Book is open can be made writable again: then Retry helps.
+        if (!bookPath.isEmpty() && BookWriteAccess(bookPath) == WriteAccess::FolderReadOnly)
+            return {lines({name + QStringLiteral(" cannot be written: its folder is read-only."),
+                           QStringLiteral("Nothing was changed. Make the folder writable, then choose Retry;"),
+                           QStringLiteral("or File > Save As makes a copy you can change.")}),
+                    QStringLiteral("Cannot Write"), true};
+        return {lines({name + QStringLiteral(" cannot be written: it is read-only."),
+                       QStringLiteral("Nothing was changed. File > Save As makes a copy you can change.")}),
+                QStringLiteral("Cannot Write"), false};
+    case WriteFailure::Locked:
+        return {lines({name + QStringLiteral(" is in use by another program; try again when it has finished."),
+                       QStringLiteral("Nothing was changed.")}),
+                QStringLiteral("Book In Use"), true};
+    case WriteFailure::DiskFull:
+        return {lines({name + QStringLiteral(" cannot be written: the disk is full."),
+                       QStringLiteral("Nothing was changed. Make room on the disk, then choose Retry.")}),
+                QStringLiteral("Disk Full"), true};
+    case WriteFailure::DiskError:
+        return {lines({name + QStringLiteral(" could not be read or written: the disk reported an error (") +
+                           errorText + QStringLiteral(")."),
+                       QStringLiteral("Nothing was changed. Check the disk or its connection, then choose Retry.")}),
+                QStringLiteral("Disk Error"), true};
+    case WriteFailure::None:
+        break;
+    }
+    return {errorText, QStringLiteral("Cannot Write"), false};
+}
+
+QString ReadOnlyBookReason(const QString &bookPath)
+{
+    const QString name = fileNameOf(bookPath);
+    switch (BookWriteAccess(bookPath)) {
+    case WriteAccess::FileReadOnly:
+        return name + QStringLiteral(" is read-only: Kelpo shows it but cannot change it.");
+    case WriteAccess::FolderReadOnly:
+        return name + QStringLiteral(" is in a read-only folder: Kelpo shows it but cannot change it.");
+    case WriteAccess::Writable:
+        break;
+    }
+    return {};
+}
 
 int ErrorReport(Prompt &prompt, int number, const QString &text, const QString &bookPath)
 {
+    if (const WriteFailure kind = writeFailureOf(number); kind != WriteFailure::None)
+        return reportWriteFailure(prompt, kind, text, bookPath);
     const Row *row = findRow(number);
     if (!row) {
         prompt.beep();
@@ -249,13 +311,26 @@ int ErrorReport(Prompt &prompt, int number, const QString &text, const QString &
             lines({QStringLiteral("An unusual error has occurred."), QStringLiteral("Note this message, the title and"),
                    QStringLiteral("value then call Technical Support."), text}),
             text + SignedNumberText(number), Icon::Critical);
+        prompt.programEnds(number, text);
         return action::End;
     }
     if (row->says != Says::Nothing) {
         prompt.beep();
         prompt.message(messageFor(*row, text, bookPath), titleFor(*row, number, text), row->icon);
     }
+    if (responseFor(row->action) == ErrorResponse::End)
+        prompt.programEnds(number, text);
     return row->action;
+}
+
+QString ReadOnlyTooltip(const Database &book)
+{
+    if (!book.readOnly())
+        return {};
+    QString reason = ReadOnlyBookReason(book.path());
+    if (reason.isEmpty())
+        reason = fileNameOf(book.path()) + QStringLiteral(" is open read-only: Kelpo shows it but cannot change it.");
+    return lines({reason, QStringLiteral("File > Save As makes a copy you can change.")});
 }
 
 ErrorResponse responseFor(int actionCode)

@@ -195,4 +195,16 @@ PathCheck CheckBookPath(const QString &path)
     return c;
 }
 
+WriteAccess BookWriteAccess(const QString &path)
+{
+    const QByteArray native = NativeFromText(path);
+    const qsizetype slash = native.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : native.left(slash);
+    if (::access(native.constData(), W_OK) != 0)
+        return WriteAccess::FileReadOnly;
+    if (::access(folder.constData(), W_OK) != 0)
+        return WriteAccess::FolderReadOnly;
+    return WriteAccess::Writable;
+}
+
 } // namespace kelpo

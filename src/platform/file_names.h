@@ -39,6 +39,11 @@ struct PathCheck {
 // writer): refuses anything that is not a regular file the user may read.
 PathCheck CheckBookPath(const QString &path);
 
+// Whether this program may change a Book: the file itself and its folder,
+// which holds the journal of every change, must both be writable.
+enum class WriteAccess { Writable, FileReadOnly, FolderReadOnly };
+WriteAccess BookWriteAccess(const QString &path);
+
 // The longest path, in bytes of the resolved absolute name, the Book engine can
 // open with its journal beside it.
 inline constexpr int kMaxBookPathBytes = 504;

@@ -17,6 +17,11 @@ QString &dataOverride()
     static QString s;
     return s;
 }
+QString &recoveryOverride()
+{
+    static QString s;
+    return s;
+}
 } // namespace
 
 QString programFolder()
@@ -40,6 +45,18 @@ QString fallbackFolder()
     if (base.isEmpty())
         base = QDir::homePath() + QStringLiteral("/.local/share");
     return QDir::cleanPath(base + QStringLiteral("/kelpo"));
+}
+
+QString recoveryFolder()
+{
+    if (!recoveryOverride().isEmpty())
+        return recoveryOverride();
+    return inFolder(fallbackFolder(), QStringLiteral("recovery"));
+}
+
+void setRecoveryFolder(const QString &folder)
+{
+    recoveryOverride() = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
 }
 
 bool folderIsWritable(const QString &folder)

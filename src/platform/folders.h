@@ -19,6 +19,13 @@ void setDataFolder(const QString &folder);
 // The per-user folder used when the program folder cannot be written.
 QString fallbackFolder();
 
+// The user's own folder of recovery copies: a site page's pending edit is kept
+// there until it is saved or dropped, so that a crash, a kill or a logout does
+// not lose it. It is per user even where the program folder is shared.
+QString recoveryFolder();
+// Tests point it at a folder of their own.
+void setRecoveryFolder(const QString &folder);
+
 // True when a file can be created in the folder (tried, not guessed from modes).
 bool folderIsWritable(const QString &folder);
 

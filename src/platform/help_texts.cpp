@@ -88,8 +88,12 @@ const Page kPages[kHelpTopicCount] = {
     {"frmRGB", "Colour Mixer", "<p>Mixes a colour for the Sketch Pad from its red, green and blue parts.</p>"},
     {"frmPreview", "Plotting Tool",
      "<p>Draws the sites of the tab on a chart around a centre position, with range rings, a latitude and "
-     "longitude grid, labels and a coastline (Options &gt; Coastline Files). Zoom, move the centre and change "
-     "the ring spacing with the buttons; print the chart from here.</p>"},
+     "longitude grid, labels and a coastline. The chart is true to scale at its centre, a mile as long across "
+     "as down, and the rings are true distances, spaced to the view unless Set Increments gives a spacing "
+     "(<i>auto</i> returns to the view's). The Coast button shows and hides the coastline; its menu chooses "
+     "another file or makes one for the view (Options &gt; Coastline Files chooses it too). Zoom, move the "
+     "centre and change the ring spacing with the buttons; print the chart from here or with File &gt; Print "
+     "&gt; Print Chart/Tab. The tool stays open beside the notebook.</p>"},
     {"frmExport", "Export Details",
      "<p>The sites of the tab that go into a track or route file. Remove the sites you do not want and put the "
      "others in the order to visit: Up, Down, Remove (also Ctrl+Up, Ctrl+Down, Delete). Enter writes the file, "

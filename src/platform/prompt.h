@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace kelpo {
 
@@ -12,7 +16,9 @@ class Prompt {
   public:
     enum class Icon { None, Critical, Question, Warning, Information };
     // YesNoDefaultNo: a question whose Enter and Escape answer No (deleting).
-    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, YesNoDefaultNo };
+    // RestoreDiscard: "Restore" answers Yes, "Discard" answers No; a box closed
+    // without either answers Cancel.
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, YesNoDefaultNo, RestoreDiscard };
     enum class Answer { Ok, Cancel, Yes, No, Retry };
 
     virtual ~Prompt() = default;
@@ -37,6 +43,23 @@ class Prompt {
     // and return the chosen path with blanks trimmed, or "" when the user cancels.
     virtual QString openFile(const QString &title, const QString &filter, const QString &folder) = 0;
     virtual QString saveFile(const QString &title, const QString &filter, const QString &folder) = 0;
+    // A choice among items, with OK and Cancel: option buttons when one item
+    // is to be chosen, check boxes when `several` may be. Returns the indexes
+    // chosen in ascending order, or nothing when the user cancels; `chosen`
+    // are the ones marked at first. A prompt without a user keeps those.
+    virtual std::optional<QList<int>> choose(const QString &text, const QString &title, const QStringList &items,
+                                             const QList<int> &chosen, bool several)
+    {
+        Q_UNUSED(text);
+        Q_UNUSED(title);
+        Q_UNUSED(items);
+        Q_UNUSED(several);
+        return chosen;
+    }
+    // The common error report has answered that the failure numbered
+    // `number` ends the program. Nothing to do for the program itself; the
+    // scripted prompt of the tests fails a test in which a failed write ends it.
+    virtual void programEnds(int /*number*/, const QString & /*text*/) {}
 
   protected:
     // Shows (true) or hides (false) the hourglass pointer. Only BusyPointer

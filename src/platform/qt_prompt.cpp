@@ -1,15 +1,26 @@
 #include "platform/qt_prompt.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kelpo {
 
@@ -127,6 +138,21 @@ Prompt::Answer QtPrompt::show(const QString &text, const QString &title, Icon ic
         box.setDefaultButton(QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
         break;
+    case Buttons::RestoreDiscard:
+        break;
+    }
+    if (buttons == Buttons::RestoreDiscard) {
+        // Neither is the Esc key's: the user chooses one.
+        QPushButton *restore = box.addButton(QStringLiteral("&Restore"), QMessageBox::AcceptRole);
+        QPushButton *discard = box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
+        box.setDefaultButton(restore);
+        {
+            NormalPointer normal(*this);
+            box.exec();
+        }
+        return box.clickedButton() == restore   ? Answer::Yes
+               : box.clickedButton() == discard ? Answer::No
+                                                : Answer::Cancel;
     }
     // Wide enough for its title beside the frame's buttons: the box sizes
     // itself from its text, so a short text would cut a longer title.
@@ -200,6 +226,57 @@ QString QtPrompt::saveFile(const QString &title, const QString &filter, const QS
 {
     NormalPointer normal(*this);
     return QFileDialog::getSaveFileName(parent_, title, folder, QtFileFilter(filter)).trimmed();
+}
+
+std::optional<QList<int>> QtPrompt::choose(const QString &text, const QString &title, const QStringList &items,
+                                           const QList<int> &chosen, bool several)
+{
+    QDialog dialog(parent_);
+    dialog.setWindowTitle(title);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *label = new QLabel(text, &dialog);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    // Option buttons are one group (one of them on, the arrow keys move
+    // between them); check boxes stand alone, so Tab goes from one to the next.
+    QButtonGroup group(&dialog);
+    QList<QAbstractButton *> choices;
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
+    auto update = [&] {
+        ok->setEnabled(std::any_of(choices.begin(), choices.end(), [](QAbstractButton *b) { return b->isChecked(); }));
+    };
+    for (int i = 0; i < items.size(); ++i) {
+        QAbstractButton *button = several ? static_cast<QAbstractButton *>(new QCheckBox(items[i], &dialog))
+                                          : static_cast<QAbstractButton *>(new QRadioButton(items[i], &dialog));
+        button->setChecked(chosen.contains(i));
+        if (!several)
+            group.addButton(button, i);
+        QObject::connect(button, &QAbstractButton::toggled, &dialog, update);
+        choices << button;
+        layout->addWidget(button);
+    }
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    // OK only while something is chosen.
+    update();
+    ok->setDefault(true);
+    // The first item has the keyboard once the dialog shows: Space marks,
+    // Enter is OK.
+    if (!choices.isEmpty())
+        QTimer::singleShot(0, choices.first(), [first = choices.first()] { first->setFocus(Qt::OtherFocusReason); });
+    const int r = [&] {
+        NormalPointer normal(*this);
+        return dialog.exec();
+    }();
+    if (r != QDialog::Accepted)
+        return std::nullopt;
+    QList<int> picked;
+    for (int i = 0; i < choices.size(); ++i)
+        if (choices[i]->isChecked())
+            picked << i;
+    return picked;
 }
 
 void QtPrompt::setBusy(bool busy)

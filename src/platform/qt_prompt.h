@@ -22,6 +22,8 @@ class QtPrompt final : public Prompt {
     QString input(const QString &text, const QString &title, const QString &defaultText) override;
     QString openFile(const QString &title, const QString &filter, const QString &folder) override;
     QString saveFile(const QString &title, const QString &filter, const QString &folder) override;
+    std::optional<QList<int>> choose(const QString &text, const QString &title, const QStringList &items,
+                                     const QList<int> &chosen, bool several) override;
 
   private:
     Answer show(const QString &text, const QString &title, Icon icon, Buttons buttons,

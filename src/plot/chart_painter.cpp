@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace kelpo::plot {
 
@@ -67,21 +69,86 @@ QFont chartFont(const QPainter &painter, double points)
     return font;
 }
 
-// Maps minutes of arc to the target's device coordinates.
+// Maps positions to the target's device coordinates: longitudes in minutes
+// of arc and latitudes as isometric latitudes, so that the Mercator chart is
+// a plain scale and move of both.
 struct Mapping {
     Mapping(const ChartModel &m, const QRectF &target)
-        : sx(target.width() / m.width), sy(target.height() / m.height),
-          x0(target.x() + (m.width / 2 + m.centreLonMinutes()) * sx),
-          y0(target.y() + (m.height / 2 + m.centreLatMinutes()) * sy), left(target.x()), top(target.y()),
-          width(target.width()), height(target.height())
+        : sx(target.width() / m.width), sy(target.height() / m.height), ax(m.unitsPerLonMinute() * sx),
+          ay(m.unitsPerIsometric() * sy), x0(target.x() + m.width / 2 * sx + m.centreLonMinutes() * ax),
+          y0(target.y() + m.height / 2 * sy + IsometricLatitude(m.centreLatMinutes()) * ay), left(target.x()),
+          top(target.y()), width(target.width()), height(target.height())
     {
     }
     QRectF target() const { return {left, top, width, height}; }
-    // x = W/2 + (lonc - lon), stretched and moved to the target.
-    QPointF operator()(double lon, double lat) const { return {x0 - lon * sx, y0 - lat * sy}; }
+    // West-positive longitudes to the left, larger latitudes up.
+    QPointF operator()(double lonMinutes, double isometric) const
+    {
+        return {x0 - lonMinutes * ax, y0 - isometric * ay};
+    }
     QPointF chart(QPointF p) const { return {left + p.x() * sx, top + p.y() * sy}; }
-    double sx, sy, x0, y0, left, top, width, height;
+    double sx, sy, ax, ay, x0, y0, left, top, width, height;
 };
+
+// Where labels already stand on the chart (and the centre mark): a label
+// that would overprint one of them takes another place beside its point or
+// is left out. The rectangles are kept in cells of the chart, so a test
+// looks at a few neighbours only, however many labels there are.
+class LabelSpace {
+  public:
+    LabelSpace(const QRectF &area, double cell)
+        : area_(area), cell_(std::max(cell, 1.0)), columns_(std::max(1, int(std::ceil(area.width() / cell_)))),
+          rows_(std::max(1, int(std::ceil(area.height() / cell_)))), cells_(size_t(columns_) * size_t(rows_))
+    {
+    }
+    const QRectF &area() const { return area_; }
+    bool free(const QRectF &r) const
+    {
+        bool clear = true;
+        forCells(r, [&](size_t i) {
+            for (const QRectF &taken : cells_[i])
+                clear = clear && !taken.intersects(r);
+        });
+        return clear;
+    }
+    void take(const QRectF &r)
+    {
+        forCells(r, [&](size_t i) { cells_[i].push_back(r); });
+    }
+    // Takes the first of the places that is free and inside the chart; empty when none is.
+    std::optional<QRectF> place(std::initializer_list<QRectF> candidates)
+    {
+        for (const QRectF &r : candidates)
+            if (area_.contains(r) && free(r)) {
+                take(r);
+                return r;
+            }
+        return std::nullopt;
+    }
+
+  private:
+    // Calls f with the index of every cell the rectangle meets.
+    template <class F> void forCells(const QRectF &r, F &&f) const
+    {
+        const int c0 = std::clamp(int(std::floor((r.left() - area_.left()) / cell_)), 0, columns_ - 1);
+        const int c1 = std::clamp(int(std::floor((r.right() - area_.left()) / cell_)), 0, columns_ - 1);
+        const int r0 = std::clamp(int(std::floor((r.top() - area_.top()) / cell_)), 0, rows_ - 1);
+        const int r1 = std::clamp(int(std::floor((r.bottom() - area_.top()) / cell_)), 0, rows_ - 1);
+        for (int y = r0; y <= r1; ++y)
+            for (int x = c0; x <= c1; ++x)
+                f(size_t(y) * size_t(columns_) + size_t(x));
+    }
+    QRectF area_;
+    double cell_;
+    int columns_, rows_;
+    std::vector<std::vector<QRectF>> cells_;
+};
+
+// The box of a text whose baseline starts at p.
+QRectF textBox(QPointF p, double width, const QFontMetricsF &fm)
+{
+    return {p.x(), p.y() - fm.ascent(), width, fm.ascent() + fm.descent()};
+}
 
 // Whether the painter writes pixels one to one (the window, an image): then
 // the shore and the site marks take the quick ways below. A printer, a PDF or
@@ -97,9 +164,19 @@ void paintCoast(QPainter &painter, const Mapping &map, const ChartModel &m, cons
     const size_t n = coast.lon.size();
     if (n < 2)
         return;
-    // The view in minutes: a piece of outline is drawn when its box meets it.
-    const double lonLow = m.centreLonMinutes() - m.width / 2, lonHigh = m.centreLonMinutes() + m.width / 2;
-    const double latLow = m.centreLatMinutes() - m.height / 2, latHigh = m.centreLatMinutes() + m.height / 2;
+    // The isometric latitudes the file's reading worked out, or, for a
+    // coastline made otherwise, worked out here.
+    std::vector<double> own;
+    const double *iso = coast.mercator.data();
+    if (coast.mercator.size() != n) {
+        own.reserve(n);
+        for (double lat : coast.lat)
+            own.push_back(lat == lat ? IsometricLatitude(lat) : lat);
+        iso = own.data();
+    }
+    // The view: a piece of outline is drawn when its box meets it.
+    const double lonLow = m.rightMinutes(), lonHigh = m.leftMinutes();
+    const double isoLow = IsometricLatitude(m.bottomMinutes()), isoHigh = IsometricLatitude(m.topMinutes());
     // On pixels the outline is a line one device pixel wide: the engine draws
     // those straight, where a wider one goes through its general outliner,
     // which a million-point shore keeps busy for seconds. A printer or a PDF
@@ -122,12 +199,11 @@ void paintCoast(QPainter &painter, const Mapping &map, const ChartModel &m, cons
         run.clear();
     };
     const double *lon = coast.lon.data();
-    const double *lat = coast.lat.data();
     for (size_t i = 1; i < n; ++i) {
-        const double x1 = lon[i - 1], y1 = lat[i - 1], x2 = lon[i], y2 = lat[i];
+        const double x1 = lon[i - 1], y1 = iso[i - 1], x2 = lon[i], y2 = iso[i];
         // NaN (a break) fails every comparison below.
-        const bool visible = std::max(x1, x2) >= lonLow && std::min(x1, x2) <= lonHigh && std::max(y1, y2) >= latLow &&
-                             std::min(y1, y2) <= latHigh;
+        const bool visible = std::max(x1, x2) >= lonLow && std::min(x1, x2) <= lonHigh && std::max(y1, y2) >= isoLow &&
+                             std::min(y1, y2) <= isoHigh;
         if (!visible) {
             flush();
             continue;
@@ -147,26 +223,55 @@ void paintCoast(QPainter &painter, const Mapping &map, const ChartModel &m, cons
     flush();
 }
 
-void paintRings(QPainter &painter, const Mapping &map, const ChartModel &m, const QRectF &target, double scale)
+const QColor kRingColour(128, 128, 128);
+
+// Rings closer than two pixels would paint a grey disc: then none are drawn.
+bool ringsShown(const Mapping &map, const ChartModel &m, double scale)
 {
-    // Rings closer than two pixels would paint a grey disc: then none are drawn.
-    if (!(m.rangeIncrement * std::min(map.sx, map.sy) >= 2 * scale))
+    return m.ringSpacing() * std::min(map.sx, map.sy) >= 2 * scale;
+}
+
+void paintRings(QPainter &painter, const Mapping &map, const ChartModel &m, double scale)
+{
+    if (!ringsShown(map, m, scale))
         return;
-    QPen pen(QColor(128, 128, 128), scale, Qt::DotLine);
-    // On pixels a dotted ring one pixel wide, drawn the engine's quick way:
-    // a view may hold a hundred of them.
+    QPen pen(kRingColour, scale, Qt::DotLine);
+    // On pixels a dotted ring one pixel wide, drawn the engine's quick way.
     if (drawsPixels(painter))
         pen.setCosmetic(true);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     const QPointF c = map.chart(QPointF(m.width / 2, m.height / 2));
-    for (double r : m.ringRadii(target.width() > target.height())) {
-        if (r > 0)
-            painter.drawEllipse(c, r * map.sx, r * map.sy);
+    QPolygonF ring;
+    for (double r : m.ringRadii()) {
+        ring.clear();
+        for (const QPointF &p : m.ringOutline(r))
+            ring.append(c + QPointF(p.x() * map.sx, p.y() * map.sy));
+        painter.drawPolyline(ring);
     }
 }
 
-void paintGrid(QPainter &painter, const Mapping &map, const ChartModel &m, const QRectF &target, double scale)
+// Each ring's distance in miles where it crosses the centre's east, above the
+// crossing; left out where it would overprint another label.
+void paintRingLabels(QPainter &painter, const Mapping &map, const ChartModel &m, double scale, LabelSpace &space)
+{
+    if (!ringsShown(map, m, scale))
+        return;
+    painter.setFont(chartFont(painter, 7));
+    painter.setPen(kRingColour.darker(130));
+    const QFontMetricsF fm(painter.font(), painter.device());
+    const QPointF c = map.chart(QPointF(m.width / 2, m.height / 2));
+    for (double r : m.ringRadii()) {
+        const std::vector<QPointF> &outline = m.ringOutline(r);
+        const QPointF east = c + QPointF(outline[30].x() * map.sx, outline[30].y() * map.sy); // 90 degrees
+        const QString text = NumberText(r) + QStringLiteral(" NM");
+        const QPointF at = east + QPointF(2 * scale, -2 * scale - fm.descent());
+        if (space.place({textBox(at, fm.horizontalAdvance(text), fm)}))
+            painter.drawText(at, text);
+    }
+}
+
+void paintGridLines(QPainter &painter, const Mapping &map, const ChartModel &m, const QRectF &target, double scale)
 {
     painter.setPen(QPen(Qt::black, scale, Qt::DashLine));
     for (const QLineF &l : m.diagonals())
@@ -181,10 +286,20 @@ void paintGrid(QPainter &painter, const Mapping &map, const ChartModel &m, const
             painter.drawLine(QPointF(target.left(), y), QPointF(target.right(), y));
         }
     }
+}
+
+// The grid's labels where PlaceGridLabels puts them, each then kept free of
+// the ring and site labels; one that would lie on the centre mark is left out.
+void paintGridLabels(QPainter &painter, const ChartModel &m, const QRectF &target, double scale, LabelSpace &space)
+{
     painter.setFont(chartFont(painter, 7));
     painter.setPen(Qt::black);
-    for (const GridLabel &label : PlaceGridLabels(m, target, QFontMetricsF(painter.font(), painter.device()), scale))
+    for (const GridLabel &label : PlaceGridLabels(m, target, QFontMetricsF(painter.font(), painter.device()), scale)) {
+        if (!space.free(label.rect))
+            continue;
+        space.take(label.rect);
         painter.drawText(label.baseline, label.text);
+    }
 }
 
 } // namespace
@@ -248,7 +363,7 @@ std::vector<GridLabel> PlaceGridLabels(const ChartModel &m, const QRectF &target
 
 namespace {
 
-void paintCentre(QPainter &painter, const Mapping &map, const ChartModel &m, double scale)
+void paintCentre(QPainter &painter, const Mapping &map, const ChartModel &m, double scale, LabelSpace &space)
 {
     const QPointF c = map.chart(QPointF(m.width / 2, m.height / 2));
     const double r = std::max(m.centreMarkRadius() * std::min(map.sx, map.sy), 3 * scale);
@@ -258,7 +373,34 @@ void paintCentre(QPainter &painter, const Mapping &map, const ChartModel &m, dou
     painter.setBrush(Qt::NoBrush);
     painter.setPen(Qt::black);
     painter.setFont(chartFont(painter, 8));
-    painter.drawText(c + QPointF(r + scale, -r - scale), QStringLiteral("C"));
+    const QFontMetricsF fm(painter.font(), painter.device());
+    const QPointF at = c + QPointF(r + scale, -r - scale);
+    painter.drawText(at, QStringLiteral("C"));
+    // No label is printed over the mark or its letter.
+    space.take(QRectF(c - QPointF(r, r), QSizeF(2 * r, 2 * r)).adjusted(-scale, -scale, scale, scale));
+    space.take(textBox(at, fm.horizontalAdvance(QLatin1Char('C')), fm));
+}
+
+// Where a site's label goes: right of its mark, else left of it, above or
+// below it, at the first place that overprints no other label and stays on
+// the chart; nothing when there is none. p is the mark, the offset that of a
+// label on its right (its baseline's start).
+std::optional<QPointF> siteLabelAt(LabelSpace &space, QPointF p, QPointF offset, double width, double arm,
+                                   const QFontMetricsF &fm)
+{
+    const double h = fm.ascent() + fm.descent();
+    const QPointF right = p + offset;
+    const QPointF left(p.x() - offset.x() - width, right.y());
+    // A line above or below the row a label on the right takes, clear of the mark.
+    const double up = std::max(h + 1, arm + 1 + fm.descent() + offset.y());
+    const double down = std::max(h + 1, arm + 1 + fm.ascent() - offset.y());
+    const QPointF above(p.x() - width / 2, right.y() - up);
+    const QPointF below(p.x() - width / 2, right.y() + down);
+    auto box = [&](QPointF at) { return QRectF(at.x(), at.y() - fm.ascent(), width, h); };
+    const std::optional<QRectF> r = space.place({box(right), box(left), box(above), box(below)});
+    if (!r)
+        return std::nullopt;
+    return QPointF(r->left(), r->top() + fm.ascent());
 }
 
 // The labels of the drawn sites as one run of glyphs: their texts hold digits,
@@ -269,6 +411,19 @@ class LabelRun {
     explicit LabelRun(const QFont &font) : font_(QRawFont::fromFont(font)) {}
 
     bool valid() const { return font_.isValid(); }
+
+    // The printed width of a text; below 0 when a character has no glyph of its own.
+    double width(const QString &text)
+    {
+        double w = 0;
+        for (const QChar c : text) {
+            const Glyph *g = glyph(c);
+            if (!g)
+                return -1;
+            w += g->advance;
+        }
+        return w;
+    }
 
     // Adds the text with its baseline starting at p; false when a character
     // has no glyph of its own (the caller then draws the text itself).
@@ -336,7 +491,7 @@ class LabelRun {
 // as stamps, laid at every site on a layer of their own, and the layer laid
 // on the chart. Each stamp sits on the nearest whole device pixel.
 void paintSitesOnPixels(QPainter &painter, const Mapping &map, const ChartModel &m, const std::vector<int> &drawn,
-                        QPointF labelOffset, double arm)
+                        QPointF labelOffset, double arm, LabelSpace &space)
 {
     const QPaintDevice *device = painter.device();
     const double ratio = pixelRatio(painter);
@@ -383,10 +538,17 @@ void paintSitesOnPixels(QPainter &painter, const Mapping &map, const ChartModel 
     };
     for (int i : drawn) {
         const ChartSite &s = m.sites[size_t(i)];
-        const QPointF at = map(s.lonMinutes, s.latMinutes);
+        const QPointF at = map(s.lonMinutes, s.mercator);
         layer.lay(cross, pixel(at));
-        QPointF pen = at + labelOffset;
-        for (const QChar c : m.label(s)) {
+        const QString text = m.label(s);
+        double width = 0;
+        for (const QChar c : text)
+            width += letter(c).advance;
+        const std::optional<QPointF> start = siteLabelAt(space, at, labelOffset, width, arm, fm);
+        if (!start)
+            continue;
+        QPointF pen = *start;
+        for (const QChar c : text) {
             const Letter &l = letter(c);
             layer.lay(l.stamp, pixel(pen));
             pen.rx() += l.advance;
@@ -397,7 +559,7 @@ void paintSitesOnPixels(QPainter &painter, const Mapping &map, const ChartModel 
     painter.drawImage(target.topLeft(), picture);
 }
 
-void paintSites(QPainter &painter, const Mapping &map, const ChartModel &m, double scale)
+void paintSites(QPainter &painter, const Mapping &map, const ChartModel &m, double scale, LabelSpace &space)
 {
     const QColor red = QColor::fromRgba(kSiteColour);
     painter.setPen(QPen(red, 1.5 * scale));
@@ -408,7 +570,7 @@ void paintSites(QPainter &painter, const Mapping &map, const ChartModel &m, doub
     const double dy = fm.ascent() / 2 - scale;
     const std::vector<int> drawn = m.drawnSites();
     if (drawsPixels(painter)) {
-        paintSitesOnPixels(painter, map, m, drawn, QPointF(dx, dy), arm);
+        paintSitesOnPixels(painter, map, m, drawn, QPointF(dx, dy), arm, space);
         return;
     }
     // On a printer or a PDF: the marks as one batch of lines, the labels as
@@ -417,7 +579,7 @@ void paintSites(QPainter &painter, const Mapping &map, const ChartModel &m, doub
     marks.reserve(qsizetype(drawn.size()) * 2);
     for (int i : drawn) {
         const ChartSite &s = m.sites[size_t(i)];
-        const QPointF p = map(s.lonMinutes, s.latMinutes);
+        const QPointF p = map(s.lonMinutes, s.mercator);
         marks.append(QLineF(p + QPointF(-arm, -arm), p + QPointF(arm, arm)));
         marks.append(QLineF(p + QPointF(-arm, arm), p + QPointF(arm, -arm)));
     }
@@ -425,23 +587,36 @@ void paintSites(QPainter &painter, const Mapping &map, const ChartModel &m, doub
     LabelRun labels(QFont(painter.font(), painter.device()));
     for (int i : drawn) {
         const ChartSite &s = m.sites[size_t(i)];
-        const QPointF at = map(s.lonMinutes, s.latMinutes) + QPointF(dx, dy);
         const QString text = m.label(s);
-        if (!labels.valid() || !labels.add(text, at))
-            painter.drawText(at, text);
+        double width = labels.valid() ? labels.width(text) : -1;
+        if (width < 0)
+            width = fm.horizontalAdvance(text);
+        const std::optional<QPointF> at =
+            siteLabelAt(space, map(s.lonMinutes, s.mercator), QPointF(dx, dy), width, arm, fm);
+        if (!at)
+            continue;
+        if (!labels.valid() || !labels.add(text, *at))
+            painter.drawText(*at, text);
     }
     labels.draw(painter);
 }
 
-// Everything above the coastline: rings, grid, centre mark and the sites.
+// Everything above the coastline: rings, grid, centre mark and the sites,
+// then the labels, none printed over another or over the centre mark.
 void paintOverlay(QPainter &painter, const Mapping &map, const ChartModel &model, const QRectF &target, double scale)
 {
+    LabelSpace space(target, 40 * scale);
     if (model.rings)
-        paintRings(painter, map, model, target, scale);
+        paintRings(painter, map, model, scale);
     if (model.grid)
-        paintGrid(painter, map, model, target, scale);
-    paintCentre(painter, map, model, scale);
-    paintSites(painter, map, model, scale);
+        paintGridLines(painter, map, model, target, scale);
+    paintCentre(painter, map, model, scale, space);
+    if (model.grid)
+        paintGridLabels(painter, model, target, scale, space);
+    // The sites' labels before the rings': a ring's distance gives way to a site.
+    paintSites(painter, map, model, scale, space);
+    if (model.rings)
+        paintRingLabels(painter, map, model, scale, space);
 }
 
 } // namespace
@@ -470,7 +645,7 @@ QStringList ChartPageLines(const ChartModel &model)
         QStringLiteral("Top Latitude =%1, Bottom Latitude =%2, Left Longitude=%3, Right Longitude=%4")
             .arg(e.top, e.bottom, e.left, e.right),
         QStringLiteral("Center=%1-%2, Increments=%3")
-            .arg(NumberText(model.centre.lon), NumberText(model.centre.lat), SignedNumberText(model.rangeIncrement))};
+            .arg(NumberText(model.centre.lon), NumberText(model.centre.lat), SignedNumberText(model.ringSpacing()))};
 }
 
 void PaintChartPage(QPainter &painter, const QRectF &page, const ChartModel &model, const Coastline *coast)

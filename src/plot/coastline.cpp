@@ -1,5 +1,7 @@
 #include "plot/coastline.h"
 
+#include "plot/mercator.h"
+
 #include "platform/error.h"
 #include "platform/number_text.h"
 #include "platform/prompt.h"
@@ -68,6 +70,7 @@ Coastline ParseCoastline(std::string_view text, const std::function<bool(qint64)
 {
     Coastline coast;
     size_t pos = 0;
+    // Lines end in CR LF, LF, or a CR alone (as some older programs write them).
     auto nextLine = [&](std::string_view &line) {
         if (pos >= text.size())
             return false;
@@ -77,12 +80,19 @@ Coastline ParseCoastline(std::string_view text, const std::function<bool(qint64)
         line = text.substr(pos, end - pos);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
+        if (const size_t cr = line.find('\r'); cr != std::string_view::npos) {
+            line = line.substr(0, cr);
+            end = pos + cr;
+        }
         pos = end + 1;
         return true;
     };
     std::string_view line;
-    if (!nextLine(line) || !nextLine(line))
+    if (!nextLine(line))
         return coast;
+    if (!nextLine(line))
+        return coast;
+    coast.headed = true;
     const double announced = NumericValue(line);
     coast.announced = announced > 0 && announced < 9e18 ? qint64(announced) : 0;
     // The count is a hint for the arrays, never trusted beyond what the text could hold.
@@ -90,16 +100,20 @@ Coastline ParseCoastline(std::string_view text, const std::function<bool(qint64)
     const size_t hint = std::min<size_t>(size_t(coast.announced), room);
     coast.lon.reserve(hint);
     coast.lat.reserve(hint);
+    coast.mercator.reserve(hint);
     unsigned counter = 0;
     while (nextLine(line)) {
         if (line.empty()) {
             coast.lon.push_back(kBreak);
             coast.lat.push_back(kBreak);
+            coast.mercator.push_back(kBreak);
         } else {
             double lat = 0, lon = 0;
             if (ParseCoastPoint(line, lat, lon)) {
                 coast.lon.push_back(lon);
                 coast.lat.push_back(lat);
+                coast.mercator.push_back(IsometricLatitude(lat));
+                ++coast.points;
             } else {
                 ++coast.skipped;
             }
@@ -148,6 +162,31 @@ Coastline ReadCoastlineFile(const QString &path, Wait &wait)
     wait.cancelToken().reset();
     wait.close();
     return coast;
+}
+
+QString CoastlineProblem(const Coastline &coast, const QString &path)
+{
+    if (coast.points > 0 || coast.cancelled)
+        return {};
+    const QString name = QFileInfo(path).fileName();
+    if (!coast.headed && coast.skipped == 0)
+        return QStringLiteral("The coastline file %1 is empty: it holds no title line, no count and no points.")
+            .arg(name);
+    const QString layout = QStringLiteral("A point line holds four characters, the latitude, a + or -, and the "
+                                          "longitude, in degrees: \"    27.55830-082.12345\".");
+    if (coast.skipped > 0)
+        return QStringLiteral("The coastline file %1 holds no point that can be read: none of its %2 point lines is "
+                              "one.")
+                   .arg(name)
+                   .arg(coast.skipped) +
+               kLineBreak + layout;
+    if (coast.entries() == 0)
+        return QStringLiteral("The coastline file %1 holds no point lines after its title line and count.").arg(name) +
+               kLineBreak + layout;
+    return QStringLiteral("The coastline file %1 holds no points: after its title line and count it has only empty "
+                          "lines.")
+               .arg(name) +
+           kLineBreak + layout;
 }
 
 QString CoastlineNotice(const Coastline &coast)

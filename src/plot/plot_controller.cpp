@@ -110,8 +110,14 @@ bool AskNewCenter(Prompt &prompt, ChartModel &model)
 
 bool AskIncrements(Prompt &prompt, ChartModel &model)
 {
-    const double step = answerValue(prompt.input(QStringLiteral("Enter Range Increment Value:"),
-                                                 QStringLiteral("Range Increment"), NumberText(model.rangeIncrement)));
+    const QString offered = model.rangeIncrement > 0 ? NumberText(model.rangeIncrement) : kAutomaticIncrement;
+    const QString answer =
+        prompt.input(QStringLiteral("Enter Range Increment Value:"), QStringLiteral("Range Increment"), offered);
+    if (answer.trimmed().compare(kAutomaticIncrement, Qt::CaseInsensitive) == 0) {
+        model.rangeIncrement = 0;
+        return true;
+    }
+    const double step = answerValue(answer);
     if (step == 0) {
         prompt.beep();
         return false;

@@ -27,8 +27,11 @@ bool OpenChart(Prompt &prompt, ChartModel &model);
 // answered is kept). A fraction is kept as typed. True when anything changed.
 bool AskNewCenter(Prompt &prompt, ChartModel &model);
 
-// Set Increments: the ring spacing, asked the same way.
+// Set Increments: the ring spacing in nautical miles, asked the same way;
+// "auto" (offered while the spacing follows the view) lets it follow the
+// view again.
 bool AskIncrements(Prompt &prompt, ChartModel &model);
+inline const QString kAutomaticIncrement = QStringLiteral("auto");
 
 // The coastline file: the ICoast setting when set, else the file the user
 // picks ("Select a CST Coast/State Outline file."), remembered as ICoast;

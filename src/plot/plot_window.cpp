@@ -4,6 +4,7 @@
 #include "platform/help_window.h"
 #include "platform/number_text.h"
 #include "plot/chart_painter.h"
+#include "plot/coastline_choice.h"
 #include "plot/plot_controller.h"
 #include "plot/shoreline_dialog.h"
 #include "platform/settings.h"
@@ -12,10 +13,12 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -26,8 +29,8 @@ namespace kelpo::plot {
 
 // ---- the chart surface -----------------------------------------------------------
 
-ChartSurface::ChartSurface(ChartModel &model, const std::optional<Coastline> &coast, QWidget *parent)
-    : QWidget(parent), model_(model), coast_(coast)
+ChartSurface::ChartSurface(ChartModel &model, std::function<const Coastline *()> coast, QWidget *parent)
+    : QWidget(parent), model_(model), coast_(std::move(coast))
 {
     setObjectName(QStringLiteral("pictSurface"));
     setMouseTracking(true);
@@ -36,10 +39,18 @@ ChartSurface::ChartSurface(ChartModel &model, const std::optional<Coastline> &co
     setFocusPolicy(Qt::StrongFocus);
 }
 
+void ChartSurface::resizeEvent(QResizeEvent *event)
+{
+    // The view takes the surface's proportions: a mile as long across as down.
+    model_.fitTo(QSizeF(size()));
+    QWidget::resizeEvent(event);
+    emit viewChanged();
+}
+
 void ChartSurface::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    PaintChart(painter, QRectF(rect()), model_, coast_ ? &*coast_ : nullptr);
+    PaintChart(painter, QRectF(rect()), model_, coast_());
 }
 
 void ChartSurface::mousePressEvent(QMouseEvent *event)
@@ -60,7 +71,7 @@ void ChartSurface::mouseMoveEvent(QMouseEvent *event)
             setCursor(Qt::ClosedHandCursor);
         }
         if (dragging_) {
-            model_.panByPixels(at - lastDrag_, QSizeF(size()));
+            model_.panByPixels(at - lastDrag_, QSizeF(size()), lastDrag_);
             lastDrag_ = at;
             update();
             emit viewChanged();
@@ -114,7 +125,7 @@ const ButtonSpec kButtons[] = {
     {"Zoom \u2212", "Zoom Out", false},
     {"Grid", "Display Grid", true},
     {"Rings", "Display Rings", true},
-    {"Coast", "Load Coastline", false},
+    {"Coast", "Load Coastline", true},
     {"Lat/Lon", "Show Lat/Lon or #", true},
     {"Center", "New Center", false},
     {"Spacing", "Set Increments", false},
@@ -157,7 +168,8 @@ PlotWindow::PlotWindow(const Context &ctx, ChartModel model, QWidget *parent)
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("lblPic"));
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    surface_ = new ChartSurface(model_, coast_, this);
+    surface_ = new ChartSurface(
+        model_, [this] { return shownCoastline(); }, this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -191,22 +203,30 @@ PlotWindow::PlotWindow(const Context &ctx, ChartModel model, QWidget *parent)
         buttons_[Labels]->setText(numbers ? QStringLiteral("#") : QStringLiteral("Lat/Lon"));
         redraw();
     });
-    connect(buttons_[Coast], &QToolButton::clicked, this, &PlotWindow::loadCoastline);
+    connect(buttons_[Coast], &QToolButton::clicked, this, [this](bool on) {
+        if (on)
+            loadCoastline();
+        else
+            setCoastShown(false);
+    });
+    auto *coastMenu = new QMenu(buttons_[Coast]);
+    coastMenu->setObjectName(QStringLiteral("mnuCoast"));
+    QAction *chooseFile = coastMenu->addAction(QStringLiteral("&Choose a Coastline File…"));
+    chooseFile->setObjectName(QStringLiteral("mnuCoastChoose"));
+    connect(chooseFile, &QAction::triggered, this, &PlotWindow::chooseCoastline);
+    QAction *make = coastMenu->addAction(QStringLiteral("&Make One for This View from the Shorelines…"));
+    make->setObjectName(QStringLiteral("mnuCoastMake"));
+    make->setEnabled(!InstalledShorelineResolutions().empty());
+    connect(make, &QAction::triggered, this, &PlotWindow::makeCoastline);
+    buttons_[Coast]->setMenu(coastMenu);
+    buttons_[Coast]->setPopupMode(QToolButton::MenuButtonPopup);
     connect(buttons_[NewCenter], &QToolButton::clicked, this, &PlotWindow::askNewCenter);
     connect(buttons_[Increments], &QToolButton::clicked, this, [this] {
         if (AskIncrements(ctx_.prompt, model_))
             redraw();
     });
     connect(buttons_[Help], &QToolButton::clicked, this, [this] { showHelp(this, HelpTopic::PlotTool, this); });
-    connect(buttons_[Print], &QToolButton::clicked, this, [this] {
-        if (!print_)
-            return;
-        for (QToolButton *b : buttons_)
-            b->setEnabled(false);
-        print_(model_, coast_ ? &*coast_ : nullptr);
-        for (QToolButton *b : buttons_)
-            b->setEnabled(true);
-    });
+    connect(buttons_[Print], &QToolButton::clicked, this, &PlotWindow::printChart);
     connect(surface_, &ChartSurface::viewChanged, this, [this] { status_->setText(statusText()); });
     connect(surface_, &ChartSurface::centreClicked, this, &PlotWindow::askNewCenter);
     connect(surface_, &ChartSurface::siteClicked, this, &PlotWindow::showSite);
@@ -259,59 +279,105 @@ namespace {
 // The view's box in decimal degrees, longitudes west-positive.
 ShorelineBox viewBox(const ChartModel &m)
 {
-    return {(m.centreLatMinutes() + m.height / 2) / 60, (m.centreLatMinutes() - m.height / 2) / 60,
-            (m.centreLonMinutes() + m.width / 2) / 60, (m.centreLonMinutes() - m.width / 2) / 60};
+    return {m.topMinutes() / 60, m.bottomMinutes() / 60, m.leftMinutes() / 60, m.rightMinutes() / 60};
 }
 
 } // namespace
 
-void PlotWindow::loadCoastline()
+void PlotWindow::printChart()
 {
-    if (!coast_) {
-        QString path;
-        try {
-            // With no file set, making one for this view from the shorelines is offered first.
-            std::optional<QString> made;
-            if (ReadICoast().isEmpty())
-                made = OfferToMakeCoastline(ctx_, this, viewBox(model_));
-            path = made ? *made : CoastlinePath(ctx_);
-        } catch (const Error &e) {
-            // The choice could not be remembered; the file chosen is still used.
-            reportError(ctx_.prompt, e);
-            return;
-        }
-        // Cancelling the choice simply stops.
-        if (path.isEmpty())
-            return;
-        Coastline coast;
-        try {
-            BusyPointer busy(ctx_.prompt);
-            coast = ReadCoastlineFile(path, ctx_.wait);
-        } catch (const Error &e) {
-            ctx_.prompt.beep();
-            ctx_.prompt.message(e.text() + kLineBreak + path,
-                                QStringLiteral("Error Code:") + SignedNumberText(double(e.number())),
-                                Prompt::Icon::Information);
-            return;
-        }
-        if (coast.cancelled)
-            return;
-        const QString notice = CoastlineNotice(coast);
-        coast_ = std::move(coast);
-        redraw();
-        if (!notice.isEmpty())
-            ctx_.prompt.message(notice, kCoastlineNoticeTitle, Prompt::Icon::Information);
+    if (!print_)
         return;
-    }
+    for (QToolButton *b : buttons_)
+        b->setEnabled(false);
+    print_(model_, shownCoastline());
+    for (QToolButton *b : buttons_)
+        b->setEnabled(true);
+}
+
+void PlotWindow::setCoastShown(bool shown)
+{
+    coastShown_ = shown && coast_;
+    const QSignalBlocker quiet(buttons_[Coast]);
+    buttons_[Coast]->setChecked(coastShown_);
     redraw();
 }
 
-int PlotWindow::execCentred()
+bool PlotWindow::readCoastline(const QString &path)
+{
+    Coastline coast;
+    try {
+        BusyPointer busy(ctx_.prompt);
+        coast = ReadCoastlineFile(path, ctx_.wait);
+    } catch (const Error &e) {
+        ctx_.prompt.beep();
+        ctx_.prompt.message(e.text() + kLineBreak + path,
+                            QStringLiteral("Error Code:") + SignedNumberText(double(e.number())),
+                            Prompt::Icon::Information);
+        return false;
+    }
+    if (coast.cancelled)
+        return false;
+    if (const QString problem = CoastlineProblem(coast, path); !problem.isEmpty()) {
+        ctx_.prompt.beep();
+        ctx_.prompt.message(problem, kCoastlineNoticeTitle, Prompt::Icon::Warning);
+        return false;
+    }
+    const QString notice = CoastlineNotice(coast);
+    coast_ = std::move(coast);
+    setCoastShown(true);
+    if (!notice.isEmpty())
+        ctx_.prompt.message(notice, kCoastlineNoticeTitle, Prompt::Icon::Information);
+    return true;
+}
+
+void PlotWindow::loadCoastline()
+{
+    if (coast_) {
+        setCoastShown(true);
+        return;
+    }
+    QString path;
+    try {
+        path = ReadICoast();
+        // With no file set, the choice: a file, or one made for this view.
+        if (path.isEmpty())
+            path = CoastlineForView(ctx_, this, viewBox(model_));
+    } catch (const Error &e) {
+        // The choice could not be remembered; the file chosen is still used.
+        reportError(ctx_.prompt, e);
+    }
+    if (path.isEmpty() || !readCoastline(path))
+        setCoastShown(false);
+}
+
+void PlotWindow::chooseCoastline()
+{
+    try {
+        const QString path = ChooseCoastlineFile(ctx_);
+        if (!path.isEmpty())
+            readCoastline(path);
+    } catch (const Error &e) {
+        reportError(ctx_.prompt, e);
+    }
+}
+
+void PlotWindow::makeCoastline()
+{
+    const QString path = OfferCoastlineFromShorelines(ctx_, this, viewBox(model_));
+    if (!path.isEmpty())
+        readCoastline(path);
+}
+
+void PlotWindow::showCentred()
 {
     const QRect screen =
         (parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())->availableGeometry();
     move(screen.center() - rect().center());
-    return exec();
+    setModal(false);
+    show();
+    raise();
+    activateWindow();
 }
 
 } // namespace kelpo::plot

@@ -15,13 +15,13 @@ class QToolButton;
 
 namespace kelpo::plot {
 
-// pictSurface: the chart drawn by the chart painter, stretched to the
-// widget. A click on a site's mark shows its data; a click on the centre mark
+// pictSurface: the chart drawn by the chart painter; the view takes the
+// widget's proportions. A click on a site's mark shows its data; a click on the centre mark
 // asks for a new centre; the wheel zooms about the pointer and a drag pans.
 class ChartSurface final : public QWidget {
     Q_OBJECT
   public:
-    ChartSurface(ChartModel &model, const std::optional<Coastline> &coast, QWidget *parent);
+    ChartSurface(ChartModel &model, std::function<const Coastline *()> coast, QWidget *parent);
 
     // How near (in pixels) a click must come to a mark or the centre.
     static constexpr double kHitPixels = 6;
@@ -33,6 +33,7 @@ class ChartSurface final : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -40,7 +41,7 @@ class ChartSurface final : public QWidget {
 
   private:
     ChartModel &model_;
-    const std::optional<Coastline> &coast_;
+    std::function<const Coastline *()> coast_;
     QPointF pressedAt_;
     QPointF lastDrag_;
     bool pressed_ = false;
@@ -49,8 +50,12 @@ class ChartSurface final : public QWidget {
 
 // frmPreview, "Plotting Tool": the tool bar of eleven buttons (butPrev0 to
 // butPrev10, each with its tooltip), the status line lblPic with the edge
-// texts, and the chart. Opened modally on a model whose sites and centre are
-// set (OpenChart).
+// texts, and the chart. Opened beside the notebook, which stays usable (its
+// menus too), on a model whose sites and centre are set (OpenChart).
+//
+// The Coast button shows and hides the coastline: the first time it reads the
+// coastline file (asking for one when none is set); its menu chooses another
+// file or makes one for the view from the shorelines.
 class PlotWindow final : public QDialog {
     Q_OBJECT
   public:
@@ -68,20 +73,33 @@ class PlotWindow final : public QDialog {
     ChartSurface *surface() const { return surface_; }
     QString statusText() const;
 
-    // Load Coastline: reads the file once per opening, then draws it.
+    // The Coast button pressed: shows the coastline (reading the file the
+    // first time) or hides it.
     void loadCoastline();
+    // The Coast button's menu: another file, or one made for the view.
+    void chooseCoastline();
+    void makeCoastline();
+    bool coastlineShown() const { return coastShown_ && coast_; }
+    // What Print Chart prints and the chart shows: the coastline when shown.
+    const Coastline *shownCoastline() const { return coastlineShown() ? &*coast_ : nullptr; }
     void askNewCenter();
+    // Runs Print Chart with the buttons disabled, as the button does.
+    void printChart();
 
-    // Opens centred on the screen, modal.
-    int execCentred();
+    // Shows the window centred on the screen, beside the notebook (not modal).
+    void showCentred();
 
   private:
     void redraw();
     void showSite(int index);
+    // Reads a coastline file and shows it; false (having said why) when it holds none.
+    bool readCoastline(const QString &path);
+    void setCoastShown(bool shown);
 
     Context ctx_;
     ChartModel model_;
     std::optional<Coastline> coast_;
+    bool coastShown_ = false;
     ChartSurface *surface_ = nullptr;
     QLabel *status_ = nullptr;
     std::array<QToolButton *, 11> buttons_{};

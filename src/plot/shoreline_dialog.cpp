@@ -155,22 +155,4 @@ QString OfferCoastlineFromShorelines(const Context &ctx, QWidget *parent, const 
     return path;
 }
 
-std::optional<QString> OfferToMakeCoastline(const Context &ctx, QWidget *parent,
-                                            const std::optional<ShorelineBox> &view)
-{
-    if (InstalledShorelineResolutions().empty())
-        return std::nullopt;
-    const QString question =
-        view ? lines({QStringLiteral("No coastline file is set. Make one for this"),
-                      QStringLiteral("view from the shorelines installed with the system?"),
-                      QStringLiteral("(No chooses an existing file.)")})
-             : lines({QStringLiteral("Make a coastline file from the shorelines"),
-                      QStringLiteral("installed with the system?"), QStringLiteral("(No chooses an existing file.)")});
-    ctx.prompt.beep();
-    if (ctx.prompt.message(question, kShorelineTitle, Prompt::Icon::Question, Prompt::Buttons::YesNo) !=
-        Prompt::Answer::Yes)
-        return std::nullopt;
-    return OfferCoastlineFromShorelines(ctx, parent, view);
-}
-
 } // namespace kelpo::plot

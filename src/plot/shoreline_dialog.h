@@ -37,21 +37,12 @@ class ShorelineDialog : public QDialog {
     QString written_;
 };
 
-// Options > "Coastline Files" and the plot tool's Load Coastline offer this:
+// Options > "Coastline Files" and the plot tool's Coast button offer this:
 // the window for the view's box (the sample Book's Regions when none is
 // given); once a file is written it becomes the coastline file (ICoast) and
 // its path is returned, else "" (nothing installed, or the user closed the
 // window).
 QString OfferCoastlineFromShorelines(const Context &ctx, QWidget *parent,
                                      const std::optional<ShorelineBox> &view = std::nullopt);
-
-// What Options > "Coastline Files" (no view) and the plot tool's Load
-// Coastline with no file set (its view) ask first when shorelines are
-// installed: whether to make a coastline file from them. Yes opens the window
-// and gives the file written ("" when the window is closed without one); No,
-// or no shorelines installed, gives nothing, and the caller chooses a file as
-// before.
-std::optional<QString> OfferToMakeCoastline(const Context &ctx, QWidget *parent,
-                                            const std::optional<ShorelineBox> &view = std::nullopt);
 
 } // namespace kelpo::plot

@@ -4,6 +4,7 @@
 #include "plot/cst_writer.h"
 #include "platform/folders.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -140,6 +141,13 @@ CoastlineOutcome MakeCoastline(const Context &ctx, const ShorelineRequest &reque
         ctx.prompt.message(failure, kShorelineTitle, Prompt::Icon::Information);
         return CoastlineOutcome::Failed;
     }
+    ctx.prompt.message(QStringLiteral("The coastline file %1 was written: %2 lines of shore in %3 pieces, from the "
+                                      "%4 shorelines.")
+                           .arg(QDir::toNativeSeparators(request.output))
+                           .arg(CoastlineEntryCount(got.pieces))
+                           .arg(got.pieces.size())
+                           .arg(ShorelineResolutionName(request.resolution)),
+                       kShorelineTitle, Prompt::Icon::Information);
     return CoastlineOutcome::Written;
 }
 

@@ -143,4 +143,21 @@ QString OneLineText(const QVariant &value, int n, bool *startsWithBreak)
     return line;
 }
 
+QString WordCut(const QString &text, int n)
+{
+    if (text.size() <= n)
+        return text;
+    qsizetype cut = n;
+    if (!text.at(cut).isSpace()) {
+        while (cut > 0 && !text.at(cut - 1).isSpace())
+            --cut;
+        if (cut == 0)
+            cut = n;
+    }
+    QString kept = text.left(cut);
+    while (!kept.isEmpty() && kept.back().isSpace())
+        kept.chop(1);
+    return kept + QChar(0x2026);
+}
+
 } // namespace kelpo

@@ -31,5 +31,8 @@ QString FlagFormat(const QVariant &value);
 // Notes and comments on one printed line: the first n characters, line breaks
 // as blanks; nothing when they begin (blanks aside) with a line break.
 QString OneLineText(const QVariant &value, int n, bool *startsWithBreak = nullptr);
+// A text of more than n characters cut after its last whole word within them
+// (mid-word only when the first word is longer) and ended with "…".
+QString WordCut(const QString &text, int n);
 
 } // namespace kelpo

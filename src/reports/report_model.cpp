@@ -71,11 +71,45 @@ double ReportFontMetrics::width(const QString &text, double size, bool bold, boo
 
 double ReportFontMetrics::lineSpacing(double size) { return spacing_ * size; }
 
+QString ReportFontMetrics::fit(const QString &text, double width, double size, bool bold)
+{
+    if (width <= 0 || this->width(text, size, bold) <= width)
+        return text;
+    const QString ellipsis(QChar(0x2026));
+    const double room = width - this->width(ellipsis, size, bold);
+    // The longest start that fits with the ellipsis after it.
+    qsizetype fits = 0;
+    double used = 0;
+    for (const QChar c : text) {
+        used += this->width(QString(c), size, bold);
+        if (used > room)
+            break;
+        ++fits;
+    }
+    // Back to the end of the last whole word when there is one.
+    qsizetype cut = fits;
+    if (cut < text.size() && !text.at(cut).isSpace()) {
+        qsizetype blank = cut;
+        while (blank > 0 && !text.at(blank - 1).isSpace())
+            --blank;
+        if (blank > 0)
+            cut = blank;
+    }
+    QString kept = text.left(cut);
+    while (!kept.isEmpty() && kept.back().isSpace())
+        kept.chop(1);
+    while (!kept.isEmpty() && QStringLiteral(",;:-.").contains(kept.back()))
+        kept.chop(1);
+    return kept + ellipsis;
+}
+
 // ---- Writer -----------------------------------------------------------------------
 
 ReportWriter::ReportWriter(ReportFontMetrics &metrics, const QPageLayout &layout) : metrics_(metrics), layout_(layout)
 {
 }
+
+double ReportWriter::paperWidth() const { return layout_.paintRect(QPageLayout::Point).width(); }
 
 ReportWriter &ReportWriter::line(double size)
 {
@@ -112,6 +146,18 @@ ReportWriter &ReportWriter::then(const QString &text, bool bold, bool italic, bo
     if (text.isEmpty())
         e.right = right;
     return *this;
+}
+
+ReportWriter &ReportWriter::cell(const ReportColumn &column, const QString &text, bool bold, bool underline)
+{
+    const double size = target().back().line.size;
+    return at(column.x, metrics_.fit(text, column.width, size, bold), bold, false, underline);
+}
+
+void ReportWriter::keepWithNext(int n)
+{
+    if (!target().empty())
+        target().back().keep = n;
 }
 
 void ReportWriter::beginHeading()
@@ -187,8 +233,19 @@ void ReportWriter::finish(ReportModel &model)
         for (const Entry &h : heading_)
             place(h.line);
     };
+    // The height of a line and the n lines after it, up to a break.
+    auto keptHeight = [&](size_t i, int n) {
+        double need = 0;
+        for (size_t j = i; j < body_.size() && j <= i + size_t(n); ++j) {
+            if (body_[j].kind != Entry::Kind::Line)
+                break;
+            need += metrics_.lineSpacing(body_[j].line.size);
+        }
+        return need;
+    };
     newPage();
-    for (Entry &e : body_) {
+    for (size_t i = 0; i < body_.size(); ++i) {
+        Entry &e = body_[i];
         switch (e.kind) {
         case Entry::Kind::Break:
             if (!bodyOnPage)
@@ -202,8 +259,9 @@ void ReportWriter::finish(ReportModel &model)
                 footer();
             break;
         case Entry::Kind::Line:
-            if (bodyOnPage &&
-                cursor + metrics_.lineSpacing(e.line.size) + (footerDone ? 0 : footerSpacing) > height + 0.01) {
+            if (bodyOnPage && cursor + (e.keep > 0 ? keptHeight(i, e.keep) : metrics_.lineSpacing(e.line.size)) +
+                                      (footerDone ? 0 : footerSpacing) >
+                                  height + 0.01) {
                 if (!footerDone)
                     footer();
                 newPage();

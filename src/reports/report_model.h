@@ -34,6 +34,14 @@ struct ReportItem {
     bool underline = false;
 };
 
+// A column of a printed table: its heading and where its cells print, in
+// points. Every cell of the column starts at x and prints inside width.
+struct ReportColumn {
+    QString heading;
+    double x = 0;
+    double width = 0;
+};
+
 struct ReportLine {
     double y = 0;     // baseline
     double size = 10; // font size in points
@@ -81,6 +89,10 @@ class ReportFontMetrics {
     // The printed width of n blanks: the site page's positions.
     double blanks(int n, double size) { return n * width(QStringLiteral(" "), size); }
     double lineSpacing(double size);
+    // The text as it prints within the width: whole when it fits, else cut
+    // after the last whole word that leaves room for "…" (mid-word only when
+    // the first word alone is too long), with "…" added.
+    QString fit(const QString &text, double width, double size, bool bold = false);
     // A font of the report at a size in points for a painter whose unit is
     // 1/kUnitsPerPoint point.
     QFont font(double size, bool bold, bool italic, bool underline) const;
@@ -103,6 +115,8 @@ class ReportWriter {
     ReportWriter(ReportFontMetrics &metrics, const QPageLayout &layout);
 
     ReportFontMetrics &metrics() { return metrics_; }
+    // The width of the paper's printable area in points: tables fill it.
+    double paperWidth() const;
     // Starts a line of the given font size.
     ReportWriter &line(double size);
     // Adds an item at x; an item that would overlap the one before it on the
@@ -110,7 +124,12 @@ class ReportWriter {
     ReportWriter &at(double x, const QString &text, bool bold = false, bool italic = false, bool underline = false);
     // Adds an item right after the previous one.
     ReportWriter &then(const QString &text, bool bold = false, bool italic = false, bool underline = false);
+    // A cell of a table: the text at the column's start, cut to its width.
+    ReportWriter &cell(const ReportColumn &column, const QString &text, bool bold = false, bool underline = false);
     void emptyLine(double size) { line(size); }
+    // The line just added stays on one page with the n lines after it, so a
+    // heading is never left alone at a page's foot.
+    void keepWithNext(int n);
     // The heading each page begins with: the lines added from now until endHeading().
     void beginHeading();
     void endHeading();
@@ -128,6 +147,7 @@ class ReportWriter {
     struct Entry {
         enum class Kind { Line, Break, Footer } kind = Kind::Line;
         ReportLine line;
+        int keep = 0;     // lines after it that share its page
         double right = 0; // right edge of the last item's printed text
         double end = 0;   // where the next run-on item starts: after its blanks
     };

@@ -10,6 +10,10 @@
 #include "platform/number_text.h"
 #include "reports/report_formats.h"
 
+#include <QHash>
+
+#include <algorithm>
+
 namespace kelpo {
 
 namespace {
@@ -119,7 +123,7 @@ void sitePage(Database &db, const ReportRequest &r, const ReportSetup &setup, Re
                            FlagFormat(f("Fresh")));
 
     bool breaks = false;
-    const QString notes = OneLineText(f("Notes"), 120, &breaks);
+    const QString notes = WordCut(OneLineText(f("Notes"), 4000, &breaks), 120);
     w.line(size);
     if (!breaks)
         w.at(0, QStringLiteral("Notes: ") + notes);
@@ -128,6 +132,7 @@ void sitePage(Database &db, const ReportRequest &r, const ReportSetup &setup, Re
     if (const std::optional<DetailFields> st = ReadSiteDetails(db, r.siteId)) {
         auto g = [&](const char *field) { return st->value(QString::fromLatin1(field)); };
         w.line(size).at(0, QStringLiteral("STRUCTURE"));
+        w.keepWithNext(3);
         w.line(size).at(0, QStringLiteral("Description: ") + text(g("Description")));
         w.at(p(60), QStringLiteral("Length: ") + text(g("Length")));
         w.at(p(85), QStringLiteral("Tons: ") + text(g("Tons")));
@@ -141,6 +146,7 @@ void sitePage(Database &db, const ReportRequest &r, const ReportSetup &setup, Re
     w.emptyLine(size);
 
     w.line(size).at(0, QStringLiteral("FISHING/DIVING LOG   "));
+    w.keepWithNext(3); // with the first entry's heading and two of its lines
     qint64 count = 0;
     for (qint64 id : LogEntryIds(db, r.siteId)) {
         if (!reading.row(QStringLiteral(" Reading Record "), ++count)) {
@@ -152,6 +158,7 @@ void sitePage(Database &db, const ReportRequest &r, const ReportSetup &setup, Re
             continue;
         auto g = [&](const char *field) { return text(e.value(QString::fromLatin1(field))); };
         w.line(size).at(0, QStringLiteral("                          LOG RECORD "));
+        w.keepWithNext(2);
         w.line(size).at(0, QStringLiteral("Log ID: ") + g("ID"));
         w.at(p(25), QStringLiteral("Buddy: ") + g("Buddy"));
         w.at(p(95), QStringLiteral("DiveMaster: ") + g("DiveMaster"));
@@ -174,7 +181,7 @@ void sitePage(Database &db, const ReportRequest &r, const ReportSetup &setup, Re
         w.at(p(60), QStringLiteral("Wind Speed: ") + g("WindSpeed"));
         w.line(size).at(0, QStringLiteral("Barometer Direction: ") + g("BPressureDir"));
         w.at(p(60), QStringLiteral("Barometer Reading: ") + g("BPressure"));
-        const QString comment = OneLineText(e.value(QStringLiteral("Comment")), 130);
+        const QString comment = WordCut(OneLineText(e.value(QStringLiteral("Comment")), 4000), 130);
         w.line(size).at(0, comment.isEmpty() ? QStringLiteral("Comment:") : QStringLiteral("Comment: ") + comment);
     }
     w.line(size).at(0, kEndOfReport);
@@ -184,55 +191,87 @@ void sitePage(Database &db, const ReportRequest &r, const ReportSetup &setup, Re
 
 const QStringList &tableFields()
 {
-    static const QStringList fields{"ID", "Name", "TD1", "TD2", "LAT", "LON", "SubCat", "SiteType", "Depth", "Notes"};
+    static const QStringList fields{"ID",     "Name",     "TD1",   "TD2",   "LAT", "LON",
+                                    "SubCat", "SiteType", "Depth", "Notes", "L1",  "L2"};
     return fields;
 }
 
-// Column starts of the site tables: each at the sum of the widths of the
-// heading texts of the columns before it.
-std::vector<double> tableColumns(ReportFontMetrics &m)
+// Room between the text of one column and the next, in points.
+constexpr double kColumnGap = 6;
+
+// Columns at fixed stops in points, each as wide as the next one's start
+// less the gap; the last takes the rest of the paper, at least its own width.
+std::vector<ReportColumn> columnsAt(const std::vector<std::pair<QString, double>> &widths, double paperWidth)
 {
-    static const char *const widths[] = {" No      ",      " Site Name                                ",
-                                         " TD1          ", " TD2          ",
-                                         " Latitude     ", " Longitude    ",
-                                         " Rating    ",    " SiteType  ",
-                                         "Depth"};
-    std::vector<double> x{0};
-    for (const char *t : widths)
-        x.push_back(x.back() + m.width(QString::fromLatin1(t), 10));
-    return x;
+    std::vector<ReportColumn> columns;
+    double x = 0;
+    for (size_t i = 0; i < widths.size(); ++i) {
+        double w = widths[i].second;
+        if (i + 1 == widths.size())
+            w = std::max(w, paperWidth - x);
+        columns.push_back({widths[i].first, x, w - kColumnGap});
+        x += w;
+    }
+    return columns;
 }
 
-void tableRow(ReportWriter &w, const std::vector<double> &x, const QVariantList &v, bool tab)
+// The site tables' columns: number, name, the TDs, the position with its
+// hemisphere letters, Rating, SiteType, Depth and the notes in the rest.
+std::vector<ReportColumn> siteTableColumns(double paperWidth)
+{
+    // Room for a converted position's four decimals: "08553.6189 W".
+    return columnsAt({{QStringLiteral("No"), 34},
+                      {QStringLiteral("Site Name"), 140},
+                      {QStringLiteral("TD1"), 60},
+                      {QStringLiteral("TD2"), 60},
+                      {QStringLiteral("Latitude"), 68},
+                      {QStringLiteral("Longitude"), 76},
+                      {QStringLiteral("Rating"), 50},
+                      {QStringLiteral("SiteType"), 70},
+                      {QStringLiteral("Depth"), 36},
+                      {QStringLiteral("Notes"), 110}},
+                     paperWidth);
+}
+
+// A position as a table shows it: the Book's text and its hemisphere letter ("3018.270 N").
+QString positionCell(const QVariant &position, const QVariant &hemisphere)
+{
+    const QString p = text(position).trimmed();
+    if (p.isEmpty())
+        return {};
+    const QString h = text(hemisphere).trimmed();
+    return h.isEmpty() ? p : p + QLatin1Char(' ') + h;
+}
+
+void columnHeadings(ReportWriter &w, const std::vector<ReportColumn> &columns)
+{
+    w.line(10);
+    for (const ReportColumn &c : columns)
+        w.cell(c, c.heading, true, true);
+}
+
+void tableRow(ReportWriter &w, const std::vector<ReportColumn> &c, const QVariantList &v, bool tab)
 {
     auto trimmedText = [](const QVariant &value) { return text(value).trimmed(); };
-    w.line(10).at(x[0], ThousandsFormat(v[0]));
-    w.at(x[1], LeftFormat(text(v[1]).left(tab ? 27 : 30), 30));
-    if (tab) {
-        w.at(x[2], RightTenFormat(trimmedText(v[2]), false));
-        w.at(x[3], RightTenFormat(trimmedText(v[3]), false));
-        w.at(x[4], RightTenFormat(trimmedText(v[4]), true));
-        w.at(x[5], RightTenFormat(trimmedText(v[5]), true));
-    } else {
-        w.at(x[2], TdFormat(v[2]));
-        w.at(x[3], TdFormat(v[3]));
-        w.at(x[4], RightTenFormat(text(v[4]), true));
-        const QString lon = RightTenFormat(text(v[5]), true);
-        w.at(x[5], lon.isEmpty() ? lon : lon + QLatin1Char(' '));
-    }
-    w.at(x[6], LeftFormat(text(v[6]).left(15), 15));
-    const QString type = LeftFormat(text(v[7]).left(15), 15);
-    w.at(x[7], type.isEmpty() ? type : QLatin1Char(' ') + type);
-    w.at(x[8], WholeFormat(v[8]));
-    w.at(x[9], OneLineText(v[9], 50));
+    w.line(10).cell(c[0], ThousandsFormat(v[0]).trimmed());
+    w.cell(c[1], text(v[1]).left(tab ? 27 : 30).trimmed());
+    w.cell(c[2], tab ? trimmedText(v[2]) : TdFormat(v[2]).trimmed());
+    w.cell(c[3], tab ? trimmedText(v[3]) : TdFormat(v[3]).trimmed());
+    w.cell(c[4], positionCell(v[4], v[10]));
+    w.cell(c[5], positionCell(v[5], v[11]));
+    w.cell(c[6], text(v[6]).left(15).trimmed());
+    w.cell(c[7], text(v[7]).left(15).trimmed());
+    w.cell(c[8], WholeFormat(v[8]));
+    w.cell(c[9], OneLineText(v[9], 400).simplified());
 }
 
-void tableHeading(ReportWriter &w, const QString &title, const ReportSetup &setup, qint64 sites, const QString &columns)
+void tableHeading(ReportWriter &w, const QString &title, const ReportSetup &setup, qint64 sites,
+                  const std::vector<ReportColumn> &columns)
 {
     w.beginHeading();
     headingTitleLine(w, title, setup, QStringLiteral(" Sites =") + SignedNumberText(double(sites)));
     w.emptyLine(10);
-    w.line(10).at(0, columns, true, false, true);
+    columnHeadings(w, columns);
     w.endHeading();
 }
 
@@ -241,10 +280,8 @@ constexpr int kTableRowsPerPage = 44;
 
 void tabSites(Database &db, const ReportRequest &r, const ReportSetup &setup, ReportWriter &w, ReportModel &model)
 {
-    const std::vector<double> x = tableColumns(w.metrics());
-    tableHeading(w, r.caption + QStringLiteral(" Tab Sites as of "), setup, qint64(r.ids.size()),
-                 QStringLiteral("No       Site Name                                   TD1           TD2             "
-                                "Latitude    Longitude Rating    SiteType Depth Notes  "));
+    const std::vector<ReportColumn> x = siteTableColumns(w.paperWidth());
+    tableHeading(w, r.caption + QStringLiteral(" Tab Sites as of "), setup, qint64(r.ids.size()), x);
     w.setLinesPerPage(kTableRowsPerPage);
     int lines = 0;
     int sites = 0;
@@ -267,10 +304,8 @@ void tabSites(Database &db, const ReportRequest &r, const ReportSetup &setup, Re
 void notebookSites(Database &db, const ReportSetup &setup, ReportWriter &w, Wait &wait, ReportModel &model)
 {
     Reading reading(&wait, QStringLiteral(" Reading Record "));
-    const std::vector<double> x = tableColumns(w.metrics());
-    tableHeading(w, QStringLiteral("List of Sites as of "), setup, CountSites(db, Selection()),
-                 QStringLiteral("No       Site Name                                 TD1           TD2             "
-                                "Latitude    Longitude Rating    SiteType Depth Notes  "));
+    const std::vector<ReportColumn> x = siteTableColumns(w.paperWidth());
+    tableHeading(w, QStringLiteral("List of Sites as of "), setup, CountSites(db, Selection()), x);
     w.setLinesPerPage(kTableRowsPerPage);
     int lines = 0;
     qint64 count = 0;
@@ -290,93 +325,130 @@ void notebookSites(Database &db, const ReportSetup &setup, ReportWriter &w, Wait
     w.line(10).at(0, kEndOfReport);
 }
 
-// The Duplicate Sites and Region Counts reports start a new page after this many lines.
+// The Region Counts report starts a new page after this many lines; the
+// Duplicate Sites report's pages are made to hold as many.
 constexpr int kDuplicateLinesPerPage = 52;
 constexpr int kCountLinesPerPage = 52;
 
 // ---- Duplicate Sites -------------------------------------------------------------------
 
+using DuplicateGroup = std::vector<DuplicateRow>;
+
+// One pass of the Duplicate Sites report: the runs of sites that share their
+// TDs (zero TDs passed over), or their position (empty positions passed over).
+// False when the wait window's Cancel stopped it.
+bool duplicateGroups(Database &db, DuplicateOrder order, Reading &reading, std::vector<DuplicateGroup> &groups)
+{
+    const bool loran = order == DuplicateOrder::Loran;
+    const QString line = loran ? QStringLiteral(" Reading Loran Record ") : QStringLiteral(" Reading GPS Record ");
+    auto isZero = [](const QVariant &v) { return v.isNull() || NumericValue(text(v)) == 0; };
+    auto isEmpty = [](const QVariant &v) { return text(v).trimmed().isEmpty(); };
+    auto same = [&](const DuplicateRow &a, const DuplicateRow &b) {
+        if (loran)
+            return NumericValue(text(a.td1)) == NumericValue(text(b.td1)) &&
+                   NumericValue(text(a.td2)) == NumericValue(text(b.td2));
+        auto key = [](const QVariant &v) { return text(v).trimmed().toCaseFolded(); };
+        return key(a.lat) == key(b.lat) && key(a.lon) == key(b.lon) && key(a.l1) == key(b.l1) && key(a.l2) == key(b.l2);
+    };
+    DuplicateGroup run;
+    auto close = [&] {
+        if (run.size() > 1)
+            groups.push_back(std::move(run));
+        run.clear();
+    };
+    bool cancelled = false;
+    qint64 count = 0;
+    ForEachDuplicateCandidate(db, order, [&](const DuplicateRow &d) {
+        if (cancelled)
+            return;
+        if (!reading.row(line, ++count)) {
+            cancelled = true;
+            return;
+        }
+        if (loran ? (isZero(d.td1) || isZero(d.td2)) : (isEmpty(d.lat) || isEmpty(d.lon)))
+            return;
+        if (!run.empty() && !same(run.back(), d))
+            close();
+        run.push_back(d);
+    });
+    close();
+    return !cancelled;
+}
+
+// Sites that share their TDs, then sites that share their position, each
+// pass under its own heading and each group numbered. A group of
+// the second pass whose sites the first already listed together is not
+// listed again.
 void duplicateSites(Database &db, const ReportSetup &setup, ReportWriter &w, Wait &wait, ReportModel &model)
 {
     Reading reading(&wait, QStringLiteral(" Reading Records "));
-    ReportFontMetrics &m = w.metrics();
-    const double wCoord = m.width(QStringLiteral(" Coord 1      "), 10);
-    std::vector<double> x{0, m.width(QStringLiteral(" No      "), 10)};
-    x.push_back(x.back() + m.width(QStringLiteral(" site      Name                             "), 10));
-    for (int i = 0; i < 3; ++i)
-        x.push_back(x.back() + wCoord);
-    x.push_back(x.back() + m.width(QStringLiteral(" Region            "), 10));
-
-    w.setLinesPerPage(kDuplicateLinesPerPage + 1);
-    bool headingSet = false;
-    bool group = false;
-    int lines = 0;
-    auto row = [&](const DuplicateRow &d, bool before) {
-        const QString name = text(d.name).left(45);
-        w.line(10).at(x[0], QString::number(d.id));
-        w.at(x[1], before ? LeftFormat(name, 45) : name);
-        w.at(x[2], TdFormat(d.td1));
-        w.at(x[3], TdFormat(d.td2));
-        w.at(x[4], RightTenFormat(text(d.lat), true));
-        w.at(x[5], RightTenFormat(text(d.lon), true));
-        w.at(x[6], LeftFormat(text(d.area).left(15), 15));
-    };
-    auto duplicate = [&](const DuplicateRow &before, const DuplicateRow &d) {
-        if (!headingSet) {
-            w.beginHeading();
-            headingTitleLine(w, QStringLiteral("List of Duplicate Sites as of "), setup);
-            w.emptyLine(10);
-            w.line(10).at(0,
-                          QStringLiteral("No       Site Name                                   TD1            TD2    "
-                                         "           Latitude      Longitude   Region      "),
-                          true, false, true);
-            w.endHeading();
-            headingSet = true;
-        }
-        if (!group) {
-            row(before, true);
-            ++lines;
-        }
-        group = true;
-        row(d, false);
-        if (++lines > kDuplicateLinesPerPage) {
-            w.pageBreak();
-            lines = 0;
-        }
-    };
-    auto isZero = [](const QVariant &v) { return v.isNull() || NumericValue(text(v)) == 0; };
-    auto isEmpty = [](const QVariant &v) { return text(v).trimmed().isEmpty(); };
-
-    // Each pass starts afresh: the last site of the Loran pass is no
-    // neighbour of the first site of the position pass.
-    for (const DuplicateOrder order : {DuplicateOrder::Loran, DuplicateOrder::Position}) {
-        const bool loran = order == DuplicateOrder::Loran;
-        const QString line = loran ? QStringLiteral(" Reading Loran Record ") : QStringLiteral(" Reading GPS Record ");
-        std::optional<DuplicateRow> before;
-        group = false;
-        qint64 count = 0;
-        ForEachDuplicateCandidate(db, order, [&](const DuplicateRow &d) {
-            if (model.cancelled)
-                return;
-            if (!reading.row(line, ++count)) {
-                model.cancelled = true;
-                return;
-            }
-            if (loran ? (isZero(d.td1) || isZero(d.td2)) : (isEmpty(d.lat) || isEmpty(d.lon)))
-                return;
-            const bool same = before && (loran ? NumericValue(text(d.td1)) == NumericValue(text(before->td1)) &&
-                                                     NumericValue(text(d.td2)) == NumericValue(text(before->td2))
-                                               : text(d.lat) == text(before->lat).trimmed() &&
-                                                     text(d.lon) == text(before->lon).trimmed());
-            if (same)
-                duplicate(*before, d);
-            else
-                group = false;
-            before = d;
-        });
-        if (model.cancelled)
-            return;
+    std::vector<DuplicateGroup> byTds, byPosition;
+    if (!duplicateGroups(db, DuplicateOrder::Loran, reading, byTds) ||
+        !duplicateGroups(db, DuplicateOrder::Position, reading, byPosition)) {
+        model.cancelled = true;
+        return;
     }
+    QHash<qint64, int> tdGroup;
+    for (int g = 0; g < int(byTds.size()); ++g)
+        for (const DuplicateRow &d : byTds[size_t(g)])
+            tdGroup.insert(d.id, g);
+    std::erase_if(byPosition, [&](const DuplicateGroup &group) {
+        const int first = tdGroup.value(group.front().id, -1);
+        return first >= 0 && std::all_of(group.begin(), group.end(),
+                                         [&](const DuplicateRow &d) { return tdGroup.value(d.id, -1) == first; });
+    });
+
+    const std::vector<ReportColumn> c = columnsAt({{QStringLiteral("Group"), 48},
+                                                   {QStringLiteral("No"), 38},
+                                                   {QStringLiteral("Site Name"), 180},
+                                                   {QStringLiteral("TD1"), 60},
+                                                   {QStringLiteral("TD2"), 60},
+                                                   {QStringLiteral("Latitude"), 68},
+                                                   {QStringLiteral("Longitude"), 76},
+                                                   {QStringLiteral("Region"), 110}},
+                                                  w.paperWidth());
+    w.beginHeading();
+    headingTitleLine(w, QStringLiteral("List of Duplicate Sites as of "), setup);
+    w.emptyLine(10);
+    columnHeadings(w, c);
+    w.endHeading();
+    w.setLinesPerPage(kDuplicateLinesPerPage);
+
+    if (byTds.empty() && byPosition.empty()) {
+        w.line(10).at(0, QStringLiteral("No duplicate sites."));
+        w.line(10).at(0, kEndOfReport);
+        return;
+    }
+    // Each group's first row carries its number: the rows stay one table
+    // that lines up, with no empty lines between the groups.
+    int number = 0;
+    auto row = [&](const DuplicateRow &d, bool first) {
+        w.line(10).cell(c[0], first ? QString::number(++number) : QString());
+        w.cell(c[1], QString::number(d.id));
+        w.cell(c[2], text(d.name).trimmed());
+        w.cell(c[3], TdFormat(d.td1).trimmed());
+        w.cell(c[4], TdFormat(d.td2).trimmed());
+        w.cell(c[5], positionCell(d.lat, d.l1));
+        w.cell(c[6], positionCell(d.lon, d.l2));
+        w.cell(c[7], text(d.area).trimmed());
+    };
+    auto pass = [&](const QString &heading, const QString &none, const std::vector<DuplicateGroup> &groups) {
+        w.line(10).at(0, heading, true);
+        // The heading stays with its first group (or its "none" line).
+        w.keepWithNext(groups.empty() ? 1 : int(std::min<size_t>(groups.front().size(), 4)));
+        if (groups.empty())
+            w.line(10).at(0, none);
+        for (const DuplicateGroup &group : groups) {
+            for (size_t i = 0; i < group.size(); ++i) {
+                row(group[i], i == 0);
+                // A small group is kept on one page.
+                if (i == 0 && group.size() <= 6)
+                    w.keepWithNext(int(group.size()) - 1);
+            }
+        }
+    };
+    pass(QStringLiteral("Same TDs"), QStringLiteral("No sites share their TDs."), byTds);
+    pass(QStringLiteral("Same position"), QStringLiteral("No other sites share their position."), byPosition);
     w.line(10).at(0, kEndOfReport);
 }
 

@@ -41,19 +41,32 @@ bool SketchPad::save()
 {
     BusyPointer busy(ctx_.prompt);
     model_.undoZoom();
-    try {
-        WriteSketchPage(ctx_.book, siteId_, model_.pngBytes());
-    } catch (const Error &e) {
-        ctx_.prompt.beep();
-        ctx_.prompt.message(lines({QStringLiteral("An error occured while saving the image."),
-                                   QStringLiteral("Try making the image smaller, or reduce"),
-                                   QStringLiteral("the color scale of imported images.")}),
-                            QStringLiteral("Save Error ") + SignedNumberText(e.number()), Prompt::Icon::Information);
-        return false;
+    for (;;) {
+        try {
+            WriteSketchPage(ctx_.book, siteId_, model_.pngBytes());
+            break;
+        } catch (const Error &e) {
+            // A Book that cannot be written now is said as such; the drawing stays on the pad.
+            if (writeFailureOf(e.number()) == WriteFailure::None) {
+                saveError(e);
+                return false;
+            }
+            if (reportError(ctx_, e) != ErrorResponse::Retry)
+                return false;
+        }
     }
     model_.setModified(false);
     undecodable_ = false;
     return true;
+}
+
+void SketchPad::saveError(const Error &e)
+{
+    ctx_.prompt.beep();
+    ctx_.prompt.message(lines({QStringLiteral("An error occured while saving the image."),
+                               QStringLiteral("Try making the image smaller, or reduce"),
+                               QStringLiteral("the color scale of imported images.")}),
+                        QStringLiteral("Save Error ") + SignedNumberText(e.number()), Prompt::Icon::Information);
 }
 
 bool SketchPad::close()

@@ -27,11 +27,16 @@ class SketchPad {
     const SketchModel &model() const { return model_; }
     qint64 siteId() const { return siteId_; }
     QString siteName() const { return siteName_; }
+    // The Book was opened read-only: the pad shows and prints the sketch, Save is off.
+    bool bookReadOnly() const { return ctx_.book.readOnly(); }
+    QString readOnlyTooltip() const { return ReadOnlyTooltip(ctx_.book); }
     // The stored picture could not be decoded (and is still in the Book).
     bool undecodable() const { return undecodable_; }
 
-    // Save: the picture into the site's Page field as PNG; false after the
-    // "Save Error" message when it could not be stored.
+    // Save: the picture into the site's Page field as PNG. False when it
+    // could not be stored: after the "Save Error" message, or after the plain
+    // words of a Book that cannot be written now (read-only, locked, full or
+    // failing disk), where Retry saves again; the drawing stays on the pad.
     bool save();
     // Close: a modified picture asks "Save changes before closing?"; Yes
     // saves, No drops the drawing. False when the window should stay open
@@ -48,6 +53,10 @@ class SketchPad {
     void clear();
 
   private:
+    // The message of a save that failed for any other reason than a Book
+    // that cannot be written now.
+    void saveError(const Error &e);
+
     BookContext ctx_;
     qint64 siteId_;
     QString siteName_;

@@ -537,6 +537,10 @@ void SketchWindow::buildMenus()
 
     auto *save = top(QStringLiteral("mnu_Save"), QStringLiteral("&Save"));
     save->setShortcut(QKeySequence::Save);
+    if (pad_.bookReadOnly()) {
+        save->setEnabled(false);
+        save->setToolTip(pad_.readOnlyTooltip());
+    }
     connect(save, &QAction::triggered, this, [this] {
         if (tbxText_->isVisible())
             printText();

@@ -2,6 +2,7 @@
 
 #include "book/book_file.h"
 #include "book/book_session.h"
+#include "platform/file_names.h"
 #include "platform/folders.h"
 #include "platform/number_text.h"
 #include "utilities/book_maintenance.h"
@@ -59,11 +60,15 @@ QString BookUtilities::bookToWorkOn(const QString &dialogTitle, QString &wasOpen
     return ctx_.prompt.openFile(dialogTitle, kSiteDbFilter, dataFolder());
 }
 
-void BookUtilities::reportFailure(const Error &e)
+bool BookUtilities::reportFailure(const Error &e, const QString &path)
 {
     ctx_.wait.close();
+    // A Book that cannot be read or written now is said in plain words, and Retry runs the step again.
+    if (writeFailureOf(e.number()) != WriteFailure::None)
+        return reportError(ctx_.prompt, e, path) == ErrorResponse::Retry;
     ctx_.prompt.beep();
     ctx_.prompt.message(e.text(), QStringLiteral("Error code=") + SignedNumberText(e.number()), Prompt::Icon::Critical);
+    return false;
 }
 
 void BookUtilities::RepairBook()
@@ -82,36 +87,47 @@ void BookUtilities::RepairBook()
                                        QStringLiteral("be stopped once it is started.")}),
                                 QStringLiteral("Confirm Repair"), Prompt::Icon::Question, Prompt::Buttons::YesNo);
     }
-    if (answer == Prompt::Answer::Yes) {
-        RepairResult result;
-        bool done = false;
-        {
-            BusyPointer busy(prompt);
+    if (answer == Prompt::Answer::Yes)
+        runRepair(path);
+    reopen(wasOpen);
+}
+
+bool BookUtilities::RepairDamaged(const QString &path) { return runRepair(path); }
+
+bool BookUtilities::runRepair(const QString &path)
+{
+    Prompt &prompt = ctx_.prompt;
+    RepairResult result;
+    bool done = false;
+    {
+        BusyPointer busy(prompt);
+        for (bool again = true; again;) {
             ctx_.wait.showText(QStringLiteral("Repairing the database.  Please wait, this may take a while."));
             ctx_.wait.setCancel(false);
             try {
                 result = RepairBookFile(path, ctx_.wait);
                 done = true;
+                again = false;
             } catch (const Error &e) {
-                reportFailure(e);
-            }
-            ctx_.wait.close();
-        }
-        if (done) {
-            if (!result.wasDamaged) {
-                prompt.message(QStringLiteral("Repair completed successfully."), QStringLiteral("Repair Book"),
-                               Prompt::Icon::Information);
-            } else {
-                QStringList text = RepairReportLines(result);
-                if (!result.anyLost())
-                    text.prepend(QStringLiteral("Repair completed successfully."));
-                prompt.beep();
-                prompt.message(text.join(kLineBreak), QStringLiteral("Repair Book"),
-                               result.anyLost() ? Prompt::Icon::Warning : Prompt::Icon::Information);
+                again = reportFailure(e, path);
             }
         }
+        ctx_.wait.close();
     }
-    reopen(wasOpen);
+    if (!done)
+        return false;
+    if (!result.wasDamaged) {
+        prompt.message(QStringLiteral("Repair completed successfully."), QStringLiteral("Repair Book"),
+                       Prompt::Icon::Information);
+    } else {
+        QStringList text = RepairReportLines(result);
+        if (!result.anyLost())
+            text.prepend(QStringLiteral("Repair completed successfully."));
+        prompt.beep();
+        prompt.message(text.join(kLineBreak), QStringLiteral("Repair Book"),
+                       result.anyLost() ? Prompt::Icon::Warning : Prompt::Icon::Information);
+    }
+    return true;
 }
 
 void BookUtilities::CompressBook()
@@ -135,13 +151,17 @@ void BookUtilities::CompressBook()
             bool done = false;
             {
                 BusyPointer busy(prompt);
-                ctx_.wait.showText(QStringLiteral("Compacting Your Database.  Please wait, this may take a while."));
-                ctx_.wait.setCancel(false);
-                try {
-                    CompressBookFile(path, ctx_.wait);
-                    done = true;
-                } catch (const Error &e) {
-                    reportFailure(e);
+                for (bool again = true; again;) {
+                    ctx_.wait.showText(
+                        QStringLiteral("Compacting Your Database.  Please wait, this may take a while."));
+                    ctx_.wait.setCancel(false);
+                    try {
+                        CompressBookFile(path, ctx_.wait);
+                        done = true;
+                        again = false;
+                    } catch (const Error &e) {
+                        again = reportFailure(e, path);
+                    }
                 }
                 ctx_.wait.close();
             }
@@ -170,11 +190,14 @@ void BookUtilities::BackupSiteFile()
             prompt.openFile(QStringLiteral("Select Site File to Backup"), kSiteDbFilter, folderOf(wasOpen));
         if (!path.isEmpty()) {
             BusyPointer busy(prompt);
-            ctx_.wait.setCancel(true, QStringLiteral("Cancel"));
-            try {
-                BackupBookFile(path, inFolder(dataFolder(), book::kBackFolder), ctx_.wait);
-            } catch (const Error &e) {
-                reportFailure(e);
+            for (bool again = true; again;) {
+                ctx_.wait.setCancel(true, QStringLiteral("Cancel"));
+                try {
+                    BackupBookFile(path, inFolder(dataFolder(), book::kBackFolder), ctx_.wait);
+                    again = false;
+                } catch (const Error &e) {
+                    again = reportFailure(e, path);
+                }
             }
             ctx_.wait.setCancel(false);
             ctx_.wait.close();
@@ -189,9 +212,11 @@ bool BookUtilities::SaveAs()
     if (!session_.isOpen())
         return true;
     const QString current = session_.bookPath();
-    const QString answer = prompt.saveFile(
-        QStringLiteral("Save Site File As New Name"),
-        QStringLiteral("Site Files(*.mdb)|*.mdb|Site Indexs (*.ldb)|*.ldb|All Files (*.*)|*.*"), folderOf(current));
+    // A Book in a folder that cannot be written is copied elsewhere: the dialog starts in the data folder.
+    const QString start = BookWriteAccess(current) == WriteAccess::FolderReadOnly ? dataFolder() : folderOf(current);
+    const QString answer =
+        prompt.saveFile(QStringLiteral("Save Site File As New Name"),
+                        QStringLiteral("Site Files(*.mdb)|*.mdb|Site Indexs (*.ldb)|*.ldb|All Files (*.*)|*.*"), start);
     if (answer.isEmpty())
         return true;
     const QString target = SaveAsFileName(answer);
@@ -199,6 +224,15 @@ bool BookUtilities::SaveAs()
         prompt.beep();
         prompt.message(QStringLiteral("Can't Save file as itself."), QStringLiteral("Same Source and Destination"),
                        Prompt::Icon::Critical);
+        return true;
+    }
+    // The copy is made beside its name: a folder that cannot be written is said before anything is closed.
+    if (const QFileInfo folder(QFileInfo(target).absolutePath()); folder.isDir() && !folder.isWritable()) {
+        prompt.beep();
+        prompt.message(
+            lines({QFileInfo(target).fileName() + QStringLiteral(" cannot be made: its folder is read-only."),
+                   QStringLiteral("Choose a folder you can write to.")}),
+            QStringLiteral("Cannot Write"), Prompt::Icon::Warning);
         return true;
     }
     // The save dialog asked about replacing the name typed, not the one with ".MDB" added.

@@ -20,6 +20,10 @@ class BookUtilities {
     BookUtilities(const Context &context, BookSession &session);
 
     void RepairBook();
+    // The repair of a Book found damaged while opening it, which the user
+    // agreed to: no further question. True when the repair was made (the
+    // Book can be opened again).
+    bool RepairDamaged(const QString &path);
     void CompressBook();
     void BackupSiteFile();
     // False when the common error report ended the program.
@@ -36,7 +40,10 @@ class BookUtilities {
     // chosen in a file dialog of that title; empty when the user stays on a
     // pending site page or cancels the dialog.
     QString bookToWorkOn(const QString &dialogTitle, QString &wasOpen);
-    void reportFailure(const Error &e);
+    // Repairs the Book with the wait window and says what was found; false when it failed.
+    bool runRepair(const QString &path);
+    // Says why a utility failed; true when the user chose to run it again.
+    bool reportFailure(const Error &e, const QString &path);
 
     Context ctx_;
     BookSession &session_;

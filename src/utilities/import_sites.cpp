@@ -119,8 +119,17 @@ bool ImportSites::checkDestination(const QString &source, QString &destination, 
         return false;
     }
     create = !QFileInfo::exists(destination);
-    if (create)
+    if (create) {
+        const QFileInfo folder(QFileInfo(destination).absolutePath());
+        if (folder.isDir() && !folder.isWritable()) {
+            refuse(
+                lines({QFileInfo(destination).fileName() + QStringLiteral(" cannot be made: its folder is read-only."),
+                       QStringLiteral("No sites were imported.")}),
+                QStringLiteral("Cannot Write"), Prompt::Icon::Warning);
+            return false;
+        }
         return true;
+    }
     if (IsJetDatabaseFile(destination)) {
         const QString converted = convertJet ? convertJet(destination) : QString();
         if (converted.isEmpty()) {
@@ -140,10 +149,26 @@ bool ImportSites::checkDestination(const QString &source, QString &destination, 
         refuse(QStringLiteral("The selected file is not a Site file."), kWrongType, Prompt::Icon::Information);
         return false;
     }
+    // A Book this program may not change is refused before anything is read.
+    if (const QString reason = ReadOnlyBookReason(destination); !reason.isEmpty()) {
+        refuse(lines({reason, QStringLiteral("No sites were imported.")}), QStringLiteral("Cannot Write"),
+               Prompt::Icon::Warning);
+        return false;
+    }
     return true;
 }
 
 ImportSitesResult ImportSites::copy(const QString &source, const QString &destination, bool create)
+{
+    for (;;) {
+        bool retry = false;
+        ImportSitesResult result = copyOnce(source, destination, create, retry);
+        if (!retry)
+            return result;
+    }
+}
+
+ImportSitesResult ImportSites::copyOnce(const QString &source, const QString &destination, bool create, bool &retry)
 {
     ImportSitesResult result;
     result.source = source;
@@ -197,7 +222,8 @@ ImportSitesResult ImportSites::copy(const QString &source, const QString &destin
                           QStringLiteral("or re-install the software to"), QStringLiteral("correct this problem.")}),
                    QStringLiteral("Required File Needed"), Prompt::Icon::Critical);
         } else {
-            reportError(ctx_.prompt, e, destination);
+            // A Book that cannot be written now holds nothing of the load; Retry runs it again.
+            retry = reportError(ctx_.prompt, e, destination) == ErrorResponse::Retry;
         }
         return result;
     }

@@ -58,6 +58,9 @@ class ImportSites {
     bool checkSource(QString &source);
     bool checkDestination(const QString &source, QString &destination, bool &create);
     ImportSitesResult copy(const QString &source, const QString &destination, bool create);
+    // One run of the copy; `retry` is set when the Book could not be written
+    // and the user chose Retry.
+    ImportSitesResult copyOnce(const QString &source, const QString &destination, bool create, bool &retry);
     void refuse(const QString &text, const QString &title, Prompt::Icon icon);
 
     Context ctx_;

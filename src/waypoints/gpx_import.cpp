@@ -7,6 +7,7 @@
 #include <pthread.h>
 #include <QLocale>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -37,11 +38,22 @@ QVariant number(const QVariant &v, bool whole)
     return ok && std::isfinite(d) ? QVariant(d) : QVariant();
 }
 
-// A point's name; one from another program without a name but with a time
-// is named by its date and time, as a PCX5 track point is.
+// A point's name; one from another program without a name is named by the
+// first line of its description, else by its date and time, as a PCX5 track
+// point is.
 QVariant gpxName(const GpxPoint &p)
 {
-    if (!isBlank(p.site.name) || p.restored || !p.time.isValid())
+    if (!isBlank(p.site.name) || p.restored)
+        return p.site.name;
+    if (!isBlank(p.site.notes)) {
+        const QString desc = p.site.notes.toString();
+        for (QStringView line : QStringView(desc).split(QLatin1Char('\n'))) {
+            line = line.trimmed();
+            if (!line.isEmpty())
+                return line.left(kImportNameLength).toString();
+        }
+    }
+    if (!p.time.isValid())
         return p.site.name;
     return QLocale::c().toString(p.time.toLocalTime(), QStringLiteral("dd-MMM-yy HH:mm:ss"));
 }
@@ -59,7 +71,7 @@ struct ImportLines {
     QString byKind[3];
 };
 
-QString importNotes(const GpxPoint &point, const ImportLines &lines)
+QString importNotes(const GpxPoint &point, const ImportLines &lines, qint64 *cut = nullptr)
 {
     QString line = lines.byKind[int(point.kind)];
     QStringList from;
@@ -71,9 +83,23 @@ QString importNotes(const GpxPoint &point, const ImportLines &lines)
         from << QStringLiteral("Site Type ") + point.site.siteType.toString();
     if (!from.isEmpty())
         line += QStringLiteral(" from ") + from.join(QStringLiteral(", "));
+    // The point's time and elevation, which a site has no field for, on a
+    // line the GPX export reads them from again. A point of Kelpo's own
+    // brings its Notes back whole (the time of its export is no news).
+    const QString facts = point.restored ? QString() : GpxPointLine(point.time, point.elevation);
+    if (!facts.isEmpty())
+        line += QStringLiteral("\r\n") + facts;
     if (isBlank(point.site.notes))
         return line;
-    return point.site.notes.toString() + QStringLiteral("\r\n") + line;
+    // A description too long for the Notes is cut before the lines Kelpo adds.
+    QString notes = point.site.notes.toString();
+    const qsizetype room = kImportNotesLength - line.size() - 2;
+    if (notes.size() > room) {
+        notes.truncate(std::max<qsizetype>(room, 0));
+        if (cut)
+            ++*cut;
+    }
+    return notes + QStringLiteral("\r\n") + line;
 }
 
 } // namespace
@@ -95,12 +121,18 @@ ImportSite importSite(const GpxPoint &p, const ImportLines &lines)
     site.name = gpxName(p);
     site.sym1 = number(s.sym1, true);
     site.source = QStringLiteral("Import");
-    site.notes = importNotes(p, lines);
+    site.notes = importNotes(p, lines, &site.cut);
     site.subCat = isBlank(s.rating) ? QVariant() : s.rating;
     site.td1 = number(s.td1, false);
     site.td2 = number(s.td2, false);
     site.gri = isBlank(s.gri) ? QVariant() : s.gri;
     site.depth = number(s.depth, false);
+    site.depthType = isBlank(s.depthType) ? QVariant() : s.depthType;
+    // A Garmin extension's depth, when Kelpo's own carried none.
+    if (site.depth.isNull() && p.depthMetres) {
+        site.depth = *p.depthMetres;
+        site.depthType = QStringLiteral("Meters");
+    }
     return site;
 }
 
@@ -117,7 +149,7 @@ class SiteAdder {
     PcxImportResult finish()
     {
         region_.flush();
-        return PcxImportResult{region_.added(), region_.groupingsAdded()};
+        return PcxImportResult{region_.added(), region_.groupingsAdded(), false, region_.cut()};
     }
     qint64 added() const { return region_.added(); }
 
@@ -208,7 +240,8 @@ PcxImportResult ImportGpxPoints(Database &db, const std::vector<GpxPoint> &point
     return result;
 }
 
-GpxFileImport ImportGpxFile(Database &db, const QString &path, const QDateTime &now, const ImportProgress &progress)
+GpxFileImport ImportGpxFile(Database &db, const QString &path, const QDateTime &now, const ImportProgress &progress,
+                            const QList<PcxKind> &kinds)
 {
     GpxFileImport out;
     // The file is read on a second thread while this one adds what it has
@@ -232,6 +265,8 @@ GpxFileImport ImportGpxFile(Database &db, const QString &path, const QDateTime &
             error = ReadGpxPoints(
                 file, path,
                 [&](GpxPoint &&p) {
+                    if (!kinds.isEmpty() && !kinds.contains(p.kind))
+                        return true;
                     batch.push_back(importSite(p, lines));
                     if (batch.size() < PointQueue::kBatch)
                         return true;

@@ -18,13 +18,15 @@ namespace kelpo {
 QString GpxImportNotes(const GpxPoint &point, const QDateTime &now);
 
 // Adds one site of the "Import" Region per point, in file order, as the PCX5
-// import does: Area "Waypoint", "Track" or the route's name (none for a route
-// without a name), Site Type "Import", Source "Import", the position texts,
-// Name and Sym1 as read (a point of another program without a name but with a
-// time is named by them, "05-Jan-98 14:05:00" in local time, as a PCX5 track
-// point is), Notes by GpxImportNotes; the Rating, TD1, TD2, GRI
-// and Depth a point carries are kept (a number field whose text is no number
-// stays empty). A file may mix waypoints, routes and tracks. Everything runs
+// import does: Area "Waypoint", the track's or the route's name (none for a
+// route without a name), Site Type "Import", Source "Import", the position
+// texts, Name and Sym1 as read (a point of another program without a name is
+// named by the first line of its description, else by its time,
+// "05-Jan-98 14:05:00" in local time, as a PCX5 track point is), Notes by
+// GpxImportNotes with the point's time and elevation (GpxPointLine); the
+// Rating, TD1, TD2, GRI, Depth and its unit a point carries are kept (a number
+// field whose text is no number stays empty), a Garmin extension's depth in
+// Meters. A file may mix waypoints, routes and tracks. Everything runs
 // in one transaction: a failure or a stop by `progress` part-way adds nothing.
 PcxImportResult ImportGpxPoints(Database &db, const std::vector<GpxPoint> &points, const QDateTime &now,
                                 const ImportProgress &progress = {});
@@ -37,10 +39,11 @@ struct GpxFileImport {
     QString error;
     QString nothingToImport;
 };
-// Reads a GPX file as ReadGpxFile does and adds its points as
-// ImportGpxPoints does, while it reads: a fault found late in the file, a
-// file without points, a failure or a stop by `progress` adds nothing.
+// Reads a GPX file as ReadGpxFile does and adds its points of the given kinds
+// (all for none) as ImportGpxPoints does, while it reads: a fault found late
+// in the file, a file without such points, a failure or a stop by `progress`
+// adds nothing.
 GpxFileImport ImportGpxFile(Database &db, const QString &path, const QDateTime &now,
-                            const ImportProgress &progress = {});
+                            const ImportProgress &progress = {}, const QList<PcxKind> &kinds = {});
 
 } // namespace kelpo

@@ -1,7 +1,10 @@
 #include "waypoints/gpx_reader.h"
 
+#include "waypoints/garmin_symbols.h"
+
 #include <QBuffer>
 #include <QFile>
+#include <QHash>
 #include <QLocale>
 #include <QXmlStreamReader>
 
@@ -27,7 +30,10 @@ struct ReadStopped {};
 class Reader {
   public:
     // The reader decodes the device's bytes a piece at a time as it goes.
-    Reader(QIODevice *device, const GpxPointTaker &take) : xml_(device), take_(take) {}
+    Reader(QIODevice *device, const GpxPointTaker &take) : xml_(device), take_(take)
+    {
+        namesSeen_.insert(QStringLiteral("waypoint"), 1); // the waypoints' Area
+    }
 
     void read(QStringList &routeNames)
     {
@@ -44,6 +50,7 @@ class Reader {
             } else if (xml_.name() == QLatin1String("rte")) {
                 QString name;
                 std::vector<GpxPoint> route;
+                const qint64 group = ++groups_;
                 while (xml_.readNextStartElement()) {
                     if (mine() && xml_.name() == QLatin1String("name"))
                         name = text();
@@ -52,23 +59,40 @@ class Reader {
                     else
                         xml_.skipCurrentElement();
                 }
-                if (!name.trimmed().isEmpty())
+                name = name.trimmed();
+                if (!name.isEmpty()) {
+                    name = unique(name);
                     routeNames << name;
+                }
                 for (GpxPoint &p : route) {
                     p.category = name;
+                    p.group = group;
                     give(std::move(p));
                 }
             } else if (xml_.name() == QLatin1String("trk")) {
+                // The name comes before the segments; a track without one is
+                // "Track".
+                QString name, area;
+                const qint64 group = ++groups_;
                 while (xml_.readNextStartElement()) {
+                    if (mine() && xml_.name() == QLatin1String("name") && name.isEmpty()) {
+                        name = text().trimmed();
+                        continue;
+                    }
                     if (!mine() || xml_.name() != QLatin1String("trkseg")) {
                         xml_.skipCurrentElement();
                         continue;
                     }
+                    if (area.isEmpty())
+                        area = unique(name.isEmpty() ? kTrack : name);
                     while (xml_.readNextStartElement()) {
-                        if (mine() && xml_.name() == QLatin1String("trkpt"))
-                            give(point(PcxKind::Track, kTrack));
-                        else
+                        if (mine() && xml_.name() == QLatin1String("trkpt")) {
+                            GpxPoint p = point(PcxKind::Track, area);
+                            p.group = group;
+                            give(std::move(p));
+                        } else {
                             xml_.skipCurrentElement();
+                        }
                     }
                 }
             } else {
@@ -83,6 +107,14 @@ class Reader {
     }
 
   private:
+    // The name of a route or track, or the name and " 2" (" 3", ...) when an
+    // earlier one of the file had it (in any case): each is an Area of its own.
+    QString unique(const QString &name)
+    {
+        const int seen = ++namesSeen_[name.toCaseFolded()];
+        return seen == 1 ? name : QStringLiteral("%1 %2").arg(name).arg(seen);
+    }
+
     static bool isGpx(QStringView ns)
     {
         return ns == QLatin1String(kGpx11Namespace) || ns == QLatin1String(kGpx10Namespace);
@@ -125,6 +157,33 @@ class Reader {
         return v;
     }
 
+    // A number a text holds, within what a Book field keeps.
+    static std::optional<double> number(const QString &text)
+    {
+        bool ok = false;
+        const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+        if (!ok || !std::isfinite(v) || std::fabs(v) > 1e9)
+            return std::nullopt;
+        return v;
+    }
+
+    // Looks for a depth anywhere inside another program's extension (Garmin
+    // writes <gpxx:WaypointExtension><gpxx:Depth>, <gpxtpx:depth> in a track
+    // point's), in metres.
+    void otherExtension(GpxPoint &p, int level = 0)
+    {
+        while (xml_.readNextStartElement()) {
+            if (xml_.name().compare(QLatin1String("Depth"), Qt::CaseInsensitive) == 0) {
+                if (const std::optional<double> depth = number(text()))
+                    p.depthMetres = *depth;
+            } else if (level < 8) {
+                otherExtension(p, level + 1);
+            } else {
+                xml_.skipCurrentElement();
+            }
+        }
+    }
+
     void extension(GpxPoint &p, double lat, double lon)
     {
         GpxSite &s = p.site;
@@ -132,7 +191,7 @@ class Reader {
         bool hasLat = false, hasLon = false;
         while (xml_.readNextStartElement()) {
             if (xml_.namespaceUri() != QLatin1String(kKelpoGpxNamespace) || xml_.name() != QLatin1String("site")) {
-                xml_.skipCurrentElement();
+                otherExtension(p);
                 continue;
             }
             p.restored = true;
@@ -147,24 +206,25 @@ class Reader {
                     QLatin1StringView("region"),   QLatin1StringView("area"),  QLatin1StringView("rating"),
                     QLatin1StringView("siteType"), QLatin1StringView("name"),  QLatin1StringView("notes"),
                     QLatin1StringView("sym1"),     QLatin1StringView("td1"),   QLatin1StringView("td2"),
-                    QLatin1StringView("gri"),      QLatin1StringView("depth"), QLatin1StringView("l1"),
-                    QLatin1StringView("lat"),      QLatin1StringView("l2"),    QLatin1StringView("lon")};
+                    QLatin1StringView("gri"),      QLatin1StringView("depth"), QLatin1StringView("depthType"),
+                    QLatin1StringView("l1"),       QLatin1StringView("lat"),   QLatin1StringView("l2"),
+                    QLatin1StringView("lon")};
                 const QStringView field = xml_.name();
                 qsizetype i = 0;
                 while (i < qsizetype(std::size(fields)) && field != fields[i])
                     ++i;
                 const QString value = text();
-                QVariant *targets[] = {&s.region, &s.area, &s.rating, &s.siteType, &s.name, &s.notes,
-                                       &s.sym1,   &s.td1,  &s.td2,    &s.gri,      &s.depth};
-                if (i < 11)
+                QVariant *targets[] = {&s.region, &s.area, &s.rating, &s.siteType, &s.name,  &s.notes,
+                                       &s.sym1,   &s.td1,  &s.td2,    &s.gri,      &s.depth, &s.depthType};
+                if (i < 12)
                     *targets[i] = value;
-                else if (i == 11)
-                    l1 = value;
                 else if (i == 12)
-                    latText = value, hasLat = true;
+                    l1 = value;
                 else if (i == 13)
-                    l2 = value;
+                    latText = value, hasLat = true;
                 else if (i == 14)
+                    l2 = value;
+                else if (i == 15)
                     lonText = value, hasLon = true;
             }
         }
@@ -209,10 +269,10 @@ class Reader {
             } else if (n == QLatin1String("type")) {
                 p.site.siteType = text();
             } else if (n == QLatin1String("sym")) {
-                bool ok = false;
-                const int sym = text().trimmed().toInt(&ok);
-                if (ok)
-                    p.site.sym1 = sym;
+                if (const std::optional<int> sym = KelpoSymbolOf(text()))
+                    p.site.sym1 = *sym;
+            } else if (n == QLatin1String("ele")) {
+                p.elevation = number(text());
             } else if (n == QLatin1String("time")) {
                 const QDateTime t = QDateTime::fromString(text().trimmed(), Qt::ISODateWithMs);
                 if (t.isValid())
@@ -230,6 +290,8 @@ class Reader {
     QXmlStreamReader xml_;
     const GpxPointTaker &take_;
     QString gpx_;
+    qint64 groups_ = 0;
+    QHash<QString, int> namesSeen_;
 };
 
 } // namespace
@@ -295,6 +357,53 @@ GpxReadResult ReadGpxBytes(const QByteArray &bytes, const QString &fileName)
         result.nothingToImport = GpxNothingToImport(fileName);
     }
     return result;
+}
+
+QList<PcxKind> GpxContent::kinds() const
+{
+    QList<PcxKind> kinds;
+    if (waypoints > 0)
+        kinds << PcxKind::Waypoint;
+    if (routePoints > 0)
+        kinds << PcxKind::Route;
+    if (trackPoints > 0)
+        kinds << PcxKind::Track;
+    return kinds;
+}
+
+GpxContent ScanGpxFile(const QString &path)
+{
+    GpxContent content;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        content.error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+        return content;
+    }
+    qint64 lastGroup = 0;
+    QStringList routeNames;
+    content.error = ReadGpxPoints(
+        file, path,
+        [&](GpxPoint &&p) {
+            switch (p.kind) {
+            case PcxKind::Waypoint:
+                ++content.waypoints;
+                break;
+            case PcxKind::Route:
+                ++content.routePoints;
+                break;
+            case PcxKind::Track:
+                ++content.trackPoints;
+                break;
+            }
+            if (p.group != lastGroup && p.kind != PcxKind::Waypoint)
+                ++(p.kind == PcxKind::Route ? content.routes : content.tracks);
+            lastGroup = p.group;
+            return true;
+        },
+        routeNames);
+    if (!content.error.isEmpty())
+        content = GpxContent{0, 0, 0, 0, 0, content.error};
+    return content;
 }
 
 GpxReadResult ReadGpxFile(const QString &path)

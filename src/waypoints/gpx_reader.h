@@ -20,11 +20,21 @@ namespace kelpo {
 // Sym1 from a numeric sym and the Site Type from type; when the point carries
 // Kelpo's extension, the fields it carries are restored from it (the position texts only
 // when they still name the point's position).
+//
+// A <sym> becomes Kelpo's symbol by KelpoSymbolOf (a number 0 to 19 or a
+// Garmin symbol name). A Garmin extension's depth (<gpxx:Depth>, metres) is
+// kept as depthMetres.
 struct GpxPoint {
     qint64 line = 0;                  // 1-based line of the point's element in the file
     PcxKind kind = PcxKind::Waypoint; // <wpt>, <trkpt> or <rtept>
-    QString category;                 // "Waypoint", "Track" or the route's name
-    QDateTime time;                   // the point's time, when it has a valid one
+    // "Waypoint"; a route's name; a track's name, or "Track" for one
+    // without; a second route or track of a name takes the name and " 2" (" 3",
+    // ...), so each track of a file is an Area of its own.
+    QString category;
+    qint64 group = 0;                  // the point's route or track: 1 for the file's first, 2 for the next
+    QDateTime time;                    // the point's time, when it has a valid one
+    std::optional<double> elevation;   // <ele>, metres
+    std::optional<double> depthMetres; // a Garmin extension's depth
     bool restored = false;
     GpxSite site;
 
@@ -64,5 +74,19 @@ using GpxPointTaker = std::function<bool(GpxPoint &&)>;
 // taken back, so the taker must undo them.
 QString ReadGpxPoints(QIODevice &device, const QString &fileName, const GpxPointTaker &take, QStringList &routeNames);
 GpxReadResult ReadGpxFile(const QString &path);
+
+// What a GPX file holds, counted by reading it whole (the points are not
+// kept), or the read's error.
+struct GpxContent {
+    qint64 waypoints = 0;
+    qint64 routes = 0;
+    qint64 routePoints = 0;
+    qint64 tracks = 0;
+    qint64 trackPoints = 0;
+    QString error;
+    // The kinds of point the file holds, in the order waypoints, routes, tracks.
+    QList<PcxKind> kinds() const;
+};
+GpxContent ScanGpxFile(const QString &path);
 
 } // namespace kelpo

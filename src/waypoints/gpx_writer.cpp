@@ -4,9 +4,11 @@
 #include "platform/field_text.h"
 #include "platform/number_text.h"
 #include "waypoints/byte_out.h"
+#include "waypoints/garmin_symbols.h"
 #include "waypoints/waypoint_format.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <charconv>
@@ -145,24 +147,24 @@ class GpxOut : public ByteOut {
 struct GpxRow {
     qint64 id = 0;
     FieldText l1, lat, l2, lon, name, notes, sym1, siteType;
-    FieldText region, area, rating, td1, td2, gri, depth;
+    FieldText region, area, rating, td1, td2, gri, depth, depthType;
 };
 
 GpxRow rowOf(const GpxSite &site)
 {
     auto f = [](const QVariant &v) { return FieldText::fromVariant(v); };
-    return GpxRow{site.id,       f(site.l1),   f(site.lat),      f(site.l2),     f(site.lon),  f(site.name),
-                  f(site.notes), f(site.sym1), f(site.siteType), f(site.region), f(site.area), f(site.rating),
-                  f(site.td1),   f(site.td2),  f(site.gri),      f(site.depth)};
+    return GpxRow{site.id,       f(site.l1),   f(site.lat),      f(site.l2),     f(site.lon),      f(site.name),
+                  f(site.notes), f(site.sym1), f(site.siteType), f(site.region), f(site.area),     f(site.rating),
+                  f(site.td1),   f(site.td2),  f(site.gri),      f(site.depth),  f(site.depthType)};
 }
 
 // The row of a statement reading gpxFields().
 GpxRow rowOf(const Statement &st)
 {
-    return GpxRow{st.value(0).toLongLong(), st.fieldText(1),  st.fieldText(2),  st.fieldText(3),
-                  st.fieldText(4),          st.fieldText(5),  st.fieldText(6),  st.fieldText(7),
-                  st.fieldText(8),          st.fieldText(9),  st.fieldText(10), st.fieldText(11),
-                  st.fieldText(12),         st.fieldText(13), st.fieldText(14), st.fieldText(15)};
+    return GpxRow{st.value(0).toLongLong(), st.fieldText(1),  st.fieldText(2),  st.fieldText(3),  st.fieldText(4),
+                  st.fieldText(5),          st.fieldText(6),  st.fieldText(7),  st.fieldText(8),  st.fieldText(9),
+                  st.fieldText(10),         st.fieldText(11), st.fieldText(12), st.fieldText(13), st.fieldText(14),
+                  st.fieldText(15),         st.fieldText(16)};
 }
 
 QVariant variantOf(const FieldText &text) { return text.isNull() ? QVariant() : QVariant(text.toString()); }
@@ -179,10 +181,12 @@ std::optional<double> positionDegrees(double value, bool negative, bool latitude
     return negative ? -degrees : degrees;
 }
 
-// GpxDegrees of a row's fields. A position text of digits with at most one
-// period between them (blanks anywhere), as nearly every Book holds, is read
-// here; any other text the way GpxDegrees reads it.
-std::optional<double> rowDegrees(const FieldText &hemisphere, const FieldText &text, bool latitude)
+} // namespace
+
+// A position text of digits with at most one period between them (blanks
+// anywhere), as nearly every Book holds, is read here; any other text the way
+// GpxDegrees reads it.
+std::optional<double> PositionDegrees(const FieldText &hemisphere, const FieldText &text, bool latitude)
 {
     if (!text.isAscii() || !(hemisphere.isAscii() || hemisphere.isNull()))
         return GpxDegrees(variantOf(hemisphere), variantOf(text), latitude);
@@ -211,25 +215,108 @@ std::optional<double> rowDegrees(const FieldText &hemisphere, const FieldText &t
     return positionDegrees(value, negative, latitude);
 }
 
+namespace {
+
 void textElement(GpxOut &out, int level, std::string_view name, const FieldText &value)
 {
     if (!value.isNull())
         out.textElement(level, name, value);
 }
 
+// A text other programs show, without the blanks at either end (a name
+// padded to a column by an old import); left out when blank.
 void shownElement(GpxOut &out, int level, std::string_view name, const FieldText &value)
 {
-    if (value.isAscii() ? !TrimmedAscii(value.ascii()).empty()
-                        : !value.isNull() && !value.toString().trimmed().isEmpty())
-        out.textElement(level, name, value);
+    if (value.isAscii()) {
+        const std::string_view text = TrimmedAscii(value.ascii());
+        if (!text.empty())
+            out.textElement(level, name, text);
+    } else if (!value.isNull()) {
+        const QString text = value.toString().trimmed();
+        if (!text.isEmpty())
+            out.textElement(level, name, text);
+    }
+}
+
+// The site's symbol as receivers name it; nothing for none.
+void symbolElement(GpxOut &out, int level, const FieldText &sym1)
+{
+    int symbol = -1;
+    if (sym1.isAscii()) {
+        const std::string_view text = TrimmedAscii(sym1.ascii());
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), symbol);
+        if (error != std::errc() || end != text.data() + text.size())
+            symbol = -1;
+    } else if (!sym1.isNull()) {
+        bool ok = false;
+        symbol = sym1.toString().trimmed().toInt(&ok);
+        if (!ok)
+            symbol = -1;
+    }
+    const std::string_view name = GarminSymbolText(symbol);
+    if (!name.empty())
+        out.textElement(level, "sym", name);
+}
+
+// The time and elevation a site's Notes carry from an import.
+GpxPointFacts factsOf(const FieldText &notes)
+{
+    if (notes.isNull())
+        return {};
+    if (notes.isAscii()) {
+        const std::string_view text = notes.ascii();
+        if (text.find("Time ") == std::string_view::npos && text.find("levation ") == std::string_view::npos)
+            return {};
+    }
+    return GpxPointFactsOf(notes.toString());
+}
+
+// The depth in metres of a site whose unit says what it is.
+std::optional<double> depthMetres(const FieldText &depth, const FieldText &unit)
+{
+    if (depth.isNull() || unit.isNull())
+        return std::nullopt;
+    double value = 0;
+    if (depth.isAscii()) {
+        const std::string_view text = TrimmedAscii(depth.ascii());
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size())
+            return std::nullopt;
+    } else {
+        bool ok = false;
+        value = QLocale::c().toDouble(depth.toString().trimmed(), &ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const QString wide = unit.isAscii() ? QString() : unit.toString();
+    const std::string_view u = unit.isAscii() ? TrimmedAscii(unit.ascii()) : std::string_view();
+    static constexpr std::pair<std::string_view, double> units[] = {
+        {"meters", 1.0}, {"feet", 0.3048}, {"fathoms", 1.8288}};
+    for (const auto &[name, metres] : units) {
+        const bool same =
+            unit.isAscii()
+                ? u.size() == name.size() &&
+                      std::equal(u.begin(), u.end(), name.begin(), [](char a, char b) { return (a | 0x20) == b; })
+                : wide.trimmed().compare(QLatin1String(name.data(), qsizetype(name.size())), Qt::CaseInsensitive) == 0;
+        if (same)
+            return value * metres;
+    }
+    return std::nullopt;
+}
+
+void numberElement(GpxOut &out, int level, std::string_view name, double value)
+{
+    out.textElement(level, name, NumberText(std::round(value * 1000) / 1000));
 }
 
 // One point at `level`: the position as attributes, then the children in the
-// order the schema asks (time, name, desc, sym, type, extensions).
+// order the schema asks (ele, time, name, desc, sym, type, extensions).
 bool writePoint(GpxOut &out, int level, std::string_view element, const GpxRow &site, const QByteArray &time)
 {
-    const auto lat = rowDegrees(site.l1, site.lat, true);
-    const auto lon = rowDegrees(site.l2, site.lon, false);
+    const auto lat = PositionDegrees(site.l1, site.lat, true);
+    const auto lon = PositionDegrees(site.l2, site.lon, false);
     if (!lat || !lon)
         return false;
     out.indent(level);
@@ -240,13 +327,29 @@ bool writePoint(GpxOut &out, int level, std::string_view element, const GpxRow &
     out.raw("\" lon=\"");
     out.degrees(*lon);
     out.raw("\">\n");
-    out.textElement(level + 1, "time", std::string_view(time.constData(), size_t(time.size())));
+    const GpxPointFacts facts = factsOf(site.notes);
+    if (facts.elevation)
+        numberElement(out, level + 1, "ele", *facts.elevation);
+    if (facts.time.isValid())
+        out.textElement(level + 1, "time", GpxTimeText(facts.time));
+    else
+        out.textElement(level + 1, "time", std::string_view(time.constData(), size_t(time.size())));
     shownElement(out, level + 1, "name", site.name);
     shownElement(out, level + 1, "desc", site.notes);
-    shownElement(out, level + 1, "sym", site.sym1);
+    symbolElement(out, level + 1, site.sym1);
     shownElement(out, level + 1, "type", site.siteType);
     out.indent(level + 1);
     out.raw("<extensions>\n");
+    // Garmin's waypoint extension carries the depth (waypoints only).
+    if (element == "wpt") {
+        if (const std::optional<double> depth = depthMetres(site.depth, site.depthType)) {
+            out.indent(level + 2);
+            out.raw("<gpxx:WaypointExtension>\n");
+            numberElement(out, level + 3, "gpxx:Depth", *depth);
+            out.indent(level + 2);
+            out.raw("</gpxx:WaypointExtension>\n");
+        }
+    }
     out.indent(level + 2);
     out.raw("<kelpo:site>\n");
     // The Book's own texts: an element left out is a null field, an empty one
@@ -263,6 +366,7 @@ bool writePoint(GpxOut &out, int level, std::string_view element, const GpxRow &
     textElement(out, field, "kelpo:td2", site.td2);
     textElement(out, field, "kelpo:gri", site.gri);
     textElement(out, field, "kelpo:depth", site.depth);
+    textElement(out, field, "kelpo:depthType", site.depthType);
     textElement(out, field, "kelpo:l1", site.l1);
     textElement(out, field, "kelpo:lat", site.lat);
     textElement(out, field, "kelpo:l2", site.l2);
@@ -283,7 +387,9 @@ void startDocument(GpxOut &out, const QString &time)
     out.raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<gpx xmlns=\"");
     out.raw(kGpx11Namespace, qsizetype(std::strlen(kGpx11Namespace)));
-    out.raw("\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:kelpo=\"");
+    out.raw("\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:gpxx=\"");
+    out.raw(kGarminGpxNamespace, qsizetype(std::strlen(kGarminGpxNamespace)));
+    out.raw("\" xmlns:kelpo=\"");
     out.raw(kKelpoGpxNamespace, qsizetype(std::strlen(kKelpoGpxNamespace)));
     out.raw("\" version=\"1.1\" creator=\"Kelpo\" xsi:schemaLocation=\"");
     out.raw(kGpx11Namespace, qsizetype(std::strlen(kGpx11Namespace)));
@@ -302,20 +408,21 @@ namespace {
 
 const QStringList &gpxFields()
 {
-    static const QStringList fields{
-        QStringLiteral("ID"),       QStringLiteral("L1"),   QStringLiteral("LAT"),      QStringLiteral("L2"),
-        QStringLiteral("LON"),      QStringLiteral("Name"), QStringLiteral("Notes"),    QStringLiteral("Sym1"),
-        QStringLiteral("SiteType"), QStringLiteral("Area"), QStringLiteral("Category"), QStringLiteral("SubCat"),
-        QStringLiteral("TD1"),      QStringLiteral("TD2"),  QStringLiteral("GRI"),      QStringLiteral("Depth")};
+    static const QStringList fields{QStringLiteral("ID"),    QStringLiteral("L1"),       QStringLiteral("LAT"),
+                                    QStringLiteral("L2"),    QStringLiteral("LON"),      QStringLiteral("Name"),
+                                    QStringLiteral("Notes"), QStringLiteral("Sym1"),     QStringLiteral("SiteType"),
+                                    QStringLiteral("Area"),  QStringLiteral("Category"), QStringLiteral("SubCat"),
+                                    QStringLiteral("TD1"),   QStringLiteral("TD2"),      QStringLiteral("GRI"),
+                                    QStringLiteral("Depth"), QStringLiteral("DepthType")};
     return fields;
 }
 
 GpxSite gpxSite(QVariantList &&v)
 {
-    return GpxSite{v[0].toLongLong(), std::move(v[1]),  std::move(v[2]),  std::move(v[3]),
-                   std::move(v[4]),   std::move(v[5]),  std::move(v[6]),  std::move(v[7]),
-                   std::move(v[8]),   std::move(v[9]),  std::move(v[10]), std::move(v[11]),
-                   std::move(v[12]),  std::move(v[13]), std::move(v[14]), std::move(v[15])};
+    return GpxSite{v[0].toLongLong(), std::move(v[1]),  std::move(v[2]),  std::move(v[3]),  std::move(v[4]),
+                   std::move(v[5]),   std::move(v[6]),  std::move(v[7]),  std::move(v[8]),  std::move(v[9]),
+                   std::move(v[10]),  std::move(v[11]), std::move(v[12]), std::move(v[13]), std::move(v[14]),
+                   std::move(v[15]),  std::move(v[16])};
 }
 
 } // namespace
@@ -375,6 +482,46 @@ BookPosition BookPositionFromDegrees(double degrees, bool latitude)
 }
 
 QString GpxDegreesText(double degrees) { return QString::number(degrees, 'f', 9); }
+
+QString GpxTimeText(const QDateTime &time)
+{
+    const QDateTime utc = time.toUTC();
+    return utc.time().msec() == 0 ? utc.toString(Qt::ISODate) : utc.toString(Qt::ISODateWithMs);
+}
+
+QString GpxPointLine(const QDateTime &time, std::optional<double> elevation)
+{
+    QStringList parts;
+    if (time.isValid())
+        parts << QStringLiteral("Time ") + GpxTimeText(time);
+    if (elevation)
+        parts << (parts.isEmpty() ? QStringLiteral("Elevation ") : QStringLiteral("elevation ")) +
+                     NumberText(*elevation) + QStringLiteral(" m");
+    return parts.join(QStringLiteral(", "));
+}
+
+GpxPointFacts GpxPointFactsOf(QStringView notes)
+{
+    static const QRegularExpression line(
+        QStringLiteral("^(?:Time (\\S+?))?(?:(?:^|, )[Ee]levation (-?[0-9]+(?:\\.[0-9]+)?) m)?$"));
+    const QList<QStringView> lines = notes.split(QLatin1Char('\n'));
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        const QStringView text = lines[i].trimmed();
+        if (text.isEmpty())
+            continue;
+        const QRegularExpressionMatch m = line.match(text.toString());
+        if (!m.hasMatch())
+            continue;
+        GpxPointFacts facts;
+        if (m.hasCaptured(1))
+            facts.time = QDateTime::fromString(m.captured(1), Qt::ISODateWithMs);
+        if (m.hasCaptured(2))
+            facts.elevation = QLocale::c().toDouble(m.captured(2));
+        if (facts.time.isValid() || facts.elevation)
+            return facts;
+    }
+    return {};
+}
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "book/selection.h"
 #include "platform/database.h"
+#include "platform/field_text.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -20,6 +21,8 @@ namespace kelpo {
 inline constexpr char kGpx11Namespace[] = "http://www.topografix.com/GPX/1/1";
 inline constexpr char kGpx10Namespace[] = "http://www.topografix.com/GPX/1/0";
 inline constexpr char kKelpoGpxNamespace[] = "urn:kelpo:gpx:site:1";
+// Garmin's extension, which receivers read a waypoint's depth from.
+inline constexpr char kGarminGpxNamespace[] = "http://www.garmin.com/xmlschemas/GpxExtensions/v3";
 
 // The fields of a site a GPX point is made from, as the Book holds them (a
 // null value stays null). Region, Area and Rating are the Book's Area,
@@ -27,8 +30,20 @@ inline constexpr char kKelpoGpxNamespace[] = "urn:kelpo:gpx:site:1";
 struct GpxSite {
     qint64 id = 0;
     QVariant l1, lat, l2, lon, name, notes, sym1, siteType;
-    QVariant region, area, rating, td1, td2, gri, depth;
+    QVariant region, area, rating, td1, td2, gri, depth, depthType;
 };
+
+// The line an import adds to a point's Notes for what a site has no field
+// for: "Time 2024-05-01T12:00:00Z, elevation 12.5 m" (either part alone when
+// the point has only one; empty for neither). The GPX export writes the
+// point's <time> and <ele> from the last such line of a site's Notes, so
+// they go out as they came in.
+QString GpxPointLine(const QDateTime &time, std::optional<double> elevation);
+struct GpxPointFacts {
+    QDateTime time; // invalid when the Notes give none
+    std::optional<double> elevation;
+};
+GpxPointFacts GpxPointFactsOf(QStringView notes);
 
 // The sites of a selection in its order, with the fields the GPX points need.
 std::vector<GpxSite> ReadGpxSites(Database &db, const Selection &selection);
@@ -43,6 +58,11 @@ std::vector<GpxSite> ReadGpxSites(Database &db, const std::vector<qint64> &ids);
 // or more, more than 90 or 180 degrees).
 std::optional<double> GpxDegrees(const QVariant &hemisphere, const QVariant &text, bool latitude);
 
+// GpxDegrees of a site's fields as a writer reads them, quick for the plain
+// ASCII texts nearly every Book holds. Both exports leave out a site whose
+// position gives nothing here.
+std::optional<double> PositionDegrees(const FieldText &hemisphere, const FieldText &text, bool latitude);
+
 // Decimal degrees as the Book writes a position: the hemisphere letter and
 // ddmm.mmm (latitude) or dddmm.mmm (longitude), the minutes rounded to three
 // decimals. A Book text in that form read by GpxDegrees, written with
@@ -53,6 +73,10 @@ struct BookPosition {
 };
 BookPosition BookPositionFromDegrees(double degrees, bool latitude);
 
+// A time as a GPX file writes it: UTC, "2024-05-01T12:00:00Z" (milliseconds
+// when it has them).
+QString GpxTimeText(const QDateTime &time);
+
 // Degrees as written in a file: nine decimals (a tenth of a millimetre), no
 // exponent, trailing zeros kept.
 QString GpxDegreesText(double degrees);
@@ -61,7 +85,9 @@ QString GpxDegreesText(double degrees);
 enum class GpxList { Track, Route };
 
 // A whole GPX 1.1 document: every site with a position as a <wpt>, dated
-// `now`. Sites without a position are left out, as in the PCX5 files;
+// `now` (or by the time its Notes carry, GpxPointFactsOf); its symbol as
+// GarminSymbolName names it, its depth in a Garmin extension in metres when
+// its unit is Meters, Feet or Fathoms. Sites without a position are left out, as in the PCX5 files;
 // `skipped`, when given, receives their number.
 QByteArray GpxWaypointDocument(const std::vector<GpxSite> &sites, const QDateTime &now, qint64 *skipped = nullptr);
 

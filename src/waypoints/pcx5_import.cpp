@@ -17,19 +17,18 @@ QString PcxImportStamp(const QDateTime &now)
     return QLocale::c().toString(now, QStringLiteral("M/d/yyyy h:mm:ss AP"));
 }
 
-PcxImportResult ImportPcxPoints(Database &db, PcxKind kind, const std::vector<PcxPoint> &points, const QDateTime &now,
+PcxImportResult ImportPcxPoints(Database &db, const std::vector<PcxPoint> &points, const QDateTime &now,
                                 const ImportProgress &progress)
 {
     static const char *const notes[] = {"Imported waypoint on ", "Imported Track on ", "Imported Route on "};
-    const QString note = QLatin1String(notes[int(kind)]) + PcxImportStamp(now);
+    const QString stamp = PcxImportStamp(now);
     Transaction tx(db);
     ImportRegion region(db);
-    region.ensureArea(kind == PcxKind::Waypoint ? QStringLiteral("Waypoint")
-                      : kind == PcxKind::Track  ? QStringLiteral("Track")
-                                                : QString());
+    region.ensureArea(QString());
     for (const PcxPoint &p : points) {
-        if (kind == PcxKind::Route)
-            region.ensureArea(p.category);
+        const PcxKind kind = p.kind;
+        const QString note = QLatin1String(notes[int(kind)]) + stamp;
+        region.ensureArea(p.category);
         ImportSite site;
         site.area = p.category;
         site.l1 = p.l1;
@@ -39,7 +38,8 @@ PcxImportResult ImportPcxPoints(Database &db, PcxKind kind, const std::vector<Pc
         site.name = p.name;
         site.sym1 = p.sym1;
         site.source = kind == PcxKind::Waypoint ? p.source : kImport;
-        site.notes = note;
+        // The identifier is kept whole in the Notes, whatever names the site.
+        site.notes = p.ident.isEmpty() ? note : note + QStringLiteral(", identifier ") + p.ident;
         region.add(std::move(site));
         if (progress && !progress(region.added())) {
             tx.rollback();
@@ -48,7 +48,7 @@ PcxImportResult ImportPcxPoints(Database &db, PcxKind kind, const std::vector<Pc
     }
     region.flush();
     tx.commit();
-    return PcxImportResult{region.added(), region.groupingsAdded()};
+    return PcxImportResult{region.added(), region.groupingsAdded(), false, region.cut()};
 }
 
 } // namespace kelpo

@@ -15,6 +15,7 @@ struct PcxImportResult {
     qint64 added = 0;            // new sites
     bool groupingsAdded = false; // a Region, Area or Site Type row was new
     bool cancelled = false;      // the progress call stopped it: nothing was added
+    qint64 cut = 0;              // texts cut to what Kelpo keeps (ImportCutText)
 };
 
 // Told the number of sites added so far after each one; returning false stops
@@ -27,11 +28,15 @@ QString PcxImportStamp(const QDateTime &now);
 
 // Adds one site of the "Import" Region per point, in file order: Area
 // "Waypoint", "Track" or the point's route name (none before the first R
-// line), Site Type "Import", the pieces as cut, Source and Notes by kind. The
+// line), Site Type "Import", the pieces as cut, Source and Notes by kind (a
+// point's identifier is added to the Notes line: "Imported waypoint on
+// 1/5/1998 2:05:37 PM, identifier GCEBB"). The
 // Region, the Site Type and each Area are added first when the Book lacks
 // them. Everything runs in one transaction: a failure or a stop part-way adds
 // nothing.
-PcxImportResult ImportPcxPoints(Database &db, PcxKind kind, const std::vector<PcxPoint> &points, const QDateTime &now,
+// Each point goes in as the kind it was read as (PcxPoint::kind), so a file
+// read in parts goes in whole in one transaction.
+PcxImportResult ImportPcxPoints(Database &db, const std::vector<PcxPoint> &points, const QDateTime &now,
                                 const ImportProgress &progress = {});
 
 } // namespace kelpo

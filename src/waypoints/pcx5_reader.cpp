@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -133,6 +135,7 @@ class FieldLine {
             p.name = when;
             return QString();
         }
+        p.ident = ident.left(40);
 
         QStringList rest = fields_.mid(next_);
         QString symbol;
@@ -148,13 +151,13 @@ class FieldLine {
                 rest.removeLast(); // the proximity
         }
         const QString description = rest.join(QLatin1Char(' ')).trimmed();
-        p.name = (description.isEmpty() ? ident : description).left(40);
+        p.name = (description.isEmpty() ? ident : description).left(40).trimmed();
         // A symbol that is no whole number a field can hold stays empty (a
         // route point's is 0).
         bool whole = false;
         const int number = symbol.toInt(&whole);
         if (kind == PcxKind::Waypoint) {
-            p.source = ident.left(3);
+            p.source = p.ident;
             if (whole)
                 p.sym1 = number;
         } else {
@@ -242,7 +245,8 @@ class FieldLine {
     qsizetype next_ = 1;
 };
 
-// A point line read by the column rules of the documented layout.
+// A point line read by the column rules of the documented layout. Each piece
+// loses the blanks that pad it to its columns.
 QString readColumns(const QString &line, PcxKind kind, const QString &routeName, PcxPoint &p)
 {
     if (kind == PcxKind::Track) {
@@ -250,22 +254,25 @@ QString readColumns(const QString &line, PcxKind kind, const QString &routeName,
         p.lat = cut(line, 5, 10);
         p.l2 = cut(line, 16, 1);
         p.lon = cut(line, 17, 11);
-        p.name = cut(line, 29, 18);
+        p.name = cut(line, 29, 18).trimmed();
         p.category = QStringLiteral("Track");
     } else {
         p.l1 = cut(line, 11, 1);
         p.lat = cut(line, 12, 10);
         p.l2 = cut(line, 23, 1);
         p.lon = cut(line, 24, 11);
+        // The description runs to the proximity column; a point without one
+        // is named by its identifier.
+        p.ident = cut(line, 4, 6).trimmed();
+        const QString description = cut(line, 61, 40).trimmed();
+        p.name = description.isEmpty() ? p.ident : description;
         const QString symbol = line.right(2);
         if (kind == PcxKind::Waypoint) {
-            p.name = cut(line, 61, 40);
-            p.source = cut(line, 4, 3);
+            p.source = p.ident;
             if (StartsWithNumber(symbol) && CheckNumberEntry(symbol, true) == NumberEntry::Ok)
                 p.sym1 = static_cast<int>(NumericValue(symbol));
             p.category = QStringLiteral("Waypoint");
         } else {
-            p.name = cut(line, 61, 16);
             p.sym1 = static_cast<int>(NumericValue(symbol));
             p.category = routeName;
         }
@@ -273,6 +280,8 @@ QString readColumns(const QString &line, PcxKind kind, const QString &routeName,
     QString wrong = checkCoordinate(p.l1, p.lat, QLatin1StringView("NS"), 90, "latitude");
     if (wrong.isEmpty())
         wrong = checkCoordinate(p.l2, p.lon, QLatin1StringView("EW"), 180, "longitude");
+    p.lat = p.lat.trimmed();
+    p.lon = p.lon.trimmed();
     return wrong;
 }
 
@@ -283,7 +292,7 @@ QString routeNameOf(const QString &line, bool byColumns)
 {
     static const QRegularExpression documented(QStringLiteral("^R  -?[0-9]{2,} "));
     if (byColumns && !line.contains(QLatin1Char('\t')) && documented.match(line).hasMatch())
-        return cut(line, 7, 19);
+        return cut(line, 7, 19).trimmed();
     static const QRegularExpression numbered(QStringLiteral("^R\\s+-?[0-9]+(\\s+|$)"));
     const QRegularExpressionMatch m = numbered.match(line);
     const QString name = (m.hasMatch() ? line.mid(m.capturedLength()) : line.mid(1)).trimmed();
@@ -314,15 +323,75 @@ QString PcxNothingToImport(const QString &fileName, PcxKind kind, bool otherPoin
     return QString();
 }
 
+QString PcxTextOf(const QByteArray &bytes)
+{
+    const auto decoded = [&](QStringConverter::Encoding encoding) {
+        QStringDecoder decoder(encoding, QStringConverter::Flag::Default);
+        return QString(decoder(bytes));
+    };
+    if (bytes.startsWith("\xFF\xFE"))
+        return decoded(QStringConverter::Utf16LE);
+    if (bytes.startsWith("\xFE\xFF"))
+        return decoded(QStringConverter::Utf16BE);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return decoded(QStringConverter::Utf8);
+    return QString::fromLatin1(bytes);
+}
+
+QList<PcxKind> PcxContent::kinds() const
+{
+    QList<PcxKind> kinds;
+    if (waypoints > 0)
+        kinds << PcxKind::Waypoint;
+    if (routePoints > 0)
+        kinds << PcxKind::Route;
+    if (trackPoints > 0)
+        kinds << PcxKind::Track;
+    return kinds;
+}
+
+PcxContent ScanPcxText(const QByteArray &bytes)
+{
+    PcxContent content;
+    const QString text = PcxTextOf(bytes);
+    bool inRoute = false;
+    bool lineStart = true;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            lineStart = true;
+            continue;
+        }
+        if (!lineStart)
+            continue;
+        lineStart = false;
+        switch (c.unicode()) {
+        case 'R':
+            ++content.routes;
+            inRoute = true;
+            break;
+        case 'W':
+            ++(inRoute ? content.routePoints : content.waypoints);
+            break;
+        case 'T':
+            ++content.trackPoints;
+            break;
+        default:
+            break;
+        }
+    }
+    return content;
+}
+
 PcxReadResult ReadPcxText(const QByteArray &bytes, PcxKind kind, const QString &fileName)
 {
     PcxReadResult result;
-    const QString text = QString::fromLatin1(bytes);
+    const QString text = PcxTextOf(bytes);
     const QChar pointLetter = QLatin1Char(kind == PcxKind::Track ? 'T' : 'W');
     const QChar otherLetter = QLatin1Char(kind == PcxKind::Track ? 'W' : 'T');
     bool otherPoints = false;
     Units units = Units::Dm;
     QString routeName;
+    bool inRoute = false;
     qint64 lineNumber = 0;
     qsizetype pos = 0;
     auto fail = [&](const QString &wrong) {
@@ -356,6 +425,8 @@ PcxReadResult ReadPcxText(const QByteArray &bytes, PcxKind kind, const QString &
             units = *named;
             continue;
         }
+        if (first == QLatin1Char('R'))
+            inRoute = true;
         if (kind == PcxKind::Route && first == QLatin1Char('R')) {
             routeName = routeNameOf(line, units == Units::Dm);
             if (!routeName.trimmed().isEmpty() && !result.routeNames.contains(routeName))
@@ -369,6 +440,8 @@ PcxReadResult ReadPcxText(const QByteArray &bytes, PcxKind kind, const QString &
 
         PcxPoint p;
         p.line = lineNumber;
+        p.kind = kind;
+        p.inRoute = inRoute;
         QString wrong;
         const bool tabs = line.contains(QLatin1Char('\t'));
         if (units == Units::Dm && !tabs) {
@@ -377,6 +450,8 @@ PcxReadResult ReadPcxText(const QByteArray &bytes, PcxKind kind, const QString &
                 // Another program's layout: the same values, other columns.
                 PcxPoint q;
                 q.line = lineNumber;
+                q.kind = kind;
+                q.inRoute = inRoute;
                 if (FieldLine(line, units).read(kind, q).isEmpty()) {
                     p = q;
                     wrong.clear();
@@ -390,10 +465,36 @@ PcxReadResult ReadPcxText(const QByteArray &bytes, PcxKind kind, const QString &
         p.category = kind == PcxKind::Waypoint ? QStringLiteral("Waypoint")
                      : kind == PcxKind::Track  ? QStringLiteral("Track")
                                                : routeName;
+        if (p.name.isEmpty()) {
+            static const char *const words[] = {"Waypoint ", "Track point ", "Route point "};
+            p.name = QLatin1String(words[int(kind)]) + QString::number(result.points.size() + 1);
+        }
         result.points.push_back(std::move(p));
     }
     if (result.points.empty())
         result.nothingToImport = PcxNothingToImport(fileName, kind, otherPoints);
+    return result;
+}
+
+PcxReadResult ReadPcxParts(const QByteArray &bytes, const QList<PcxKind> &parts, const QString &fileName)
+{
+    PcxReadResult result;
+    for (PcxKind kind : parts) {
+        PcxReadResult part = ReadPcxText(bytes, kind, fileName);
+        if (!part.ok())
+            return part;
+        for (PcxPoint &p : part.points) {
+            if (kind == PcxKind::Track || p.inRoute == (kind == PcxKind::Route))
+                result.points.push_back(std::move(p));
+        }
+        if (kind == PcxKind::Route)
+            result.routeNames = part.routeNames;
+    }
+    std::stable_sort(result.points.begin(), result.points.end(),
+                     [](const PcxPoint &a, const PcxPoint &b) { return a.line < b.line; });
+    if (result.points.empty())
+        result.nothingToImport =
+            PcxNothingToImport(fileName, parts.isEmpty() ? PcxKind::Waypoint : parts.first(), false);
     return result;
 }
 

@@ -10,14 +10,22 @@
 
 namespace kelpo {
 
-// One point of a PCX5 file, its pieces exactly as cut from the line (blanks
-// included), ready to become a site of the "Import" Region.
+// One point of a PCX5 file, its pieces as cut from the line without the
+// blanks that pad them to their columns (blanks inside a piece are kept), ready
+// to become a site of the "Import" Region.
 struct PcxPoint {
-    qint64 line = 0; // 1-based line number in the file
-    QString l1, lat, l2, lon, name;
+    qint64 line = 0;                  // 1-based line number in the file
+    PcxKind kind = PcxKind::Waypoint; // the kind it was read as
+    bool inRoute = false;             // a W line after an R line
+    QString l1, lat, l2, lon;
+    // The description; else the identifier; else, never blank, "Waypoint",
+    // "Route point" or "Track point" and the point's number in the file. A
+    // track point's is its date and time.
+    QString name;
     QVariant sym1;    // waypoint: the number the last two characters hold, else null;
                       // route: their numeric value (0 when none); track: null
-    QString source;   // waypoint: the first three characters of the identifier
+    QString ident;    // the whole identifier (waypoint and route points)
+    QString source;   // waypoint: the identifier
     QString category; // "Waypoint", "Track" or the route name the point follows
 };
 
@@ -41,7 +49,24 @@ struct PcxReadResult {
 // reads them.
 QString PcxNothingToImport(const QString &fileName, PcxKind kind, bool otherPoints);
 
-// Reads a file's bytes (Latin-1, lines ended by CR LF, LF or CR). Waypoint and
+// The text of a file's bytes: UTF-16 or UTF-8 after their byte order mark,
+// else Latin-1 (the receiver software's code page).
+QString PcxTextOf(const QByteArray &bytes);
+
+// What a file holds, told by its lines: waypoints (W lines before any R line),
+// routes (R lines and the W lines after them) and track points (T lines).
+struct PcxContent {
+    qint64 waypoints = 0;
+    qint64 routes = 0;
+    qint64 routePoints = 0;
+    qint64 trackPoints = 0;
+    // The kinds of point the file holds, in the order waypoints, routes, tracks.
+    QList<PcxKind> kinds() const;
+};
+PcxContent ScanPcxText(const QByteArray &bytes);
+
+// Reads a file's bytes (as PcxTextOf decodes them, lines ended by CR LF, LF or
+// CR). Waypoint and
 // route files take the lines starting "W", track files those starting "T";
 // route files also take the route name from each "R" line. Every other line
 // is passed over.
@@ -53,13 +78,18 @@ QString PcxNothingToImport(const QString &fileName, PcxKind kind, bool otherPoin
 // (N45.9989596), a "U  LAT LON DMS" file degrees, minutes and seconds (N45 59
 // 56.25, N45°59'56.25" or N45:59:56.25), a line with tabs has its fields
 // between tabs, and a DM line whose values do not stand at the documented
-// columns is read by its words. A waypoint's name is its description, or its
-// identifier when it has none; a track point's its date and time.
+// columns is read by its words. Every piece loses the blanks around it.
 //
 // A point line whose position cannot be read, or a U line naming another
 // coordinate system, is an error "<file>, line <n>: ..." so nothing
 // half-read is imported.
 PcxReadResult ReadPcxText(const QByteArray &bytes, PcxKind kind, const QString &fileName);
 PcxReadResult ReadPcxFile(const QString &path, PcxKind kind);
+
+// Reads the parts of a file that holds several kinds, as ScanPcxText counts
+// them: waypoints (W lines before any R line), routes (R lines and the W lines
+// after them) and tracks (T lines), in file order. An error in any part is
+// the read's error.
+PcxReadResult ReadPcxParts(const QByteArray &bytes, const QList<PcxKind> &parts, const QString &fileName);
 
 } // namespace kelpo

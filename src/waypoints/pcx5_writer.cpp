@@ -4,9 +4,12 @@
 #include "platform/number_text.h"
 #include "platform/settings.h"
 #include "waypoints/byte_out.h"
+#include "waypoints/gpx_writer.h"
+#include "waypoints/latin_text.h"
 #include "waypoints/waypoint_format.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -173,25 +176,76 @@ PcxRow rowOf(const Statement &st)
                   st.fieldText(4),          st.fieldText(5), st.fieldText(6)};
 }
 
-bool hasPosition(const PcxRow &row) { return !row.lat.isNull() && !row.lon.isNull(); }
+// A site is written when both its texts read as a position, as the GPX
+// export reads them; a text that is no number, negative or out of range would
+// put a false point on the receiver.
+bool readable(const FieldText &hemisphere, const FieldText &text, bool latitude)
+{
+    // The plain digit texts nearly every Book holds are judged on their
+    // digits: whole minutes below 60, degrees below the limit. Anything else
+    // (and the limit itself) the way PositionDegrees reads it.
+    if (text.isAscii()) {
+        long long whole = 0;
+        int digits = 0;
+        qsizetype at = 0, point = -1, last = -1;
+        bool plain = true;
+        for (const char c : text.ascii()) {
+            if (c == ' ') {
+                ++at;
+                continue;
+            }
+            if (c >= '0' && c <= '9') {
+                if (point < 0) {
+                    whole = whole * 10 + (c - '0');
+                    plain = plain && ++digits <= 9;
+                }
+                last = at;
+            } else if (c == '.' && point < 0 && last >= 0) {
+                point = at;
+            } else {
+                plain = false;
+                break;
+            }
+            ++at;
+        }
+        if (plain && last >= 0 && (point < 0 || last > point) && whole % 100 < 60 &&
+            whole / 100 < (latitude ? 90 : 180))
+            return true;
+    }
+    return PositionDegrees(hemisphere, text, latitude).has_value();
+}
+
+bool hasPosition(const PcxRow &row) { return readable(row.l1, row.lat, true) && readable(row.l2, row.lon, false); }
+
+// The hemisphere letter written for a stored one: the fallback (N for a
+// latitude, W for a longitude) when it is empty, S or W for a southern or
+// western one in either case, else N or E, as the GPX export reads it; one
+// letter always, so no column moves.
+char hemisphereLetter(const FieldText &hemisphere, char fallback)
+{
+    const bool latitude = fallback == 'N' || fallback == 'S';
+    QChar first;
+    if (hemisphere.isAscii()) {
+        const std::string_view letter = TrimmedAscii(hemisphere.ascii());
+        if (!letter.empty())
+            first = QLatin1Char(letter.front());
+    } else if (!hemisphere.isNull()) {
+        const QString letterText = hemisphere.toString().trimmed();
+        if (!letterText.isEmpty())
+            first = letterText.at(0);
+    }
+    if (first.isNull())
+        return fallback;
+    const char negative = latitude ? 'S' : 'W';
+    if (first.toUpper() == QLatin1Char(negative))
+        return negative;
+    return latitude ? 'N' : 'E';
+}
 
 // Appends a coordinate as PcxCoordinate writes it.
 void appendCoordinate(ByteOut &out, const FieldText &hemisphere, const FieldText &value, char fallback, int digits)
 {
-    if (hemisphere.isAscii()) {
-        const std::string_view letter = TrimmedAscii(hemisphere.ascii());
-        if (letter.empty())
-            out.put(fallback);
-        else
-            out.raw(letter);
-    } else {
-        const QString letterText = hemisphere.toString();
-        const QStringView letter = QStringView(letterText).trimmed();
-        if (letter.isEmpty())
-            out.put(fallback);
-        else
-            appendLatin1(out, letter);
-    }
+    out.put(hemisphereLetter(hemisphere, fallback));
     double number = 0.0;
     if (value.isAscii()) {
         number = NumericValue(TrimmedAscii(value.ascii()));
@@ -213,6 +267,27 @@ void appendPlace(ByteOut &line, const PcxRow &site, const QByteArray &stamp)
     line.raw(" -9999 ");
 }
 
+// The symbol column: one of Kelpo's symbols 0 to 19 right-aligned in two
+// characters; " 1" for none and for any other value, which the column cannot
+// hold or a receiver would read as another symbol.
+void appendSymbol(ByteOut &line, const FieldText &sym1)
+{
+    int symbol = -1;
+    if (sym1.isAscii()) {
+        const std::string_view text = TrimmedAscii(sym1.ascii());
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), symbol);
+        if (error != std::errc() || end != text.data() + text.size())
+            symbol = -1;
+    }
+    if (symbol < 0 || symbol > kPcxLastSymbol)
+        symbol = 1;
+    if (symbol < 10)
+        line.put(' ');
+    else
+        line.put(char('0' + symbol / 10));
+    line.put(char('0' + symbol % 10));
+}
+
 void appendWaypointLine(ByteOut &line, std::string_view ident, const PcxRow &site, const QByteArray &stamp)
 {
     line.raw("W  ");
@@ -220,38 +295,24 @@ void appendWaypointLine(ByteOut &line, std::string_view ident, const PcxRow &sit
     line.put(' ');
     appendPlace(line, site, stamp);
     // The description: the name in capitals, its first 16 characters, then
-    // blanks to the proximity column.
+    // blanks to the proximity column. A control character (a tab, a line end)
+    // is written as a blank; a name in another script in Latin letters.
     qsizetype nameSize = 0;
     if (site.name.isAscii()) {
         const std::string_view name = site.name.ascii().substr(0, 16);
         char *o = line.room(qsizetype(name.size()));
         for (const char c : name)
-            *o++ = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+            *o++ = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : (c < 0x20 || c == 0x7f) ? ' ' : c;
         line.grow(qsizetype(name.size()));
         nameSize = qsizetype(name.size());
     } else if (!site.name.isNull()) {
-        const QString name = site.name.toString().toUpper().left(16);
+        const QString name = PcxLatin1Text(PcxLatin1Text(site.name.toString()).toUpper()).left(16);
         appendLatin1(line, name);
         nameSize = name.size();
     }
     line.fill(16 - nameSize + 24, ' ');
     line.raw(" 0.0000e+00       ");
-    if (site.sym1.isAscii()) {
-        std::string_view sym = TrimmedAscii(site.sym1.ascii());
-        if (sym.empty())
-            sym = "1";
-        if (sym.size() < 2)
-            line.put(' ');
-        line.raw(sym);
-    } else {
-        const QString symText = site.sym1.toString();
-        QStringView sym = QStringView(symText).trimmed();
-        if (sym.isEmpty())
-            sym = u"1";
-        if (sym.size() < 2)
-            line.put(' ');
-        appendLatin1(line, sym);
-    }
+    appendSymbol(line, site.sym1);
 }
 
 void appendTrackLine(ByteOut &line, const PcxRow &site, const QByteArray &stamp)
@@ -260,36 +321,61 @@ void appendTrackLine(ByteOut &line, const PcxRow &site, const QByteArray &stamp)
     appendPlace(line, site, stamp);
 }
 
+// "Z" and the number in base 36, at least five digits: the identifiers past
+// what six decimal digits hold (Z0LFLS for 1,000,000, six characters up to
+// 60,466,175).
+int base36Ident(char *out, qint64 n)
+{
+    char digits[16];
+    int size = 0;
+    for (quint64 v = quint64(n); v > 0 || size < 5; v /= 36)
+        digits[size++] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[v % 36];
+    out[0] = 'Z';
+    for (int i = 0; i < size; ++i)
+        out[1 + i] = digits[size - 1 - i];
+    return size + 1;
+}
+
+// The waypoint file's identifier of record `n` (see PcxWaypointIdent).
+int waypointIdent(char *out, qint64 n)
+{
+    if (n < 0 || n > 999999)
+        return base36Ident(out, n < 0 ? 0 : n);
+    const int digits = n <= 999 ? 3 : n <= 9999 ? 4 : n <= 99999 ? 5 : 6;
+    for (int i = digits - 1; i >= 0; --i, n /= 10)
+        out[i] = char('0' + n % 10);
+    std::memcpy(out + digits, "WPT", size_t(6 - digits));
+    return 6;
+}
+
+// The route file's identifier of site `id` (see PcxRouteIdent).
+int routeIdent(char *out, qint64 id)
+{
+    if (id < 0 || id > 999999)
+        return base36Ident(out, id < 0 ? 0 : id);
+    int size = int(std::to_chars(out, out + 6, id).ptr - out);
+    for (; size < 6; ++size)
+        out[size] = ' ';
+    return size;
+}
+
 // Appends one site's line to a file of `kind`; false when the site has no
 // position and is left out. `counter` numbers the waypoint file's lines.
 bool appendSiteLine(ByteOut &out, PcxKind kind, const PcxRow &site, qint64 &counter, const QByteArray &stamp)
 {
     if (!hasPosition(site))
         return false;
-    char ident[32];
+    char ident[16];
     switch (kind) {
-    case PcxKind::Waypoint: {
-        const qint64 n = ++counter;
-        int size = int(std::to_chars(ident, ident + 24, n).ptr - ident);
-        if (size < 3) {
-            std::memmove(ident + 3 - size, ident, size_t(size));
-            std::memset(ident, '0', size_t(3 - size));
-            size = 3;
-        }
-        std::memcpy(ident + size, "WPT", 3);
-        appendWaypointLine(out, std::string_view(ident, size_t(size) + 3), site, stamp);
+    case PcxKind::Waypoint:
+        appendWaypointLine(out, std::string_view(ident, size_t(waypointIdent(ident, ++counter))), site, stamp);
         break;
-    }
     case PcxKind::Track:
         appendTrackLine(out, site, stamp);
         break;
-    case PcxKind::Route: {
-        int size = int(std::to_chars(ident, ident + 24, site.id).ptr - ident);
-        for (; size < 6; ++size)
-            ident[size] = ' ';
-        appendWaypointLine(out, std::string_view(ident, size_t(size)), site, stamp);
+    case PcxKind::Route:
+        appendWaypointLine(out, std::string_view(ident, size_t(routeIdent(ident, site.id))), site, stamp);
         break;
-    }
     }
     return true;
 }
@@ -414,7 +500,25 @@ QString PcxRouteLine(const QString &numberAnswer, const QString &nameAnswer)
         if (n < 0)
             number.prepend(QLatin1Char('-'));
     }
-    return QStringLiteral("R  ") + number + QLatin1Char(' ') + nameAnswer.left(16);
+    return QStringLiteral("R  ") + number + QLatin1Char(' ') + PcxLatin1Text(nameAnswer.left(kPcxRouteNameLength));
+}
+
+QString PcxRouteNumberFault(const QString &numberAnswer)
+{
+    static const QRegularExpression whole(QStringLiteral("^\\s*[0-9]{1,2}\\s*$"));
+    if (whole.match(numberAnswer).hasMatch() && numberAnswer.trimmed().toInt() <= kPcxLastRoute)
+        return QString();
+    return QStringLiteral("The route number must be a whole number from 0 to %1.").arg(kPcxLastRoute);
+}
+
+QString PcxRouteNameFault(const QString &nameAnswer)
+{
+    if (nameAnswer.size() <= kPcxRouteNameLength)
+        return QString();
+    return QStringLiteral("The route name can hold at most %1 characters; \"%2\" has %3.")
+        .arg(kPcxRouteNameLength)
+        .arg(nameAnswer.left(40))
+        .arg(nameAnswer.size());
 }
 
 QStringList PcxHeader(PcxKind kind, const QString &pcxVersion, const QString &routeLine)
@@ -422,7 +526,7 @@ QStringList PcxHeader(PcxKind kind, const QString &pcxVersion, const QString &ro
     const bool waypointFile = kind == PcxKind::Waypoint;
     QStringList lines{QString(),
                       QStringLiteral("H  SOFTWARE NAME & VERSION"),
-                      QStringLiteral("I  ") + (waypointFile ? pcxVersion : QStringLiteral("PCX5 2.09")),
+                      QStringLiteral("I  ") + (waypointFile ? PcxLatin1Text(pcxVersion) : QStringLiteral("PCX5 2.09")),
                       QString(),
                       placed({{0, QStringLiteral("H")},
                               {3, QStringLiteral("R")},
@@ -462,18 +566,17 @@ QString PcxCoordinate(const QVariant &hemisphere, const QVariant &value, QChar f
 
 QString PcxWaypointIdent(qint64 counter)
 {
-    if (counter < 0)
-        return QStringLiteral("%1WPT").arg(counter, 3, 10, QLatin1Char('0'));
-    QString ident = QString::number(counter);
-    if (ident.size() < 3)
-        ident.prepend(QString(3 - ident.size(), QLatin1Char('0')));
-    ident += QLatin1String("WPT");
-    return ident;
+    char ident[16];
+    return QString::fromLatin1(ident, waypointIdent(ident, counter));
 }
 
-QString PcxRouteIdent(qint64 id) { return QString::number(id).leftJustified(6, QLatin1Char(' ')); }
+QString PcxRouteIdent(qint64 id)
+{
+    char ident[16];
+    return QString::fromLatin1(ident, routeIdent(ident, id));
+}
 
-bool PcxHasPosition(const PcxSite &site) { return !site.lat.isNull() && !site.lon.isNull(); }
+bool PcxHasPosition(const PcxSite &site) { return hasPosition(rowOf(site)); }
 
 QString PcxWaypointLine(const QString &ident, const PcxSite &site, const QDateTime &now)
 {
@@ -514,7 +617,8 @@ QStringList PcxFileLines(PcxKind kind, const std::vector<PcxSite> &sites, const 
 QString PcxFileName(const QString &caption, PcxKind kind)
 {
     static const QString refused = QStringLiteral("/\\:*?\"<>|");
-    QString name = caption.left(8);
+    // Blanks at either end of the 8 characters would end up around the dot.
+    QString name = caption.left(8).trimmed();
     for (QChar &c : name) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7f || refused.contains(c))
             c = QLatin1Char('_');

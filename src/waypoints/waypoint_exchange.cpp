@@ -4,6 +4,7 @@
 #include "platform/number_text.h"
 #include "waypoints/gpx_import.h"
 #include "waypoints/gpx_reader.h"
+#include "waypoints/import_region.h"
 #include "waypoints/pcx5_reader.h"
 #include "waypoints/waypoint_format.h"
 
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QStandardPaths>
 
 namespace kelpo {
 
@@ -22,6 +25,12 @@ const QString kRecordsProcessed = QStringLiteral("Records Processed: ");
 const QString kGpxFilter = QStringLiteral("GPX File (*.gpx)|*.gpx|All Files (*.*)|*.*");
 
 const char *const kKindWord[] = {"Waypoint", "Track", "Route"};
+const char *const kPcxFilters[] = {"Waypoint File (*.wpt)|*.wpt|All Files (*.*)|*.*",
+                                   "Track File (*.trk)|*.trk|All Files (*.*)|*.*",
+                                   "Route File (*.rte)|*.rte|All Files (*.*)|*.*"};
+
+// A count as the choice of kinds shows it: 14263 gives "14,263".
+QString count(qint64 n) { return QLocale(QLocale::English).toString(n); }
 
 // The count of sites an export has read, on the wait window as it goes (at
 // most every pump interval) and at the end.
@@ -59,14 +68,14 @@ WaypointExchange::WaypointExchange(const Context &context, Database &book, Excha
 {
 }
 
-QString WaypointExchange::exportFolder()
+QString WaypointExchange::startFolder() const
 {
-    const QString program = programFolder();
-    if (folderIsWritable(program))
-        return program;
-    const QString fallback = fallbackFolder();
-    QDir().mkpath(fallback); // a failure shows when the file is written
-    return fallback;
+    if (!memory_.folder.isEmpty() && QFileInfo(memory_.folder).isDir())
+        return memory_.folder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
 }
 
 QString WaypointExchange::gpxFileName(const QString &caption)
@@ -122,16 +131,36 @@ bool WaypointExchange::askVersion(QString &version)
     return true;
 }
 
+// An input box asked again, with what was typed, until `fault` finds
+// nothing wrong with the answer (what it finds is shown first); "" when the
+// user cancels or answers empty.
+QString WaypointExchange::askAnswer(const QString &text, const QString &title, const QString &defaultText,
+                                    const std::function<QString(const QString &)> &fault)
+{
+    QString answer = defaultText;
+    for (;;) {
+        answer = ctx_.prompt.input(text, title, answer);
+        if (answer.isEmpty())
+            return answer;
+        const QString wrong = fault(answer);
+        if (wrong.isEmpty())
+            return answer;
+        ctx_.prompt.beep();
+        ctx_.prompt.message(wrong, title, Icon::Warning);
+    }
+}
+
 bool WaypointExchange::askRoute(const QString &caption, QString &routeLine)
 {
-    const QString number = ctx_.prompt.input(QStringLiteral("Enter route number (0-19):"),
-                                             QStringLiteral("Route Number"), QStringLiteral("0"));
+    const QString number = askAnswer(QStringLiteral("Enter route number (0-%1):").arg(kPcxLastRoute),
+                                     QStringLiteral("Route Number"), QStringLiteral("0"), PcxRouteNumberFault);
     if (number.isEmpty()) {
         cannotProceed();
         return false;
     }
-    const QString name = ctx_.prompt.input(QStringLiteral("Enter route Name (Up to 19 Character):"),
-                                           QStringLiteral("Route Name"), caption.left(16));
+    const QString name =
+        askAnswer(QStringLiteral("Enter route Name (up to %1 characters):").arg(kPcxRouteNameLength),
+                  QStringLiteral("Route Name"), caption.trimmed().left(kPcxRouteNameLength), PcxRouteNameFault);
     if (name.isEmpty()) {
         cannotProceed();
         return false;
@@ -151,9 +180,9 @@ void WaypointExchange::exported(const QString &what, const QString &path, qint64
 {
     QString text = lines({what, QDir::toNativeSeparators(path)});
     if (skipped > 0)
-        text += kLineBreak +
-                (skipped == 1 ? QStringLiteral("1 site without a position was left out.")
-                              : QString::number(skipped) + QStringLiteral(" sites without a position were left out."));
+        text += kLineBreak + (skipped == 1 ? QStringLiteral("1 site without a readable position was left out.")
+                                           : QString::number(skipped) +
+                                                 QStringLiteral(" sites without a readable position were left out."));
     ctx_.prompt.beep();
     ctx_.prompt.message(text, QString(), Icon::Information);
 }
@@ -187,7 +216,12 @@ QString WaypointExchange::exportPcx(PcxKind kind, const QString &caption, const 
     static const char *const headlines[] = {"Exporting waypoints data.  Please Wait, This may take a while.",
                                             "Exporting track data.  Please Wait, This may take a while.",
                                             "Exporting route data.  Please Wait, This may take a while."};
-    const QString path = inFolder(exportFolder(), PcxFileName(caption, kind));
+    static const char *const titles[] = {"Export Waypoints as PCX5", "Export Track as PCX5", "Export Route as PCX5"};
+    static const char *const extensions[] = {".WPT", ".TRK", ".RTE"};
+    const QString path = askSavePath(QLatin1String(titles[int(kind)]), QLatin1String(kPcxFilters[int(kind)]),
+                                     PcxFileName(caption, kind), QLatin1String(extensions[int(kind)]));
+    if (path.isEmpty())
+        return path;
     QString failure;
     qint64 skipped = 0;
     {
@@ -241,21 +275,24 @@ QString WaypointExchange::performList(ListExportKind kind, const QString &captio
     return QString();
 }
 
-// The save dialog for a GPX file, starting in the folder used last (else the
-// home folder) with the caption's name; ".gpx" is added to a name without an
-// extension.
-QString WaypointExchange::askGpxPath(const QString &title, const QString &caption)
+// The save dialog of an export, starting in startFolder() with the name
+// given; `extension` is added to a name without one.
+QString WaypointExchange::askSavePath(const QString &title, const QString &filter, const QString &name,
+                                      const QString &extension)
 {
-    QString folder = memory_.gpxFolder;
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::homePath();
-    QString path = ctx_.prompt.saveFile(title, kGpxFilter, inFolder(folder, gpxFileName(caption)));
+    QString path = ctx_.prompt.saveFile(title, filter, inFolder(startFolder(), name));
     if (path.isEmpty())
         return path;
     if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".gpx");
-    memory_.gpxFolder = QFileInfo(path).absolutePath();
+        path += extension;
+    memory_.folder = QFileInfo(path).absolutePath();
     return path;
+}
+
+// The save dialog for a GPX file with the caption's name.
+QString WaypointExchange::askGpxPath(const QString &title, const QString &caption)
+{
+    return askSavePath(title, kGpxFilter, gpxFileName(caption), QStringLiteral(".gpx"));
 }
 
 QString WaypointExchange::ExportGpxWaypoints(const NotebookTab &tab)
@@ -342,7 +379,7 @@ void WaypointExchange::importFailed(const QString &text)
     ctx_.prompt.message(text, QStringLiteral("Exiting Procedure"), Icon::Critical);
 }
 
-ImportOutcome WaypointExchange::imported(const QString &message, qint64 added, bool groupingsAdded)
+ImportOutcome WaypointExchange::imported(const QString &message, qint64 added, bool groupingsAdded, qint64 cut)
 {
     ImportOutcome outcome;
     outcome.ran = true;
@@ -358,7 +395,8 @@ ImportOutcome WaypointExchange::imported(const QString &message, qint64 added, b
         onImported(outcome);
     ctx_.wait.close();
     ctx_.prompt.beep();
-    ctx_.prompt.message(message, QString(), Icon::Information);
+    const QString cutText = ImportCutText(cut);
+    ctx_.prompt.message(cutText.isEmpty() ? message : lines({message, cutText}), QString(), Icon::Information);
     return outcome;
 }
 
@@ -384,33 +422,82 @@ ImportOutcome WaypointExchange::importCancelled()
     return outcome;
 }
 
+// The choice of what to import from a file holding several kinds of point:
+// check boxes with the counts, `marked` marked first; nothing on Cancel.
+std::optional<QList<PcxKind>> WaypointExchange::askKinds(const QString &fileName, const QList<PcxKind> &kinds,
+                                                         const QStringList &counts, const QList<PcxKind> &marked)
+{
+    QList<int> chosen;
+    for (int i = 0; i < kinds.size(); ++i)
+        if (marked.contains(kinds[i]))
+            chosen << i;
+    const std::optional<QList<int>> picked =
+        ctx_.prompt.choose(QStringLiteral("%1 holds more than one kind of point. Which should Kelpo import into the "
+                                          "Import tab?")
+                               .arg(QFileInfo(fileName).fileName()),
+                           QStringLiteral("Import Waypoints"), counts, chosen, true);
+    if (!picked || picked->isEmpty())
+        return std::nullopt;
+    QList<PcxKind> result;
+    for (int i : *picked)
+        result << kinds.value(i);
+    return result;
+}
+
 ImportOutcome WaypointExchange::importPcx(PcxKind kind)
 {
     static const char *const titles[] = {"Select a Waypoint file to Import", "Select a Track file to Import",
                                          "Select a Route file to Import"};
-    static const char *const filters[] = {"Waypoint File|*.wpt|All Files (*.*)|*.*",
-                                          "Track File (*.trk)|*.trk|All Files (*.*)|*.*",
-                                          "Route File (*.rte)|*.rte|All Files (*.*)|*.*"};
-    static const char *const extensions[] = {"WPT", "TRK", "RTE"};
     static const char *const headlines[] = {"Importing waypoint data.  Please wait, this may take a while.",
                                             "Importing track data.  Please Wait, This may take a while.",
                                             "Importing route data.  Please Wait, This may take a while."};
     static const char *const loaded[] = {" waypoints into Import tab!", " waypoints in track to Import tab!",
                                          " waypoints in route to Import tab!"};
-    const int k = int(kind);
-    const QString path = ctx_.prompt.openFile(QLatin1String(titles[k]), QLatin1String(filters[k]), exportFolder());
+    const QString path =
+        ctx_.prompt.openFile(QLatin1String(titles[int(kind)]), QLatin1String(kPcxFilters[int(kind)]), startFolder());
     if (path.isEmpty())
         return {};
-    if (path.right(3).toUpper() != QLatin1String(extensions[k])) {
-        ctx_.prompt.beep();
-        ctx_.prompt.message(QStringLiteral("Required File not provided."), QStringLiteral("Exiting Procedure"),
-                            Icon::Critical);
+    memory_.folder = QFileInfo(path).absolutePath();
+    // The file is told by what it holds, whatever its name.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        importFailed(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
         return {};
     }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    if (DetectWaypointFormat(bytes.left(64 * 1024)) != WaypointFormat::Pcx5) {
+        ctx_.prompt.beep();
+        ctx_.prompt.message(
+            lines({QStringLiteral("Required File not provided."),
+                   QStringLiteral("%1 is not a PCX5 waypoint, track or route file.").arg(QFileInfo(path).fileName())}),
+            QStringLiteral("Exiting Procedure"), Icon::Critical);
+        return {};
+    }
+    const PcxContent content = ScanPcxText(bytes);
+    QList<PcxKind> kinds = content.kinds();
+    const bool several = kinds.size() > 1;
+    if (several) {
+        QStringList counts;
+        for (PcxKind k : kinds)
+            counts << (k == PcxKind::Waypoint ? QStringLiteral("Waypoints (%1)").arg(count(content.waypoints))
+                       : k == PcxKind::Route  ? QStringLiteral("Routes (%1, %2 points)")
+                                                   .arg(count(content.routes), count(content.routePoints))
+                                             : QStringLiteral("Track points (%1)").arg(count(content.trackPoints)));
+        const std::optional<QList<PcxKind>> chosen =
+            askKinds(path, kinds, counts, kinds.contains(kind) ? QList<PcxKind>{kind} : kinds);
+        if (!chosen)
+            return {};
+        kinds = *chosen;
+    }
+    // One kind: the command's own when the file holds none.
+    const PcxKind shown = kinds.size() == 1 ? kinds.first() : kinds.isEmpty() ? kind : PcxKind::Waypoint;
 
     BusyPointer busy(ctx_.prompt);
-    showImportWait(QLatin1String(headlines[k]));
-    const PcxReadResult read = ReadPcxFile(path, kind);
+    showImportWait(QLatin1String(headlines[int(shown)]));
+    // A file of several kinds is read in the parts chosen, so that route
+    // points are not taken as waypoints nor waypoints as route points.
+    const PcxReadResult read = several ? ReadPcxParts(bytes, kinds, path) : ReadPcxText(bytes, shown, path);
     if (!read.ok()) {
         importFailed(read.error);
         return {};
@@ -419,29 +506,61 @@ ImportOutcome WaypointExchange::importPcx(PcxKind kind)
         return nothingToImport(read.nothingToImport);
     return addPoints(
         [&](const ImportProgress &progress) {
-            return ImportPcxPoints(book_, kind, read.points, QDateTime::currentDateTime(), progress);
+            return ImportPcxPoints(book_, read.points, QDateTime::currentDateTime(), progress);
         },
-        QLatin1String(loaded[k]));
+        QLatin1String(loaded[int(shown)]));
 }
 
 ImportOutcome WaypointExchange::ImportGpx()
 {
-    QString folder = memory_.gpxFolder;
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::homePath();
-    const QString path = ctx_.prompt.openFile(QStringLiteral("Select a GPX file to Import"), kGpxFilter, folder);
+    const QString path = ctx_.prompt.openFile(QStringLiteral("Select a GPX file to Import"), kGpxFilter, startFolder());
     if (path.isEmpty())
         return {};
-    memory_.gpxFolder = QFileInfo(path).absolutePath();
+    memory_.folder = QFileInfo(path).absolutePath();
     // The file is told by its content: any name is taken, a file that is not GPX is not.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || DetectWaypointFormat(file.read(4096)) != WaypointFormat::Gpx) {
         ctx_.prompt.beep();
-        ctx_.prompt.message(QStringLiteral("Required File not provided."), QStringLiteral("Exiting Procedure"),
-                            Icon::Critical);
+        ctx_.prompt.message(lines({QStringLiteral("Required File not provided."),
+                                   QStringLiteral("%1 is not a GPX file.").arg(QFileInfo(path).fileName())}),
+                            QStringLiteral("Exiting Procedure"), Icon::Critical);
         return {};
     }
     file.close();
+
+    // What the file holds, counted first: a file of tracks (a fitness
+    // recorder's thousands of points) or of several kinds asks what to take.
+    QList<PcxKind> kinds;
+    {
+        BusyPointer busy(ctx_.prompt);
+        // Counting reads the file whole: a large one takes a moment.
+        ctx_.wait.showText(QStringLiteral("Reading GPX data.  Please Wait, This may take a while."));
+        ctx_.wait.setCancel(false);
+        const GpxContent content = ScanGpxFile(path);
+        ctx_.wait.close();
+        if (!content.error.isEmpty()) {
+            importFailed(content.error);
+            return {};
+        }
+        kinds = content.kinds();
+        if (kinds.size() > 1 || kinds.contains(PcxKind::Track)) {
+            QStringList counts;
+            for (PcxKind k : kinds)
+                counts << (k == PcxKind::Waypoint ? QStringLiteral("Waypoints (%1)").arg(count(content.waypoints))
+                           : k == PcxKind::Route
+                               ? QStringLiteral("Routes (%1, %2 points)")
+                                     .arg(count(content.routes), count(content.routePoints))
+                               : QStringLiteral("Tracks (%1, %2 points; each track an Area of its own)")
+                                     .arg(count(content.tracks), count(content.trackPoints)));
+            QList<PcxKind> marked = kinds;
+            if (kinds.size() > 1)
+                marked.removeAll(PcxKind::Track);
+            const std::optional<QList<PcxKind>> chosen = askKinds(path, kinds, counts, marked);
+            if (!chosen)
+                return {};
+            kinds = *chosen;
+        }
+    }
 
     BusyPointer busy(ctx_.prompt);
     showImportWait(QStringLiteral("Importing GPX data.  Please Wait, This may take a while."));
@@ -449,7 +568,7 @@ ImportOutcome WaypointExchange::ImportGpx()
     QString readFault, nothing;
     return addPoints(
         [&](const ImportProgress &progress) {
-            GpxFileImport done = ImportGpxFile(book_, path, QDateTime::currentDateTime(), progress);
+            GpxFileImport done = ImportGpxFile(book_, path, QDateTime::currentDateTime(), progress, kinds);
             readFault = done.error;
             nothing = done.nothingToImport;
             return done.added;
@@ -468,6 +587,7 @@ ImportOutcome WaypointExchange::ImportGpx()
 
 void WaypointExchange::showImportWait(const QString &headline)
 {
+    headline_ = headline;
     ctx_.wait.showText(headline);
     ctx_.wait.setCancel(true);
     ctx_.wait.cancelToken().reset();
@@ -481,16 +601,28 @@ ImportOutcome WaypointExchange::addPoints(const std::function<PcxImportResult(co
 {
     CancelToken &cancel = ctx_.wait.cancelToken();
     PcxImportResult result;
-    try {
-        EventPump pump;
-        result = add([&](qint64 added) {
-            if (pump.step())
-                ctx_.wait.setLine(kRecordsProcessed + QString::number(added));
-            return !cancel.requested();
-        });
-    } catch (const Error &e) {
-        importFailed(lines({QStringLiteral("Nothing was imported:"), e.text()}));
-        return {};
+    for (;;) {
+        try {
+            EventPump pump;
+            result = add([&](qint64 added) {
+                if (pump.step())
+                    ctx_.wait.setLine(kRecordsProcessed + QString::number(added));
+                return !cancel.requested();
+            });
+            break;
+        } catch (const Error &e) {
+            if (writeFailureOf(e.number()) == WriteFailure::None) {
+                importFailed(lines({QStringLiteral("Nothing was imported:"), e.text()}));
+                return {};
+            }
+            // The Book cannot be written now: nothing of the file is in it; Retry reads it in again.
+            ctx_.wait.close();
+            if (reportError(ctx_.prompt, e, book_.path()) != ErrorResponse::Retry)
+                return {};
+            ctx_.wait.showText(headline_);
+            ctx_.wait.setCancel(true);
+            cancel.reset();
+        }
     }
     if (result.cancelled)
         return importCancelled();
@@ -499,7 +631,7 @@ ImportOutcome WaypointExchange::addPoints(const std::function<PcxImportResult(co
             return *outcome;
     ctx_.wait.setLine(kRecordsProcessed + QString::number(result.added));
     return imported(QStringLiteral("Loaded ") + QString::number(result.added) + loadedSuffix, result.added,
-                    result.groupingsAdded);
+                    result.groupingsAdded, result.cut);
 }
 
 } // namespace kelpo

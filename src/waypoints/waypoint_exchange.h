@@ -24,10 +24,10 @@ struct NotebookTab {
 };
 
 // What the waypoint commands remember while the program runs: the folder of
-// the last GPX file written or read, and whether an import has added a
-// Region, Area or Site Type row since the program started.
+// the last waypoint file (PCX5 or GPX) written or read, and whether an import
+// has added a Region, Area or Site Type row since the program started.
 struct ExchangeMemory {
-    QString gpxFolder;
+    QString folder;
     bool groupingsAdded = false;
 };
 
@@ -60,8 +60,9 @@ class WaypointExchange {
     // the route command's wording.
     bool checkSitePage(const NotebookTab &tab, bool route);
 
-    // The export commands; each returns the path written, or "" when nothing
-    // was (a prompt answered empty, a failure, which the user has been told).
+    // The export commands; each asks for the file with a save dialog and
+    // returns the path written, or "" when nothing was (a prompt answered
+    // empty, a cancelled dialog, a failure, which the user has been told).
     // Waypoints: every site of the tab in its order.
     QString ExportPcxWaypoints(const NotebookTab &tab);
     QString ExportGpxWaypoints(const NotebookTab &tab);
@@ -75,15 +76,20 @@ class WaypointExchange {
     std::vector<PcxSite> listSites(const NotebookTab &tab);
 
     // The import commands: a file chosen by the user is read into "Import".
+    // A PCX5 file is read by what it holds, whatever its name: the kind of
+    // its lines, or, when it holds several, the kinds the user picks (the
+    // command's kind marked first).
     ImportOutcome ImportPcxWaypoints() { return importPcx(PcxKind::Waypoint); }
     ImportOutcome ImportPcxTrack() { return importPcx(PcxKind::Track); }
     ImportOutcome ImportPcxRoute() { return importPcx(PcxKind::Route); }
-    // A GPX file: its waypoints, routes and tracks.
+    // A GPX file: its waypoints, routes and tracks; when it holds tracks or
+    // more than one kind the user picks which, with their counts (waypoints
+    // and routes marked first).
     ImportOutcome ImportGpx();
 
-    // The folder export files go to: the program folder, or the per-user
-    // folder when the program folder cannot be written (made when missing).
-    static QString exportFolder();
+    // The folder the file dialogs start in: the one of the last waypoint file
+    // written or read, else the user's documents folder (else the home folder).
+    QString startFolder() const;
     // The file name a GPX export suggests: the whole caption with the
     // characters a file name cannot hold replaced, and ".gpx".
     static QString gpxFileName(const QString &caption);
@@ -93,6 +99,11 @@ class WaypointExchange {
     bool askVersion(QString &version);
     bool askRoute(const QString &caption, QString &routeLine);
     QString askGpxPath(const QString &title, const QString &caption);
+    QString askSavePath(const QString &title, const QString &filter, const QString &name, const QString &extension);
+    QString askAnswer(const QString &text, const QString &title, const QString &defaultText,
+                      const std::function<QString(const QString &)> &fault);
+    std::optional<QList<PcxKind>> askKinds(const QString &fileName, const QList<PcxKind> &kinds,
+                                           const QStringList &counts, const QList<PcxKind> &marked);
     void cannotProceed();
     void writeFailed(const QString &what);
     void exported(const QString &what, const QString &path, qint64 skipped);
@@ -106,11 +117,12 @@ class WaypointExchange {
                             const QString &loadedSuffix,
                             const std::function<std::optional<ImportOutcome>()> &unread = {});
     ImportOutcome nothingToImport(const QString &message);
-    ImportOutcome imported(const QString &message, qint64 added, bool groupingsAdded);
+    ImportOutcome imported(const QString &message, qint64 added, bool groupingsAdded, qint64 cut);
 
     Context ctx_;
     Database &book_;
     ExchangeMemory &memory_;
+    QString headline_; // of the import's wait window, shown again for a Retry
 };
 
 } // namespace kelpo

@@ -1,6 +1,7 @@
 #include "waypoints/waypoint_format.h"
 
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 namespace kelpo {
@@ -46,10 +47,17 @@ WaypointFormat DetectWaypointFormat(const QByteArray &head)
     QByteArray text = head;
     if (text.startsWith("\xEF\xBB\xBF"))
         text.remove(0, 3);
+    const bool utf16 = head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF");
+    if (utf16) {
+        // A PCX5 file saved as UTF-16 by an editor: its text read as such.
+        QStringDecoder decoder(head.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        const QString decoded = decoder(head.mid(2));
+        if (isPcx5(decoded.toLatin1()))
+            return WaypointFormat::Pcx5;
+    }
     if (isPcx5(text))
         return WaypointFormat::Pcx5;
     const QByteArray trimmed = text.trimmed();
-    const bool utf16 = head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF");
     if ((utf16 || trimmed.startsWith('<')) && isGpx(utf16 ? head : trimmed))
         return WaypointFormat::Gpx;
     return WaypointFormat::Unknown;

@@ -12,8 +12,8 @@ enum class WaypointFormat { Pcx5, Gpx, Unknown };
 // root element is <gpx> (a byte order mark, blanks, the XML declaration,
 // comments and a document type may come first); or as PCX5: text whose first
 // line that is not empty starts with one of the record letters H, I, M, U, W,
-// T or R followed by a blank, a tab or the line end. Anything else, binary
-// data included, is Unknown.
+// T or R followed by a blank, a tab or the line end (read as UTF-16 after a
+// UTF-16 byte order mark). Anything else, binary data included, is Unknown.
 WaypointFormat DetectWaypointFormat(const QByteArray &head);
 
 // Writes a whole waypoint file, replacing an existing file only once all of

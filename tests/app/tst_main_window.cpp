@@ -3,6 +3,7 @@
 #include "book/book_file.h"
 #include "book/book_session.h"
 #include "support/book_fixture.h"
+#include "support/write_faults.h"
 
 #include "app/no_book_hint.h"
 #include "notebook/notebook_controller.h"
@@ -285,8 +286,18 @@ class TestMainWindow : public QObject {
             QCOMPARE(shell.prompt.dialogTitles, QStringList{"Latitude Center"});
             QCOMPARE(shell.prompt.last().title, QString("No Data to Plot"));
         }
+        // Options > Coastline Files: its plain choices; Choose a File picks one.
         shell.prompt.dialogTitles.clear();
         shell.prompt.files = {QStringLiteral("/charts/keys.cst")};
+        QTimer chooser;
+        QObject::connect(&chooser, &QTimer::timeout, [&] {
+            if (QWidget *choice = QApplication::activeModalWidget();
+                choice && choice->objectName() == QLatin1String("frmCoastline")) {
+                chooser.stop();
+                choice->findChild<QAbstractButton *>(QStringLiteral("btnChooseFile"))->click();
+            }
+        });
+        chooser.start(5);
         shell.window->item("mnu_options_coast")->trigger();
         QCOMPARE(shell.prompt.dialogTitles, QStringList{"Set the CST Coast/State Outline file."});
         QCOMPARE(ReadICoast(), QString("/charts/keys.cst"));
@@ -321,10 +332,11 @@ class TestMainWindow : public QObject {
         SavePCX("PCX5 2.09");
         nb.SelectTab(1); // the Carolinas: 3 of its 4 sites have a position
         shell.settle();
-        shell.window->item("mnu_Tools_EGarWay")->trigger();
         const QString wpt = shell.fx.folder.file("Carolina.WPT");
+        shell.prompt.files << wpt; // the save dialog's answer
+        shell.window->item("mnu_Tools_EGarWay")->trigger();
         QCOMPARE(shell.prompt.last().text,
-                 "Export Waypoint file created at\n" + wpt + "\n1 site without a position was left out.");
+                 "Export Waypoint file created at\n" + wpt + "\n1 site without a readable position was left out.");
 
         // Track: the export list opens with the tab's sites; the last one moves up, then Go.
         QTimer::singleShot(0, [&] {
@@ -335,10 +347,11 @@ class TestMainWindow : public QObject {
             list->findChild<QAbstractButton *>("btnUp")->click();
             list->findChild<QAbstractButton *>("btnGo")->click();
         });
-        shell.window->item("mnu_Tools_EGarTrack")->trigger();
         const QString trk = shell.fx.folder.file("Carolina.TRK");
+        shell.prompt.files << trk;
+        shell.window->item("mnu_Tools_EGarTrack")->trigger();
         QCOMPARE(shell.prompt.last().text,
-                 "Export Track file created at\n" + trk + "\n1 site without a position was left out.");
+                 "Export Track file created at\n" + trk + "\n1 site without a readable position was left out.");
         QVERIFY(test::ReadFile(trk).contains("T  N3505.4000  W07520.1000  "));
         QVERIFY(test::ReadFile(trk).indexOf("N3505.4000") < test::ReadFile(trk).indexOf("N3408.3000"));
 
@@ -346,8 +359,7 @@ class TestMainWindow : public QObject {
         // there by another program): an import adds no groupings, and its
         // sites appear at once on the Import tab shown, the page kept.
         const PcxReadResult read = ReadPcxFile(wpt, PcxKind::Waypoint);
-        QVERIFY(ImportPcxPoints(*shell.session.book(), PcxKind::Waypoint, read.points, QDateTime::currentDateTime())
-                    .groupingsAdded);
+        QVERIFY(ImportPcxPoints(*shell.session.book(), read.points, QDateTime::currentDateTime()).groupingsAdded);
         nb.refreshNotebook();
         QVERIFY(nb.turnToRegion("Import"));
         QCOMPARE(nb.pages().records().count(), 3);
@@ -470,7 +482,7 @@ class TestMainWindow : public QObject {
         test::ScriptedPrompt &prompt = p.prompt;
         Settings &settings = p.fx.settings;
         QVERIFY(p.session.isOpen());
-        QCOMPARE(window.windowTitle(), QString("Vovud & EVE Kelpo"));
+        QCOMPARE(window.windowTitle(), QString("Kelpo \u2014 SAMPLE.MDB"));
 
         QStringList top;
         for (QAction *a : window.menuBar()->actions())
@@ -533,7 +545,7 @@ class TestMainWindow : public QObject {
         QVERIFY(!window.item("mnu_File_List(1)")->isVisible());
         QCOMPARE(window.item("mnu_File_List(1)")->text(), QString());
         QTRY_COMPARE(window.mdiArea()->subWindowList().size(), 0);
-        QCOMPARE(window.windowTitle(), QString("Loran and GPS Kelpo "));
+        QCOMPARE(window.windowTitle(), QString("Kelpo"));
 
         // The Edit menu's notebook items follow the active child.
         emit window.findChild<QMenu *>("mnu_Edit")->aboutToShow();
@@ -629,6 +641,50 @@ class TestMainWindow : public QObject {
     // own code is running (here the save of a changed page on a tab click):
     // the program ends after that code has returned, without asking again.
     // Under the sanitizers an earlier close shows as a use after free.
+    // A Book the program may not write opens read-only: the title says so,
+    // the commands that would change it are off and say why, and File > Save
+    // As makes a copy that opens for writing. The title names the open Book.
+    void readOnlyBookShowsItself()
+    {
+        Program p;
+        p.window->item("mnu_File_Close")->trigger();
+        test::Unwritable unwritable(p.book);
+        if (!unwritable.ok())
+            QSKIP("this file system lets the test's user write anything");
+        p.session.FileOpenPath(p.book);
+        QVERIFY(p.session.readOnly());
+        QCOMPARE(p.window->windowTitle(), QString("Kelpo \u2014 SAMPLE.MDB (read-only)"));
+        const QString why = "SAMPLE.MDB is read-only: Kelpo shows it but cannot change it.\n"
+                            "File > Save As makes a copy you can change.";
+        for (const char *off : {"mnu_Tools_Import", "mnu_Utilities_ConvertTDs"}) {
+            QVERIFY2(!p.window->item(off)->isEnabled(), off);
+            QCOMPARE(p.window->item(off)->toolTip(), why);
+        }
+        for (const char *on : {"mnu_File_SaveAs", "mnu_Tools_Export", "mnu_File_Print"})
+            QVERIFY2(p.window->item(on)->isEnabled(), on);
+        SitePage *page = p.notebook()->sitePage();
+        for (const char *off : {"btnAdd(0)", "btnDel(0)", "btnCalculate"}) {
+            auto *b = page->findChild<QAbstractButton *>(off);
+            QVERIFY2(!b->isEnabled(), off);
+            QCOMPARE(b->toolTip(), why);
+        }
+        p.notebook()->controller().SelectTab(1);
+        QVERIFY(p.field(SiteEditor::Name)->isReadOnly());
+        QVERIFY(p.window->windowTitle().startsWith("Kelpo \u2014 SAMPLE.MDB (read-only) \u2014 1 of"));
+
+        const QString copy = p.fx.folder.file("COPY.MDB");
+        p.prompt.files << copy;
+        p.window->item("mnu_File_SaveAs")->trigger();
+        QVERIFY(p.session.isOpen());
+        QCOMPARE(p.session.bookPath(), copy);
+        QVERIFY(!p.session.readOnly());
+        QCOMPARE(p.window->windowTitle(), QString("Kelpo \u2014 COPY.MDB"));
+        QVERIFY(p.window->item("mnu_Tools_Import")->isEnabled());
+        QVERIFY(p.window->item("mnu_Tools_Import")->toolTip().isEmpty() ||
+                !p.window->item("mnu_Tools_Import")->toolTip().contains("read-only"));
+        QVERIFY(p.notebook()->sitePage()->findChild<QAbstractButton *>("btnAdd(0)")->isEnabled());
+    }
+
     void errorThatEndsTheProgramWaitsForTheCommand()
     {
         Program p;

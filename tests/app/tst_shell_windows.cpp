@@ -3,8 +3,17 @@
 #include "app/single_instance.h"
 #include "app/wait_window.h"
 
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QThread>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -68,15 +77,124 @@ class TestShellWindows : public QObject {
         QVERIFY(!w.cancelToken().requested());
     }
 
-    void secondInstanceWakesTheFirst()
+    // A second start while the first runs: the first brings its window to the
+    // front (or says it is still starting) and the second says which; a lock
+    // whose program does not answer is said too. Never a silent end.
+    void secondStartSaysWhatItFound_data()
     {
-        const QString key = QStringLiteral("kelpo-test-%1").arg(QCoreApplication::applicationPid());
-        SingleInstance first(key);
-        QVERIFY(first.claim());
-        QSignalSpy woken(&first, &SingleInstance::activationRequested);
+        QTest::addColumn<int>("first"); // 0 window shown, 1 starting, 2 holds the lock but does not answer
+        QTest::addColumn<int>("claim");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("window shown") << 0 << int(SingleInstance::Claim::Activated)
+                                      << "Kelpo is already running: its window has been brought to the front.";
+        QTest::newRow("starting") << 1 << int(SingleInstance::Claim::Starting)
+                                  << "Kelpo is already starting: its window will show in a moment.";
+        QTest::newRow("no answer") << 2 << int(SingleInstance::Claim::NoAnswer)
+                                   << QString("Kelpo is already running (process %1) but does not answer; it may be "
+                                              "busy with a long task.\nTry again in a moment, or end that process "
+                                              "and start Kelpo again.")
+                                          .arg(QCoreApplication::applicationPid());
+    }
+    void secondStartSaysWhatItFound()
+    {
+        QFETCH(int, first);
+        QFETCH(int, claim);
+        QFETCH(QString, message);
+        const QString key = QStringLiteral("kelpo-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(first);
+        // The first program runs its own event loop, as another process would.
+        QThread thread;
+        auto *running = new SingleInstance(key);
+        running->moveToThread(&thread);
+        thread.start();
+        bool claimed = false;
+        int activations = 0;
+        QMetaObject::invokeMethod(
+            running,
+            [&] {
+                claimed = running->claim() == SingleInstance::Claim::First;
+                running->setActivate([&, first] {
+                    ++activations;
+                    return first == 0;
+                });
+            },
+            Qt::BlockingQueuedConnection);
+        QVERIFY(claimed);
+        if (first == 2) // the first program is busy: its loop takes no call
+            QMetaObject::invokeMethod(
+                running, [] { QThread::sleep(4); }, Qt::QueuedConnection);
+
         SingleInstance second(key);
-        QVERIFY(!second.claim());
-        QVERIFY(woken.wait(3000));
+        const SingleInstance::Claim found = second.claim();
+        QCOMPARE(int(found), claim);
+        QCOMPARE(SingleInstance::claimMessage(found, second.holder()), message);
+        QMetaObject::invokeMethod(
+            running, [running] { delete running; }, Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+        if (first != 2)
+            QCOMPARE(activations, 1);
+    }
+
+    // The lock of a program that was killed (its process is gone) is taken over.
+    void killedProgramLeavesNoLock()
+    {
+        const QString key = QStringLiteral("kelpo-test-%1-killed").arg(QCoreApplication::applicationPid());
+        QProcess sleeper;
+        sleeper.start("sleep", {"30"});
+        QVERIFY(sleeper.waitForStarted());
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (folder.isEmpty())
+            folder = QDir::tempPath();
+        const QString lockPath = folder + '/' + key + ".lock";
+        QFile lock(lockPath);
+        QVERIFY(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        lock.write(QByteArray::number(sleeper.processId()) + "\nkelpo\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        lock.close();
+        sleeper.kill(); // kill -9
+        sleeper.waitForFinished();
+        SingleInstance start(key);
+        QCOMPARE(start.claim(), SingleInstance::Claim::First);
+    }
+
+    // The choice of kinds: check boxes marked as asked, Tab from one box to
+    // the next, OK only while one is marked, Enter is OK, Esc is Cancel.
+    void choiceDialog()
+    {
+        QtPrompt prompt;
+        bool okFollowed = false;
+        // In the dialog once it shows: the first box unmarked turns OK off,
+        // then the keys. A dialog still open afterwards is closed, so that a
+        // failure cannot hang the test.
+        auto press = [&](const QList<int> &keys) {
+            QTimer::singleShot(50, [&okFollowed, keys] {
+                auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                QCheckBox *first = nullptr;
+                for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
+                    if (box->text().startsWith("Waypoints") || box->text() == "a")
+                        first = box;
+                auto *ok = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+                const bool before = ok->isEnabled();
+                first->setChecked(false);
+                okFollowed = before && (!ok->isEnabled() || first->text() == "a");
+                for (int key : keys)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+                if (dialog->isVisible())
+                    dialog->reject();
+            });
+        };
+        // The first box is off now and has the keyboard: Tab to the second,
+        // Space marks it, Tab to the third, Space marks it, Enter.
+        press({Qt::Key_Tab, Qt::Key_Space, Qt::Key_Tab, Qt::Key_Space, Qt::Key_Return});
+        std::optional<QList<int>> answer =
+            prompt.choose("x.gpx holds more than one kind of point.", "Import Waypoints",
+                          {"Waypoints (1)", "Routes (1, 2 points)", "Tracks (3, 5 points)"}, {0}, true);
+        QVERIFY(okFollowed);
+        QCOMPARE(answer, std::optional<QList<int>>(QList<int>{1, 2}));
+        press({Qt::Key_Escape});
+        answer = prompt.choose("x", "t", {"a", "b", "c"}, {0, 1}, true);
+        QVERIFY(!answer);
     }
 
     void fileFilters_data()

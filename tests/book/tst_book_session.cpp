@@ -3,6 +3,7 @@
 #include "book/book_session.h"
 #include "platform/folders.h"
 #include "support/book_fixture.h"
+#include "support/write_faults.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <unistd.h>
 
 using namespace kelpo;
+
+Q_DECLARE_METATYPE(kelpo::Prompt::Answer)
 
 namespace {
 
@@ -125,6 +128,120 @@ class TestBookSession : public QObject {
         QCOMPARE(QFileInfo(path).size(), qint64(bytes.size()));
         QCOMPARE(hashOf(path), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
         QCOMPARE(QDir(folder->path()).entryList(QDir::Files), filesBefore);
+    }
+
+    // A Book whose file or folder this program may not write opens read-only
+    // on purpose, without a word and without writing anything beside it (no
+    // journal, no copy of the positions); an older one is not offered the upgrade.
+    void readOnlyBookOpensReadOnly_data()
+    {
+        QTest::addColumn<bool>("folderReadOnly");
+        QTest::addColumn<bool>("older");
+        QTest::newRow("read-only file") << false << false;
+        QTest::newRow("read-only folder") << true << false;
+        QTest::newRow("older Book, read-only file") << false << true;
+    }
+    void readOnlyBookOpensReadOnly()
+    {
+        QFETCH(bool, folderReadOnly);
+        QFETCH(bool, older);
+        const QString shelf = folder->file("shelf");
+        QVERIFY(QDir().mkpath(shelf));
+        const QString path = shelf + "/SITES.MDB";
+        QVERIFY(QFile::copy(older ? makeOlderBook(*folder, "OLD.MDB") : folder->copyShipped(book::kSampleBook), path));
+        const QByteArray before = test::FolderFingerprint(shelf);
+        test::Unwritable unwritable(folderReadOnly ? shelf : path);
+        if (!unwritable.ok())
+            QSKIP("this file system lets the test's user write anything");
+
+        BookSession session(fx->context());
+        QVERIFY(session.OpenBook(path));
+        QVERIFY(session.readOnly());
+        QVERIFY(session.book()->readOnly());
+        QVERIFY(prompt->shown.isEmpty());
+        QVERIFY(session.book()->scalar("SELECT count(*) FROM Records").toInt() >= 20);
+        session.CloseDatabase();
+        QCOMPARE(test::FolderFingerprint(shelf), before);
+    }
+
+    // A Book another program holds is said to be in use, never "not a Book":
+    // Cancel leaves it closed, Retry opens it once the other program is done.
+    void lockedBookIsSaidSoAndRetried()
+    {
+        const QString path = folder->copyShipped(book::kSampleBook, "SITES.MDB");
+        auto other = Database::open(path);
+        other->execScript("BEGIN EXCLUSIVE");
+        BookSession session(fx->context());
+        QVERIFY(!session.OpenBook(path));
+        QVERIFY(!session.isOpen());
+        QCOMPARE(prompt->shown.size(), 1);
+        QCOMPARE(prompt->last().title, QString("Book In Use"));
+        QVERIFY(
+            prompt->last().text.startsWith("SITES.MDB is in use by another program; try again when it has finished."));
+        QCOMPARE(prompt->last().buttons, Prompt::Buttons::RetryCancel);
+
+        prompt->clear();
+        prompt->onMessage = [&](const test::ScriptedPrompt::Shown &m) {
+            if (m.title == QLatin1String("Book In Use")) {
+                other->rollback(); // the other program has finished
+                prompt->answers.prepend(Prompt::Answer::Retry);
+            }
+        };
+        QVERIFY(session.OpenBook(path));
+        QVERIFY(session.isOpen());
+        QCOMPARE(prompt->shown.size(), 1);
+    }
+
+    // A damaged Book is called damaged and offered the repair; the repaired
+    // Book is opened. Without the repair at hand it says where to find it.
+    void damagedBookOffersRepair_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("repairAtHand");
+        QTest::addColumn<Prompt::Answer>("answer");
+        QTest::newRow("damaged page, repaired") << "page" << true << Prompt::Answer::Yes;
+        QTest::newRow("damaged page, declined") << "page" << true << Prompt::Answer::No;
+        QTest::newRow("damaged page, no repair") << "page" << false << Prompt::Answer::Ok;
+        QTest::newRow("missing table, repaired") << "table" << true << Prompt::Answer::Yes;
+    }
+    void damagedBookOffersRepair()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, repairAtHand);
+        QFETCH(Prompt::Answer, answer);
+        const QString path = folder->copyShipped(book::kSampleBook, "SITES.MDB");
+        if (damage == QLatin1String("page")) {
+            qint64 page = 0, size = 0;
+            {
+                auto db = Database::open(path);
+                page = db->scalar("SELECT rootpage FROM sqlite_schema WHERE name = 'Version'").toLongLong();
+                size = db->scalar("PRAGMA page_size").toLongLong();
+            }
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek((page - 1) * size));
+            f.write(QByteArray(int(size), '\xff'));
+        } else {
+            test::PlainSql(path, "DROP TABLE Catch");
+        }
+        BookSession session(fx->context());
+        int repairs = 0;
+        if (repairAtHand)
+            session.setRepairBook([&](const QString &book) {
+                ++repairs;
+                QFile::remove(book);
+                return QFile::copy(folder->file(book::kSampleBook), book);
+            });
+        folder->copyShipped(book::kSampleBook);
+        prompt->answers = {answer};
+        const bool opened = session.OpenBook(path);
+        QCOMPARE(opened, answer == Prompt::Answer::Yes);
+        QCOMPARE(repairs, answer == Prompt::Answer::Yes ? 1 : 0);
+        QCOMPARE(prompt->shown.first().title, QString("Damaged Book"));
+        QVERIFY(prompt->shown.first().text.startsWith("SITES.MDB is a Kelpo Book, but it is damaged:\n"));
+        QVERIFY(prompt->shown.first().text.contains("Utilities > Repair Book"));
+        QCOMPARE(prompt->shown.first().buttons, repairAtHand ? Prompt::Buttons::YesNo : Prompt::Buttons::Ok);
+        QVERIFY(!prompt->sawTitle("Invalid File Format"));
     }
 
     void verDecidesUpgradeQuestion_data()

@@ -9,6 +9,7 @@
 #include "platform/folders.h"
 #include "support/cli_run.h"
 #include "support/temp_book.h"
+#include "support/write_faults.h"
 #include "platform/number_text.h"
 #include "utilities/statistics.h"
 #include "waypoints/gpx_reader.h"
@@ -347,6 +348,34 @@ class TestCli : public QObject {
                  qPrintable(r.err));
     }
 
+    // Every command that changes a Book refuses one this program may not write,
+    // with exit status 2 and the reason, and changes nothing; reading it works.
+    void readOnlyBookRefusesChanges()
+    {
+        TempProgramFolder folder;
+        const QString path = makeFixture(folder);
+        const QString gpx = folder.file(QStringLiteral("in.gpx"));
+        test::WriteFile(gpx, "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"t\" "
+                             "xmlns=\"http://www.topografix.com/GPX/1/1\"><wpt lat=\"25.1\" lon=\"-80.2\">"
+                             "<name>New</name></wpt></gpx>");
+        const QString from = makeFixture(folder, QStringLiteral("FROM.MDB"));
+        folder.copyShipped(QStringLiteral("loran_chains.csv"));
+        const QByteArray before = test::FolderFingerprint(folder.path());
+        test::Unwritable unwritable(path);
+        if (!unwritable.ok())
+            QSKIP("this file system lets the test's user write anything");
+        const QString reason = QStringLiteral("FIXTURE.MDB is read-only: Kelpo shows it but cannot change it.");
+        for (const QStringList &args :
+             {QStringList{"import", path, gpx}, QStringList{"convert-tds", path, "--region", "Gulf", "--apply"},
+              QStringList{"compress", path}, QStringList{"repair", path}, QStringList{"import-sites", path, from}}) {
+            const Run r = run(args);
+            QCOMPARE(r.code, int(cli::kFailed));
+            QVERIFY2(r.err.contains(reason), qPrintable(args.first() + ": " + r.err));
+        }
+        QCOMPARE(run({"sites", path, "--region", "Keys"}).code, 0);
+        QCOMPARE(test::FolderFingerprint(folder.path()), before);
+    }
+
     // ---- new ---------------------------------------------------------------------
 
     void newBook_data()
@@ -633,18 +662,28 @@ class TestCli : public QObject {
         QCOMPARE(r.code, int(cli::kListed));
         QVERIFY(QString::fromLatin1(test::ReadFile(out)).contains("\r\nI  PCX6 1.00\r\n"));
 
+        // The route answers hold what the prompts say: 0 to 19, 16 characters.
         const QString rte = here.filePath("r.rte");
         r = run({"export", path, "--region", "Keys", "--kind", "route", "--format", "pcx5", "--sites", "1",
-                 "--route-number", "25", "--route-name", "Thirty characters of route nam", "--output", rte});
+                 "--route-number", "25", "--route-name", "Reef Run", "--output", rte});
+        QCOMPARE(r.code, int(cli::kFailed));
+        QVERIFY2(r.err.contains("The route number must be a whole number from 0 to 19."), qPrintable(r.err));
+        r = run({"export", path, "--region", "Keys", "--kind", "route", "--format", "pcx5", "--sites", "1",
+                 "--route-number", "19", "--route-name", "Thirty characters of route nam", "--output", rte});
+        QCOMPARE(r.code, int(cli::kFailed));
+        QVERIFY2(r.err.contains("The route name can hold at most 16 characters"), qPrintable(r.err));
+        QVERIFY(!QFile::exists(rte));
+        r = run({"export", path, "--region", "Keys", "--kind", "route", "--format", "pcx5", "--sites", "1",
+                 "--route-number", "19", "--route-name", "Sixteen chars ok", "--output", rte});
         QCOMPARE(r.code, int(cli::kListed));
-        QVERIFY(QString::fromLatin1(test::ReadFile(rte)).contains("\r\nR  25 Thirty character\r\n"));
+        QVERIFY(QString::fromLatin1(test::ReadFile(rte)).contains("\r\nR  19 Sixteen chars ok\r\n"));
 
         // A tab without a site with a position: the header-only file, status 1.
         const QString trk = here.filePath("g.trk");
         r = run({"export", path, "--region", "Gulf", "--kind", "track", "--format", "pcx5", "--output", trk});
         QCOMPARE(r.code, int(cli::kNoneFound));
         QCOMPARE(r.outLines(), QStringList{trk});
-        QVERIFY(r.err.contains("1 site(s) without a position were left out"));
+        QVERIFY(r.err.contains("1 site(s) without a readable position were left out"));
         QCOMPARE(QString::fromLatin1(test::ReadFile(trk)).count("\r\n"), 11);
 
         // A listed site that is not on the tab, and a folder that cannot be written.
@@ -699,8 +738,18 @@ class TestCli : public QObject {
         QTest::newRow("bad line") << w + "W  002WPT N9500.0000  W08156.5000\r\n"
                                   << "B.WPT" << QStringList{} << 2 << QStringList{}
                                   << "B.WPT, line 2: the latitude \"9500.0000\" is out of range.";
-        QTest::newRow("PCX5 under another name")
-            << w << "a.txt" << QStringList{} << 2 << QStringList{} << "give --kind waypoint, track or route";
+        QTest::newRow("PCX5 under another name, told by its lines")
+            << w + w << "a.txt" << QStringList{} << 0 << QStringList{"Waypoint", "Waypoint"} << "Added 2 sites";
+        QTest::newRow("PCX5 of several kinds")
+            << w + "R  01 Out\r\n" + w + t << "a.pcx" << QStringList{} << 2 << QStringList{}
+            << "a.pcx holds 1 waypoint(s), 1 route point(s) and 1 track point(s); give --kind";
+        QTest::newRow("PCX5 of several kinds, kind given")
+            << w + "R  01 Out\r\n" + w + t << "a.pcx" << QStringList{"--kind", "track"} << 0 << QStringList{"Track"}
+            << "Added 1 site ";
+        QTest::newRow("PCX5 in UTF-16") << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(
+                                                                                   QString::fromLatin1(w).utf16()),
+                                                                               w.size() * 2)
+                                        << "u.WPT" << QStringList{} << 0 << QStringList{"Waypoint"} << "Added 1 site ";
         QTest::newRow("neither format") << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10) << "a.WPT" << QStringList{} << 2
                                         << QStringList{} << "is neither a PCX5 nor a GPX file";
     }
@@ -754,7 +803,7 @@ class TestCli : public QObject {
         QStringList seen;
         while (st.step())
             seen << st.value(0).toString();
-        QCOMPARE(seen, (QStringList{"N2500.6600 W08022.3800 ", "N2501.0000 W08023.0000 ", "N2502.5000 W08024.0000 ",
+        QCOMPARE(seen, (QStringList{"N2500.6600W08022.3800", "N2501.0000W08023.0000", "N2502.5000W08024.0000",
                                     "N2500.660W08022.380", "N2501.000W08023.000", "N2502.500W08024.000"}));
     }
 

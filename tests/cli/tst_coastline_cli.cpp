@@ -18,6 +18,7 @@ class TestCoastlineCli : public QObject {
     void usageFaults_data();
     void usageFaults();
     void shorelinesMissingOrDamaged();
+    void everyResolutionOfTheWindow();
 };
 
 void TestCoastlineCli::writesTheShore()
@@ -84,7 +85,7 @@ void TestCoastlineCli::usageFaults_data()
                                                    "8200",    "--east", "8100",    "--output", "x.cst"}
                                     << "north edge";
     QTest::newRow("resolution") << box + QStringList{"--resolution", "medium", "--output", "x.cst"}
-                                << "low, intermediate, high or full";
+                                << "crude, low, intermediate, high or full";
     QTest::newRow("unknown option") << box + QStringList{"--region", "Keys", "--output", "x.cst"}
                                     << "unknown option --region";
 }
@@ -117,6 +118,27 @@ void TestCoastlineCli::shorelinesMissingOrDamaged()
     QCOMPARE(run.code, 2);
     QVERIFY2(run.err.contains(QStringLiteral("binned_GSHHS_l.nc")), qPrintable(run.err));
     QVERIFY(!QFile::exists(out));
+}
+
+// The command offers the resolutions the "Coastline from Shorelines" window
+// offers, crude included, and makes a file at each one installed.
+void TestCoastlineCli::everyResolutionOfTheWindow()
+{
+    const auto help = RunCliCommand({"coastline", "--help"});
+    for (plot::ShorelineResolution r :
+         {plot::ShorelineResolution::Crude, plot::ShorelineResolution::Low, plot::ShorelineResolution::Intermediate,
+          plot::ShorelineResolution::High, plot::ShorelineResolution::Full})
+        QVERIFY2(help.out.contains(plot::ShorelineResolutionName(r) + QLatin1Char(' ')),
+                 qPrintable(plot::ShorelineResolutionName(r)));
+    QVERIFY(help.out.contains(QStringLiteral("crude|low|intermediate|high|full")));
+    if (!QFile::exists(plot::ShorelineFile(plot::DefaultShorelineFolder(), plot::ShorelineResolution::Crude)))
+        QSKIP("the crude resolution of the shorelines is not installed");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("FLORIDA.CST"));
+    const auto run = RunCliCommand({"coastline", "--north", "3100", "--south", "2400", "--west", "8800", "--east",
+                                    "7900", "--resolution", "crude", "--output", path});
+    QCOMPARE(run.code, 0);
+    QVERIFY(test::ReadFile(path).startsWith("Kelpo coastline from the GSHHG shorelines (crude): "));
 }
 
 QTEST_GUILESS_MAIN(TestCoastlineCli)

@@ -2,6 +2,9 @@
 // convert-tds on a small Book, its report, --apply's one transaction and bad input.
 #include "book/book_file.h"
 #include "cli/cli.h"
+#include "convert/asf_settings.h"
+#include "convert/loran_chains.h"
+#include "convert/position_text.h"
 #include "platform/database.h"
 #include "support/cli_run.h"
 #include "support/temp_book.h"
@@ -75,6 +78,7 @@ class TestConvertCli : public QObject {
     void apply();
     void applyFailureWritesNothing();
     void sampleBook();
+    void rememberedAsf();
 
   private:
     std::unique_ptr<TempProgramFolder> folder_;
@@ -278,6 +282,37 @@ void TestConvertCli::sampleBook()
         QCOMPARE(lines.size(), 2);
         QVERIFY2(lines.at(1).split('\t').at(6).toDouble() < 50, qPrintable(lines.at(1)));
     }
+}
+
+// The ASF remembered in the converter reach kelpo-cli: td2ll, ll2td and
+// convert-tds convert as the converter window and Calculate do, and say so.
+void TestConvertCli::rememberedAsf()
+{
+    using namespace kelpo::convert;
+    const Pair pair = *ReadGri(u"9960-W-X").pair;
+    const ChainTable::Read table = ChainTable::load(folder_->file(QStringLiteral("loran_chains.csv")));
+    QVERIFY(table.table);
+    const Asf asf{0.4, -1.25};
+    const Converter corrected = *Converter::make(*table.table, pair, asf).converter;
+    const GeoPoint site{42.6, -68.6};
+    const Tds tds = corrected.tds(site);
+    const QString td1 = QString::number(tds.td1, 'f', 2), td2 = QString::number(tds.td2, 'f', 2);
+
+    const Run plain = run({"td2ll", "--gri", "9960-W-X", "--td1", td1, "--td2", td2, "--near", "4236 N,06836 W"});
+    QCOMPARE(plain.code, 0);
+    SaveAsf(pair, asf);
+    const Run withAsf = run({"td2ll", "--gri", "9960-W-X", "--td1", td1, "--td2", td2, "--near", "4236 N,06836 W"});
+    QCOMPARE(withAsf.code, 0);
+    QVERIFY(withAsf.out != plain.out);
+    const PositionResult expected = corrected.position({td1.toDouble(), td2.toDouble()}, {site});
+    QVERIFY(expected.position);
+    QCOMPARE(withAsf.out.trimmed(), BookTexts(*expected.position).line());
+    QVERIFY2(withAsf.err.contains("ASF remembered for 9960-W-X") && withAsf.err.contains("0.4 and -1.25"),
+             qPrintable(withAsf.err));
+
+    const Run back = run({"ll2td", "--gri", "9960-W-X", "--lat", "4236.0000 N", "--lon", "06836.0000 W"});
+    QCOMPARE(back.code, 0);
+    QCOMPARE(back.out.trimmed(), QStringLiteral("%1 %2").arg(tds.td1, 0, 'f', 2).arg(tds.td2, 0, 'f', 2));
 }
 
 QTEST_GUILESS_MAIN(TestConvertCli)

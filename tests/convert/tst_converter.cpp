@@ -51,6 +51,8 @@ class TestConverter : public QObject {
     void storesPosition();
     void storeAsksBeforeReplacing_data();
     void storeAsksBeforeReplacing();
+    void storeKeepsTdsAndPositionTogether_data();
+    void storeKeepsTdsAndPositionTogether();
     void refusesBadInput_data();
     void refusesBadInput();
     void tabPreview();
@@ -110,6 +112,66 @@ void TestConverter::storeAsksBeforeReplacing()
         QCOMPARE(after.td1.toDouble(), c.td1.toDouble());
     else
         QCOMPARE(after.td1, before.td1);
+}
+
+// Store in Site writes what the conversion started from as well as what it
+// gave: TDs typed over the site's own give the position, and both are stored
+// (the position marked calculated, the typed TDs as observed); the reverse
+// for a typed position. An observed value is replaced only after Yes.
+void TestConverter::storeKeepsTdsAndPositionTogether_data()
+{
+    QTest::addColumn<bool>("fromTds");
+    QTest::addColumn<bool>("storedCalculated");
+    QTest::addColumn<QList<Answer>>("answers");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("typed TDs over observed ones, Yes") << true << false << QList<Answer>{Answer::Yes} << true;
+    QTest::newRow("typed TDs over observed ones, No") << true << false << QList<Answer>{Answer::No} << false;
+    QTest::newRow("typed TDs over calculated ones") << true << true << QList<Answer>{} << true;
+    QTest::newRow("typed position over an observed one") << false << false << QList<Answer>{Answer::Yes} << true;
+}
+
+void TestConverter::storeKeepsTdsAndPositionTogether()
+{
+    QFETCH(bool, fromTds);
+    QFETCH(bool, storedCalculated);
+    QFETCH(QList<Answer>, answers);
+    QFETCH(bool, stored);
+    BookFixture f;
+    Database &db = f.openShipped(QStringLiteral("SAMPLE.MDB"));
+    if (fromTds) {
+        tdsOnly(db);
+        db.execute(QStringLiteral("UPDATE Records SET TDCalc = ? WHERE ID = 1"), {storedCalculated ? 1 : 0});
+    }
+    const SiteFix before = *ReadSiteFix(db, 1);
+    ConverterController c(f.prompt, shippedTable(), &db, 1);
+    if (fromTds) {
+        c.td1 = TdText(before.td1.toDouble() + 3.4); // as 13971.6 became 13975.0
+        QVERIFY2(c.toPosition(), qPrintable(c.result));
+    } else {
+        const GeoPoint p = *BookPoint(before.lat, before.l1, before.lon, before.l2);
+        const PositionTexts moved = BookTexts({p.lat + 0.01, p.lon});
+        c.lat = moved.lat + ' ' + moved.l1;
+        c.lon = moved.lon + ' ' + moved.l2;
+        QVERIFY2(c.toTds(), qPrintable(c.result));
+    }
+    f.prompt.answers = answers;
+    QCOMPARE(c.saveToSite(), stored);
+    QCOMPARE(f.prompt.shown.size(), answers.size());
+    const SiteFix after = *ReadSiteFix(db, 1);
+    if (!stored) {
+        QCOMPARE(after.td1, before.td1);
+        QVERIFY(after.lat.isNull());
+        return;
+    }
+    // The site's TDs are those the window shows and its position converts to them.
+    QVERIFY(std::fabs(after.td1.toDouble() - c.td1.toDouble()) < 0.006);
+    QVERIFY(std::fabs(after.td2.toDouble() - c.td2.toDouble()) < 0.006);
+    const GeoPoint p = *BookPoint(after.lat, after.l1, after.lon, after.l2);
+    const Tds back = Converter::make(shippedTable(), *ReadGri(after.gri.toString()).pair).converter->tds(p);
+    QVERIFY(std::fabs(back.td1 - after.td1.toDouble()) < 0.01);
+    QVERIFY(std::fabs(back.td2 - after.td2.toDouble()) < 0.01);
+    QCOMPARE(after.calc, fromTds);    // the position was calculated from the TDs
+    QCOMPARE(after.tdCalc, !fromTds); // or the TDs from the position
 }
 
 void TestConverter::refusesBadInput_data()

@@ -1,6 +1,8 @@
 // The site page's Calculate action, its questions and refusals, and the ASF
 // remembered in the settings file.
 #include "convert/asf_settings.h"
+#include "platform/ini_file.h"
+#include "platform/settings.h"
 #include "convert/site_calculation.h"
 #include "support/book_fixture.h"
 
@@ -190,16 +192,19 @@ void TestSiteCalculation::asfRemembered()
 {
     BookFixture fixture; // KELPO.INI in a folder of the test's own
     const Pair pair = *ReadGri(u"9960-W-X").pair;
-    const QString region = QStringLiteral("Gulf [of] Maine=East");
-    QCOMPARE(ReadAsf(region, pair).secondary1, 0.0);
-    SaveAsf(region, pair, {0.4, -1.25});
-    SaveAsf(QStringLiteral("Elsewhere"), pair, {2, 3});
-    const Asf asf = ReadAsf(region, pair);
+    QCOMPARE(ReadAsf(pair).secondary1, 0.0);
+    SaveAsf(pair, {0.4, -1.25});
+    SaveAsf(*ReadGri(u"9960-Y-Z").pair, {2, 3}); // other secondaries keep their own
+    const Asf asf = ReadAsf(pair);
     QCOMPARE(asf.secondary1, 0.4);
     QCOMPARE(asf.secondary2, -1.25);
-    QCOMPARE(ReadAsf(QStringLiteral("Gulf [of] Maine"), pair).secondary1, 0.0);
+    // A secondary's factor is one setting, whatever the pair or the Region.
+    const Asf shared = ReadAsf(*ReadGri(u"9960-W-Y").pair);
+    QCOMPARE(shared.secondary1, 0.4);
+    QCOMPARE(shared.secondary2, 2.0);
+    QCOMPARE(IniFile(settingsFilePath()).read("ASF", "9960W", QString()), QString("0.4"));
 
-    // The Calculate action converts with the Region's factors: TDs that carry
+    // The Calculate action converts with the pair's factors: TDs that carry
     // the ASF give the site's own position back.
     const Tds t = tdsAt(kSite, asf);
     SiteLocation s;
@@ -207,8 +212,7 @@ void TestSiteCalculation::asfRemembered()
     s.td2 = TdText(t.td2);
     s.gri = QStringLiteral("9960-W-X");
     ScriptedPrompt prompt;
-    const Calculated c =
-        CalculateSite(s, shippedTable(), {}, prompt, [&](const Pair &p) { return ReadAsf(region, p); });
+    const Calculated c = CalculateSite(s, shippedTable(), {}, prompt, [](const Pair &p) { return ReadAsf(p); });
     QCOMPARE(c.kind, Calculated::Position);
     QVERIFY(Distance(*BookPoint(c.position.lat, c.position.l1, c.position.lon, c.position.l2), kSite) < 30);
 }

@@ -252,9 +252,9 @@ class TestDetailsWindow : public QObject {
         QVERIFY(!p.fx.addMode);
     }
 
-    // A changed site page is saved before the window opens; the menu command
-    // asks for a site page first.
-    void savesSitePageFirst()
+    // A changed site page is asked about before the window opens (Yes saves
+    // it); the menu command asks for a site page first.
+    void asksAboutSitePageFirst()
     {
         Program p;
         p.window->item("mnu_Tools_Sites")->trigger(); // the contents are shown
@@ -267,11 +267,14 @@ class TestDetailsWindow : public QObject {
         name->setFocus();
         QTest::keyClick(name, Qt::Key_End);
         QTest::keyClicks(name, " North");
+        p.prompt.clear();
+        p.prompt.answers = {Answer::Yes};
         onModal([&] { p.window->item("mnu_Tools_Sites")->trigger(); },
                 [&](QDialog *d) {
                     QCOMPARE(d->objectName(), QStringLiteral("frmSite"));
                     QCOMPARE(child<QLabel>(d, "lblid")->text(), QStringLiteral("3"));
                     QVERIFY(child(d, "btnSave")->isEnabled()); // a new row is pending
+                    QCOMPARE(p.prompt.shown.value(0).title, QStringLiteral("Save Record?"));
                     p.prompt.answers = {Answer::No};
                     child<QAbstractButton>(d, "btnClose")->click();
                 });

@@ -40,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 (p.site.l1.toString() + p.site.lat.toString()).toUtf8());
         require(GpxDegrees(p.site.l2, p.site.lon, false).has_value(), "longitude that is no position",
                 (p.site.l2.toString() + p.site.lon.toString()).toUtf8());
+        require(p.restored || p.site.sym1.isNull() || (p.site.sym1.toInt() >= 0 && p.site.sym1.toInt() <= 19),
+                "a symbol Kelpo has not", p.site.sym1.toString().toUtf8());
         sites.push_back(p.site);
     }
     qint64 skipped = -1;

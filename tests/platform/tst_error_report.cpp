@@ -1,5 +1,6 @@
 #include "platform/error_report.h"
 #include "support/scripted_prompt.h"
+#include "support/write_faults.h"
 
 #include <QtTest>
 
@@ -99,6 +100,8 @@ class TestErrorReport : public QObject {
 
         ScriptedPrompt p;
         QCOMPARE(kelpo::ErrorReport(p, number, text, QStringLiteral("/home/me/Reefs.MDB")), action);
+        // The prompt hears of every answer that ends the program.
+        QCOMPARE(p.programEnded, action == 40 || action == 50 ? QList<int>{number} : QList<int>{});
         if (message.isNull()) {
             QVERIFY(p.shown.isEmpty());
             QCOMPARE(p.beeps, 0);
@@ -112,6 +115,76 @@ class TestErrorReport : public QObject {
         QCOMPARE(p.last().buttons, Prompt::Buttons::Ok);
     }
 
+    // A write that fails for a reason the user can act on is said in plain
+    // words naming the Book, offers Retry where trying again can help, and
+    // never ends the program (the scripted prompt fails the test if it does).
+    void writeFailures_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("firstLine");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("retry");
+
+        QTest::newRow("3027 read-only") << 3027 << "attempt to write a readonly database"
+                                        << "Reefs.MDB cannot be written: it is read-only."
+                                        << "Cannot Write" << false;
+        QTest::newRow("3045 locked") << 3045 << "database is locked"
+                                     << "Reefs.MDB is in use by another program; try again when it has finished."
+                                     << "Book In Use" << true;
+        QTest::newRow("3026 disk full") << 3026 << "database or disk is full"
+                                        << "Reefs.MDB cannot be written: the disk is full."
+                                        << "Disk Full" << true;
+        QTest::newRow("61 disk full") << 61 << "No space left on device"
+                                      << "Reefs.MDB cannot be written: the disk is full."
+                                      << "Disk Full" << true;
+        QTest::newRow("3043 disk error")
+            << 3043 << "disk I/O error"
+            << "Reefs.MDB could not be read or written: the disk reported an error (disk I/O error)."
+            << "Disk Error" << true;
+    }
+    void writeFailures()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, text);
+        QFETCH(QString, firstLine);
+        QFETCH(QString, title);
+        QFETCH(bool, retry);
+
+        for (const Prompt::Answer answer : {Prompt::Answer::Retry, Prompt::Answer::Cancel}) {
+            ScriptedPrompt p;
+            p.answers = {answer};
+            const int action = kelpo::ErrorReport(p, number, text, QStringLiteral("/home/me/Reefs.MDB"));
+            QCOMPARE(p.shown.size(), 1);
+            QCOMPARE(p.beeps, 1);
+            QCOMPARE(p.last().text.split(kelpo::kLineBreak).first(), firstLine);
+            QCOMPARE(p.last().title, title);
+            QCOMPARE(p.last().icon, Prompt::Icon::Warning);
+            QCOMPARE(p.last().buttons, retry ? Prompt::Buttons::RetryCancel : Prompt::Buttons::Ok);
+            QCOMPARE(action, retry && answer == Prompt::Answer::Retry ? 10 : 30);
+            QVERIFY(p.programEnded.isEmpty());
+        }
+    }
+
+    // A Book whose folder turned read-only can be written again once the
+    // folder is writable: the report says it is the folder and offers Retry.
+    void readOnlyFolderOffersRetry()
+    {
+        QTemporaryDir dir;
+        const QString book = dir.filePath("SITES.MDB");
+        QFile f(book);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        kelpo::test::Unwritable unwritable(dir.path());
+        if (!unwritable.ok())
+            QSKIP("this file system lets the test's user write anything");
+        ScriptedPrompt p;
+        p.answers = {Prompt::Answer::Retry};
+        QCOMPARE(kelpo::ErrorReport(p, 3027, "attempt to write a readonly database", book), 10);
+        QVERIFY(p.last().text.startsWith("SITES.MDB cannot be written: its folder is read-only.\n"));
+        QCOMPARE(p.last().buttons, Prompt::Buttons::RetryCancel);
+    }
+
     void protocol_data()
     {
         QTest::addColumn<int>("number");
@@ -122,6 +195,7 @@ class TestErrorReport : public QObject {
         QTest::newRow("648 end (40)") << 648 << ErrorResponse::End;
         QTest::newRow("91 end (50)") << 91 << ErrorResponse::End;
         QTest::newRow("unknown end") << 12345 << ErrorResponse::End;
+        QTest::newRow("3043 disk error leaves") << 3043 << ErrorResponse::Leave;
     }
     void protocol()
     {

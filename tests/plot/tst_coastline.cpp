@@ -107,6 +107,7 @@ class TestCoastline : public QObject {
         QTest::addColumn<int>("points");
         QTest::addColumn<bool>("notice");
         QTest::newRow("as announced, LF only") << QByteArray("3") << 3 << false;
+        QTest::newRow("as announced, CR only") << QByteArray("3") << 3 << false;
         QTest::newRow("fewer") << QByteArray("10") << 3 << true;
         QTest::newRow("more") << QByteArray("1") << 3 << true;
         QTest::newRow("past 16 bits") << QByteArray("40000") << 40000 << false;
@@ -123,6 +124,8 @@ class TestCoastline : public QObject {
         text.replace("\r\n0\r\n", "\r\n" + count + "\r\n");
         if (QByteArray(QTest::currentDataTag()).contains("LF"))
             text.replace("\r\n", "\n");
+        if (QByteArray(QTest::currentDataTag()).contains("CR only"))
+            text.replace("\r\n", "\r");
         const Coastline c = parse(text);
         QCOMPARE(c.entries(), qint64(points));
         QCOMPARE(c.skipped, qint64(0));
@@ -130,6 +133,32 @@ class TestCoastline : public QObject {
         if (count == "5000000000")
             QCOMPARE(c.announced, qint64(5000000000));
         QCOMPARE(c.lat.back(), (25 + (points - 1) * 1e-4) * 60);
+    }
+
+    // A file that gives nothing to draw says why, naming the file; one with
+    // points says nothing.
+    void nothingToDraw_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("empty") << QByteArray() << "The coastline file KEYS.CST is empty";
+        QTest::newRow("title only") << QByteArray("Outline only") << "is empty";
+        QTest::newRow("carriage returns only") << QByteArray("\r\r\r\r") << "only empty lines";
+        QTest::newRow("no point lines") << QByteArray("Outline\r\n0\r\n") << "holds no point lines";
+        QTest::newRow("only empty lines") << QByteArray("Outline\r\n3\r\n\r\n\r\n\r\n") << "only empty lines";
+        QTest::newRow("junk") << QByteArray("GIF89a\x01\x02\n\x7fjunk\nmore junk\nand more\n")
+                              << "no point that can be read";
+        QTest::newRow("points") << QByteArray("Outline\r\n1\r\n    27.5-82\r\n") << "";
+    }
+    void nothingToDraw()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, says);
+        const QString problem = CoastlineProblem(parse(text), QStringLiteral("/charts/KEYS.CST"));
+        if (says.isEmpty())
+            QVERIFY(problem.isEmpty());
+        else
+            QVERIFY2(problem.contains(says) && problem.contains(QStringLiteral("KEYS.CST")), qPrintable(problem));
     }
 
     void headerOnly()

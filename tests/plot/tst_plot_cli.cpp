@@ -76,11 +76,13 @@ class TestPlotCli : public QObject {
         p.start(pdftotext, {out, QStringLiteral("-")});
         QVERIFY(p.waitForFinished(60000));
         const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
-        // Sites 8151.9 to 8156.25, 2608.125 to 2620.5: the centre 8154/2614.
-        QVERIFY2(text.contains(QLatin1String("Top Latitude = 27 12, Bottom Latitude = 25 16, Left Longitude= 83 27, "
-                                             "Right Longitude= 80 21")),
+        // Sites 8151.9 to 8156.25, 2608.125 to 2620.5: the centre 8154/2614; 183.6
+        // miles across are 204 minutes of longitude there, 114.75 miles down
+        // a little over 57 minutes of latitude each way.
+        QVERIFY2(text.contains(QLatin1String("Top Latitude = 27 12, Bottom Latitude = 25 15, Left Longitude= 83 37, "
+                                             "Right Longitude= 80 11")),
                  qPrintable(text));
-        QVERIFY(text.contains(QLatin1String("Center=8154-2614, Increments= 1")));
+        QVERIFY(text.contains(QLatin1String("Center=8154-2614, Increments= 10")));
     }
 
     void refusals_data()
@@ -99,15 +101,31 @@ class TestPlotCli : public QObject {
         QTest::newRow("missing coast") << QStringList{"--region", "Carolinas", "--coastline",
                                                       "NONE.CST", "--output",  "x.png"}
                                        << 2 << "error 53";
+        // A coastline file that gives nothing to draw is refused, saying why.
+        QTest::newRow("empty coast") << QStringList{"--region",  "Carolinas", "--coastline",
+                                                    "EMPTY.CST", "--output",  "x.png"}
+                                     << 2 << "EMPTY.CST is empty";
+        QTest::newRow("junk coast") << QStringList{"--region", "Carolinas", "--coastline",
+                                                   "JUNK.CST", "--output",  "x.png"}
+                                    << 2 << "JUNK.CST holds no point that can be read";
+        QTest::newRow("carriage returns only")
+            << QStringList{"--region", "Carolinas", "--coastline", "CR.CST", "--output", "x.png"} << 2
+            << "CR.CST holds no points";
     }
     void refusals()
     {
         QFETCH(QStringList, words);
         QFETCH(int, code);
         QFETCH(QString, message);
+        test::WriteFile(QStringLiteral("EMPTY.CST"), QByteArray());
+        test::WriteFile(QStringLiteral("JUNK.CST"), "\x89PNG\r\n\x1a\n binary junk\r\nno points here\r\n");
+        test::WriteFile(QStringLiteral("CR.CST"), "\r\r\r\r\r\r\r\r");
         const test::CliRun r = test::RunCliCommand(QStringList{"plot", sample} + words);
+        for (const char *name : {"EMPTY.CST", "JUNK.CST", "CR.CST"})
+            QFile::remove(QString::fromLatin1(name));
         QCOMPARE(r.code, code);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QVERIFY(!QFile::exists(QStringLiteral("x.png")));
     }
 };
 

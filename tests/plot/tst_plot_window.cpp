@@ -1,4 +1,5 @@
-// The plotting tool's window: its buttons, clicks on the chart and Load Coastline.
+// The plotting tool's window: its buttons, clicks on the chart and the Coast button.
+#include "plot/coastline_choice.h"
 #include "plot/plot_window.h"
 #include "plot/shoreline_dialog.h"
 
@@ -6,6 +7,7 @@
 #include "support/scripted_prompt.h"
 #include "support/temp_book.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -40,6 +42,7 @@ class TestPlotWindow : public QObject {
     {
         prompt.clear();
         prompt.dialogTitles.clear(); // the input boxes are noted there too
+        prompt.files.clear();
     }
 
     void buttons()
@@ -52,10 +55,12 @@ class TestPlotWindow : public QObject {
         QCOMPARE(tips, (QStringList{"Close", "Zoom In", "Zoom Out", "Display Grid", "Display Rings", "Load Coastline",
                                     "Show Lat/Lon or #", "New Center", "Set Increments", "Chart Help", "Print Chart"}));
         auto *status = w.findChild<QLabel *>(QStringLiteral("lblPic"));
-        QVERIFY(status->text().startsWith(QLatin1String("L= 83 33, R= 80 27")));
+        QCOMPARE(status->text(), w.model().statusText());
+        QVERIFY(status->text().startsWith(QLatin1String("L= 83 ")));
+        const double width = w.model().width;
         w.button(PlotWindow::ZoomIn)->click();
-        QVERIFY(qFuzzyCompare(w.model().width, 183.6 / 1.3));
-        QVERIFY(status->text().startsWith(QLatin1String("L= 83 12")));
+        QVERIFY(qFuzzyCompare(w.model().width, width / 1.3));
+        QCOMPARE(status->text(), w.model().statusText());
         w.button(PlotWindow::Grid)->click();
         w.button(PlotWindow::Rings)->click();
         w.button(PlotWindow::Labels)->click();
@@ -92,59 +97,98 @@ class TestPlotWindow : public QObject {
         QCOMPARE(m.centre.lat, 2635.5);
     }
 
-    void loadCoastline()
+    // The Coast button shows and hides the coastline, reading the file the
+    // first time; with no file set it offers the choices, and its menu
+    // chooses another file. A file that gives no coastline is told.
+    void coastButton()
     {
         SaveICoast(QString());
         const QString path = folder.file(QStringLiteral("COAST.CST"));
         test::WriteFile(path, "Coast\r\n2\r\n    26.5-082.0\r\n    26.6-082.1\r\n");
         PlotWindow w(ctx, model());
-        // With no file set, making one from the shorelines is offered first
-        // (when they are installed); No goes on to the file choice.
-        const auto offeredOnly = [&] {
-            for (const auto &shown : prompt.shown)
-                if (shown.title != kShorelineTitle)
-                    return false;
-            prompt.shown.clear();
-            return true;
-        };
-        // Cancelling the choice simply stops.
-        w.button(PlotWindow::Coast)->click();
-        QVERIFY2(prompt.dialogTitles == QStringList{"Select a CST Coast/State Outline file."},
-                 qPrintable(prompt.dialogTitles.join("|")));
-        QVERIFY(!w.coastline());
-        QVERIFY(offeredOnly());
+        QToolButton *coast = w.button(PlotWindow::Coast);
+        QVERIFY(coast->isCheckable());
+        QVERIFY(coast->menu());
 
+        // No file set: the choices; Cancel simply stops.
+        answer("btnCancel");
+        coast->click();
+        QVERIFY(!w.coastline());
+        QVERIFY(!coast->isChecked());
+        QVERIFY(prompt.dialogTitles.isEmpty());
+
+        answer("btnChooseFile");
         prompt.files = {path};
-        w.button(PlotWindow::Coast)->click();
-        QVERIFY(w.coastline());
+        coast->click();
+        QCOMPARE(prompt.dialogTitles, QStringList{"Select a CST Coast/State Outline file."});
+        QVERIFY(w.coastlineShown());
+        QVERIFY(coast->isChecked());
         QCOMPARE(w.coastline()->entries(), qint64(2));
         QCOMPARE(ReadICoast(), path);
-        QVERIFY(offeredOnly()); // read as announced: nothing more to say
+        QVERIFY(prompt.shown.isEmpty()); // read as announced: nothing more to say
 
-        // A second press draws again without reading or asking.
+        // Off and on again: hidden, then drawn again without reading or asking.
+        coast->click();
+        QVERIFY(!w.coastlineShown());
+        QVERIFY(!w.shownCoastline());
         test::WriteFile(path, "Coast\r\n1\r\n    26.5-082.0\r\n");
-        w.button(PlotWindow::Coast)->click();
+        coast->click();
+        QVERIFY(w.coastlineShown());
         QCOMPARE(w.coastline()->entries(), qint64(2));
-        QCOMPARE(prompt.dialogTitles.size(), 2);
+        QCOMPARE(prompt.dialogTitles.size(), 1);
 
-        // The next opening uses the remembered file and says what it found.
+        // The menu chooses another file, which is read and remembered.
+        const QString other = folder.file(QStringLiteral("OTHER.CST"));
+        test::WriteFile(other, "Other\r\n3\r\n    26.5-082.0\r\n    26.6-082.1\r\n    26.7-082.2\r\n");
+        prompt.files = {other};
+        w.findChild<QAction *>(QStringLiteral("mnuCoastChoose"))->trigger();
+        QCOMPARE(w.coastline()->entries(), qint64(3));
+        QVERIFY(w.coastlineShown());
+        QCOMPARE(ReadICoast(), other);
+
+        // The next opening reads the remembered file without asking.
         PlotWindow next(ctx, model());
         next.button(PlotWindow::Coast)->click();
         QCOMPARE(prompt.dialogTitles.size(), 2);
-        QCOMPARE(next.coastline()->entries(), qint64(1));
-        QVERIFY(prompt.shown.isEmpty());
-
-        // A file that cannot be read: "Error Code:" and nothing loaded.
-        SaveICoast(folder.file(QStringLiteral("GONE.CST")));
-        PlotWindow gone(ctx, model());
-        gone.button(PlotWindow::Coast)->click();
-        QVERIFY(!gone.coastline());
-        QCOMPARE(prompt.last().title, QStringLiteral("Error Code: 53"));
+        QCOMPARE(next.coastline()->entries(), qint64(3));
     }
 
-    // Yes to the offer: the window opens on the tool's view and the file it
-    // makes is loaded and remembered.
-    void loadCoastlineMadeFromShorelines()
+    // A coastline file that gives nothing to draw: told, nothing loaded, the button off.
+    void coastFileRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("missing") << QByteArray() << "Error Code: 53"
+                                 << "File not found";
+        QTest::newRow("empty") << QByteArray("") << "Coastline File"
+                               << "is empty";
+        QTest::newRow("junk") << QByteArray("junk\r\n2\r\nno points\r\nhere at all\r\n") << "Coastline File"
+                              << "no point that can be read";
+        QTest::newRow("carriage returns only") << QByteArray("\r\r\r\r\r\r") << "Coastline File"
+                                               << "only empty lines";
+    }
+    void coastFileRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, title);
+        QFETCH(QString, says);
+        const QString path = folder.file(QStringLiteral("BAD.CST"));
+        QFile::remove(path);
+        if (!bytes.isNull())
+            test::WriteFile(path, bytes);
+        SaveICoast(path);
+        PlotWindow w(ctx, model());
+        w.button(PlotWindow::Coast)->click();
+        QVERIFY(!w.coastline());
+        QVERIFY(!w.button(PlotWindow::Coast)->isChecked());
+        QCOMPARE(prompt.last().title, title);
+        QVERIFY2(prompt.last().text.contains(says), qPrintable(prompt.last().text));
+    }
+
+    // Make One from the Shorelines: the window opens on the tool's view and
+    // the file it makes is loaded, remembered, and said to be written.
+    void coastMadeFromShorelines()
     {
         if (!QFile::exists(ShorelineFile(DefaultShorelineFolder(), ShorelineResolution::Low)))
             QSKIP("the low resolution of the shorelines is not installed");
@@ -152,25 +196,97 @@ class TestPlotWindow : public QObject {
         EventPump::setDefaultInterval(0);
         PlotWindow w(ctx, model());
         const QString path = folder.file(QStringLiteral("VIEW.CST"));
-        prompt.answers = {Prompt::Answer::Yes};
         QString west;
-        QTimer::singleShot(0, this, [&] {
-            auto *dialog = qobject_cast<ShorelineDialog *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
+        answer("btnMakeCoastline", [&](QWidget *window) {
+            auto *dialog = qobject_cast<ShorelineDialog *>(window);
+            if (!dialog)
+                return false;
             west = dialog->findChild<QLineEdit *>(QStringLiteral("tbxWest"))->text();
             auto *resolution = dialog->findChild<QComboBox *>(QStringLiteral("cboResolution"));
             resolution->setCurrentIndex(resolution->findData(int(ShorelineResolution::Low)));
             dialog->findChild<QLineEdit *>(QStringLiteral("tbxFile"))->setText(path);
             dialog->findChild<QPushButton *>(QStringLiteral("btnMake"))->click();
+            return true;
         });
         w.button(PlotWindow::Coast)->click();
-        QCOMPARE(prompt.shown.value(0).title, kShorelineTitle);
-        QVERIFY(prompt.shown.value(0).text.startsWith(QStringLiteral("No coastline file is set.")));
-        QCOMPARE(west, EdgePositionText((w.model().centreLonMinutes() + w.model().width / 2) / 60));
+        QCOMPARE(west, EdgePositionText(w.model().leftMinutes() / 60));
         QVERIFY(prompt.dialogTitles.isEmpty()); // no file dialog
         QCOMPARE(ReadICoast(), path);
-        QVERIFY(w.coastline());
+        QVERIFY(w.coastlineShown());
         QVERIFY(w.coastline()->entries() > 0);
+        QCOMPARE(prompt.shown.value(0).title, kShorelineTitle);
+        QVERIFY2(prompt.shown.value(0).text.startsWith(QStringLiteral("The coastline file ")) &&
+                     prompt.shown.value(0).text.contains(QStringLiteral(" was written")),
+                 qPrintable(prompt.shown.value(0).text));
+    }
+
+    // Options > Coastline Files: plain choices, each doing what it says and
+    // saying what the coastline file is afterwards; Cancel changes nothing.
+    void optionsCoastlineFiles_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("after"); // the coastline file afterwards
+        QTest::addColumn<QString>("says");
+        QTest::newRow("cancel") << "btnCancel"
+                                << "/charts/old.cst"
+                                << "";
+        QTest::newRow("choose a file") << "btnChooseFile"
+                                       << "/charts/keys.cst"
+                                       << "The plotting tool's coastline file is now /charts/keys.cst.";
+        QTest::newRow("no coastline") << "btnNoCoastline"
+                                      << ""
+                                      << "No coastline file is set now";
+    }
+    void optionsCoastlineFiles()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, after);
+        QFETCH(QString, says);
+        SaveICoast(QStringLiteral("/charts/old.cst"));
+        prompt.files = {QStringLiteral("/charts/keys.cst")};
+        QString shown;
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [&, timer] {
+            if (auto *choice = qobject_cast<CoastlineChoiceDialog *>(QApplication::activeModalWidget())) {
+                timer->deleteLater();
+                shown = choice->findChild<QLabel *>(QStringLiteral("lblCoastline"))->text();
+                choice->findChild<QPushButton *>(button)->click();
+            }
+        });
+        timer->start(5);
+        CoastlineFiles(ctx, nullptr);
+        QVERIFY(shown.startsWith(QStringLiteral("The coastline file is /charts/old.cst.")));
+        QCOMPARE(ReadICoast(), after);
+        QCOMPARE(prompt.dialogTitles,
+                 button == "btnChooseFile" ? QStringList{"Set the CST Coast/State Outline file."} : QStringList{});
+        if (says.isEmpty())
+            QVERIFY(prompt.shown.isEmpty());
+        else
+            QVERIFY2(prompt.last().text.startsWith(says), qPrintable(prompt.last().text));
+    }
+
+  private:
+    // Answers the next "Coastline Files" window with one of its buttons, and
+    // then, when given, the window that opens after it.
+    void answer(const char *button, std::function<bool(QWidget *)> then = {})
+    {
+        auto *timer = new QTimer(this);
+        timer->setInterval(5);
+        connect(timer, &QTimer::timeout, this, [timer, button, then, choiceDone = false]() mutable {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!choiceDone) {
+                if (auto *choice = qobject_cast<CoastlineChoiceDialog *>(modal)) {
+                    choiceDone = true;
+                    choice->findChild<QPushButton *>(QString::fromLatin1(button))->click();
+                    if (!then)
+                        timer->deleteLater();
+                }
+                return;
+            }
+            if (modal && then(modal))
+                timer->deleteLater();
+        });
+        timer->start();
     }
 };
 

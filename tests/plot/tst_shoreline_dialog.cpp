@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -42,7 +43,6 @@ class TestShorelineDialog : public QObject {
     void makeWritesOrTells();
     void cancelWritesNothing();
     void offerMakesTheCoastlineFile();
-    void askedBeforeTheFileChoice();
 
   private:
     Context ctx() { return {*prompt_, *wait_, settings_}; }
@@ -126,7 +126,12 @@ void TestShorelineDialog::makeWritesOrTells()
     ShorelineRequest request{{25.0, 24.0, 82.0, 81.0}, ShorelineResolution::Low, file, program_->file("KEYS.CST")};
     QCOMPARE(MakeCoastline(ctx(), request), CoastlineOutcome::Written);
     QVERIFY(test::ReadFile(request.output).startsWith("Kelpo coastline from the GSHHG shorelines (low): N 2500, "));
-    QVERIFY(prompt_->shown.isEmpty());
+    // Done is said, with the file and what it holds.
+    QCOMPARE(prompt_->shown.size(), 1);
+    QVERIFY2(prompt_->last().text.startsWith(
+                 QStringLiteral("The coastline file %1 was written: ").arg(QDir::toNativeSeparators(request.output))) &&
+                 prompt_->last().text.contains(QStringLiteral("low shorelines")),
+             qPrintable(prompt_->last().text));
     QCOMPARE(wait_->headlines.value(0), QStringLiteral("Reading the low shorelines.  Please Wait."));
     QVERIFY(!wait_->progress.isEmpty());
     QVERIFY(wait_->progress.last().startsWith(QStringLiteral("Bins read: ")));
@@ -190,23 +195,6 @@ void TestShorelineDialog::offerMakesTheCoastlineFile()
     QTimer::singleShot(0, this, [] { QApplication::activeModalWidget()->close(); });
     QCOMPARE(OfferCoastlineFromShorelines(ctx(), nullptr), QString());
     QCOMPARE(ReadICoast(), path);
-}
-
-// Options > Coastline Files asks first; No leaves the file choice to the caller.
-void TestShorelineDialog::askedBeforeTheFileChoice()
-{
-    if (!haveLow())
-        QSKIP("the low resolution of the shorelines is not installed");
-    QVERIFY(!OfferToMakeCoastline(ctx(), nullptr));
-    QCOMPARE(prompt_->last().title, kShorelineTitle);
-    QCOMPARE(prompt_->last().buttons, Prompt::Buttons::YesNo);
-    QVERIFY(prompt_->last().text.startsWith(QStringLiteral("Make a coastline file from the shorelines")));
-
-    prompt_->answers = {Prompt::Answer::Yes};
-    QTimer::singleShot(0, this, [] { QApplication::activeModalWidget()->close(); });
-    const std::optional<QString> made = OfferToMakeCoastline(ctx(), nullptr);
-    QVERIFY(made);
-    QCOMPARE(*made, QString()); // the window closed without a file
 }
 
 QTEST_MAIN(TestShorelineDialog)

@@ -138,6 +138,9 @@ class TestReports : public QObject {
         QTest::newRow("notes cut") << "notes" << QVariant(QString(300, 'n')) << QString(120, 'n');
         QTest::newRow("notes break first") << "notes" << QVariant("  \r\nLater") << "";
         QTest::newRow("notes inner break") << "notes" << QVariant("Wreck\r\nnorth") << "Wreck north";
+        QTest::newRow("cut after a word") << "cut" << QVariant("Hull broken in three sections") << "Hull broken…";
+        QTest::newRow("cut short enough") << "cut" << QVariant("Hull broken") << "Hull broken";
+        QTest::newRow("cut one long word") << "cut" << QVariant(QString(20, 'n')) << QString(12, 'n') + "…";
     }
     void formats()
     {
@@ -157,6 +160,8 @@ class TestReports : public QObject {
             got = GroupingTypeFormat(value);
         else if (format == "flag")
             got = FlagFormat(value);
+        else if (format == "cut")
+            got = WordCut(value.toString(), 12);
         else
             got = OneLineText(value, 120);
         QCOMPARE(got, expected);
@@ -195,7 +200,7 @@ class TestReports : public QObject {
         QCOMPARE(itemStarting(*l4, " Feet")->x, p(20));
         QCOMPARE(itemStarting(*l4, "Distance:")->x, p(35));
         QVERIFY(findLine(m, "Calc TD: Calc L/L: Verified: Yes Center: Freshwater: No  "));
-        QCOMPARE(findLine(m, "Notes:")->items.at(0).text, QString("Notes: ") + QString(120, 'x'));
+        QCOMPARE(findLine(m, "Notes:")->items.at(0).text, QString("Notes: ") + QString(120, 'x') + QChar(0x2026));
 
         // No structure row, no log entries.
         const QStringList lines = allLines(m);
@@ -232,7 +237,7 @@ class TestReports : public QObject {
         QCOMPARE(itemStarting(*findLine(m, "Cause:"), "Research:")->text, QString("Research: Yes "));
         QCOMPARE(lines.count("                          LOG RECORD "), 2);
         QCOMPARE(itemStarting(*findLine(m, "Qty: 3"), "Catch:")->x, fm.blanks(25, 12));
-        QCOMPARE(findLine(m, "Comment: c")->text(), QString("Comment: ") + QString(130, 'c'));
+        QCOMPARE(findLine(m, "Comment: c")->text(), QString("Comment: ") + QString(130, 'c') + QChar(0x2026));
         QVERIFY(lines.contains("Comment:"));
         QCOMPARE(findLine(m, "Date:")->text(), QString("Date: 2026-06-01 Start Time: End Time: Bottom Time: "));
     }
@@ -253,6 +258,13 @@ class TestReports : public QObject {
             QVERIFY(findLine(m, QStringLiteral("Log ID: %1 Buddy: Buddy %2").arg(i + 1).arg(i)));
         QVERIFY(m.pages.size() > 30);
         QCOMPARE(lines.filter(QRegularExpression("^Site Page Print Report ")).size(), qsizetype(m.pages.size()));
+        // A log entry's heading is never left alone at a page's foot: two of
+        // its lines follow it on its page (the footer aside).
+        for (const ReportPage &p : m.pages)
+            for (size_t i = 0; i < p.lines.size(); ++i)
+                if (p.lines[i].text().contains("LOG RECORD"))
+                    QVERIFY2(i + 2 < p.lines.size() && p.lines[i + 2].text().startsWith("Date:"),
+                             qPrintable(p.lines.back().text()));
         checkPages(m);
         QVERIFY(fx->wait.progress.contains(" Reading Record 200"));
     }
@@ -313,45 +325,76 @@ class TestReports : public QObject {
         QVERIFY(lines.first().endsWith(QStringLiteral("/books/SITES.MDB Sites = %1").arg(sites)));
     }
 
-    // Columns start at the widths of the heading texts; empty fields print nothing.
+    // Every column at its own stop: a value starts there whatever the cells
+    // before it hold, prints inside its column (cut after a whole word), and
+    // positions carry their hemisphere letters.
     void siteTableColumns()
     {
         const qint64 a = addSite({{"Name", "Alpha Ledge"},
                                   {"TD1", 14123.4},
                                   {"TD2", 43210.0},
                                   {"LAT", " 26 20.5 "},
+                                  {"L1", "N"},
                                   {"LON", "82 10.25"},
+                                  {"L2", "W"},
                                   {"SubCat", "Excellent"},
-                                  {"SiteType", "Ledge"},
-                                  {"Depth", 45.0},
-                                  {"Notes", "Good grouper"}});
-        const qint64 b = addSite({{"Name", QString(40, 'W')}});
+                                  {"SiteType", "Artificial Reef"},
+                                  {"Depth", 85.0},
+                                  {"Notes", "Good grouper on the north side of the ledge in winter and spring"}});
+        const qint64 b = addSite({{"Name", QString(40, 'W')},
+                                  {"LAT", "2958.5896"}, // as the converter stores one
+                                  {"L1", "N"},
+                                  {"LON", "08553.6189"},
+                                  {"L2", "W"},
+                                  {"SiteType", "Wreck"},
+                                  {"Depth", 30.0}});
         ReportFontMetrics fm;
-        double x = fm.width(" No      ", 10) + fm.width(" Site Name                                ", 10);
         for (int kind : {int(ReportKind::TabSites), int(ReportKind::NotebookSites)}) {
             const bool tab = kind == int(ReportKind::TabSites);
             const ReportModel m = build({ReportKind(kind), 0, "Gulf", {a, b}});
-            const ReportLine *row = findLine(m, "1 ");
-            QVERIFY(row);
-            QCOMPARE(row->items.size(), size_t(10));
-            QCOMPARE(row->items[1].text, QString("Alpha Ledge").leftJustified(30));
-            QCOMPARE(row->items[2].x, x);
-            QCOMPARE(row->items[2].text, tab ? QString("   14123.4") : QString(" 014123.40"));
-            QCOMPARE(row->items[4].text, tab ? QString("    26 20.5") : QString("   26 20.5 "));
-            QCOMPARE(row->items[5].text, tab ? QString("   82 10.25") : QString("   82 10.25 "));
-            QCOMPARE(row->items[7].text, QString(" ") + QString("Ledge").leftJustified(15));
-            QCOMPARE(row->items[8].text, QString("45"));
-            QCOMPARE(row->items[9].text, QString("Good grouper"));
-            const ReportLine *empty = findLine(m, "2 ");
-            QCOMPARE(empty->items.size(), size_t(2));
-            QCOMPARE(empty->items[1].text, QString(tab ? 27 : 30, 'W').leftJustified(30));
-            const ReportLine *heading = findLine(m, "No       Site Name");
+            const ReportLine *heading = findLine(m, "No Site Name");
+            QVERIFY(heading);
+            QCOMPARE(heading->items.size(), size_t(10));
             QVERIFY(heading->items[0].bold && heading->items[0].underline);
+            QMap<QString, double> stop;
+            for (const ReportItem &i : heading->items)
+                stop[i.text] = i.x;
+            for (size_t k = 1; k < heading->items.size(); ++k)
+                QVERIFY(heading->items[k].x > heading->items[k - 1].x);
+            const ReportLine *row = findLine(m, "1 ");
+            const ReportLine *bare = findLine(m, "2 ");
+            QVERIFY(row && bare);
+            auto item = [](const ReportLine *l, const QString &start) { return itemStarting(*l, start); };
+            QCOMPARE(item(row, "Alpha")->x, stop["Site Name"]);
+            QCOMPARE(item(row, tab ? "14123.4" : "014123.40")->x, stop["TD1"]);
+            QCOMPARE(item(row, tab ? "43210" : "043210.00")->x, stop["TD2"]);
+            QCOMPARE(item(row, "26 20.5 N")->x, stop["Latitude"]);
+            QCOMPARE(item(row, "82 10.25 W")->x, stop["Longitude"]);
+            QCOMPARE(item(row, "Excellent")->x, stop["Rating"]);
+            QCOMPARE(item(row, "Artificial Reef")->x, stop["SiteType"]);
+            QCOMPARE(item(row, "85")->x, stop["Depth"]);
+            const ReportItem *notes = item(row, "Good grouper");
+            QCOMPARE(notes->x, stop["Notes"]);
+            QVERIFY2(notes->text.endsWith(QChar(0x2026)) &&
+                         QString("Good grouper on the north side of the ledge in winter and spring")
+                             .startsWith(notes->text.chopped(1) + ' '),
+                     qPrintable(notes->text));
+            // A row without TDs or Rating: the position and the rest still at their stops.
+            QCOMPARE(item(bare, "2958.5896 N")->x, stop["Latitude"]);
+            QCOMPARE(item(bare, "08553.6189")->text, QString("08553.6189 W")); // whole, not cut
+            QCOMPARE(item(bare, "08553.6189")->x, stop["Longitude"]);
+            QCOMPARE(item(bare, "Wreck")->x, stop["SiteType"]);
+            QCOMPARE(item(bare, "30")->x, stop["Depth"]);
+            // A name too wide for its column is cut inside it.
+            const ReportItem *name = item(bare, "WWW");
+            QVERIFY(name->text.endsWith(QChar(0x2026)));
+            QVERIFY(name->x + fm.width(name->text, 10) < stop["TD1"]);
         }
     }
 
-    // Sites with the same TDs, then the same positions, as groups; zero TDs
-    // and empty positions are passed over.
+    // Sites with the same TDs, then the same positions, as numbered groups
+    // under a heading per pass; zero TDs and empty positions are passed over,
+    // and a group the TDs pass listed is not listed again.
     void duplicateSites()
     {
         auto site = [&](const char *name, double td1, double td2, const char *lat, const char *lon) {
@@ -360,6 +403,8 @@ class TestReports : public QObject {
                 f.insert("LAT", lat);
             if (lon)
                 f.insert("LON", lon);
+            f.insert("L1", "N");
+            f.insert("L2", "W");
             return addSite(f);
         };
         site("T1", 14000.1, 43000.2, nullptr, nullptr);
@@ -369,26 +414,32 @@ class TestReports : public QObject {
         site("Z1", 0, 43000.9, nullptr, nullptr); // a zero TD never counts
         site("Z2", 0, 43000.9, nullptr, nullptr);
         site("P1", 0, 0, "24 30.00", "81 10.00");
-        site("P2", 0, 0, "24 30.00", "81 10.00");
-        site("E1", 0, 0, "", "81 10.00"); // an empty position never counts
+        site("P2", 0, 0, " 24 30.00", "81 10.00 "); // blanks around a position do not count
+        site("E1", 0, 0, "", "81 10.00");           // an empty position never counts
         site("E2", 0, 0, "", "81 10.00");
+        site("B1", 14500.5, 43500.5, "25 00.00", "80 00.00"); // the same TDs and position: listed once
+        site("B2", 14500.5, 43500.5, "25 00.00", "80 00.00");
         const ReportModel m = build({ReportKind::DuplicateSites, 0, {}, {}});
         QStringList names;
         for (const QString &l : allLines(m)) {
-            static const QRegularExpression row("^\\d+ (\\w+)");
+            static const QRegularExpression row("^(?:\\d+ )?\\d+ ([A-Z]\\d)");
             const auto match = row.match(l);
             if (match.hasMatch())
                 names << match.captured(1);
+            else if (l.startsWith("Same"))
+                names << l;
         }
-        QCOMPARE(names, QStringList({"T1", "T2", "T3", "P1", "P2"}));
-        const ReportLine *t1 = findLine(m, "1 T1");
-        QCOMPARE(t1->items[1].text, QString("T1").leftJustified(45));
-        QCOMPARE(t1->items[2].text, QString(" 014000.10"));
-        QCOMPARE(findLine(m, "2 T2")->items[1].text, QString("T2"));
-        QCOMPARE(t1->items.back().text, QString("Keys").leftJustified(15));
+        QCOMPARE(names, QStringList({"Same TDs", "T1", "T2", "T3", "B1", "B2", "Same position", "P1", "P2"}));
+        const ReportLine *t1 = findLine(m, "1 1 T1");
+        QVERIFY(t1);
+        QCOMPARE(t1->items[3].text, QString("014000.10"));
+        QCOMPARE(t1->items.back().text, QString("Keys"));
+        QVERIFY(findLine(m, "2 T2")); // the group's number on its first row only
+        QVERIFY(findLine(m, "3 7 P1")->text().contains("24 30.00 N 81 10.00 W"));
+        QVERIFY(findLine(m, "Same TDs")->items[0].bold);
         QVERIFY(allLines(m).first().startsWith("List of Duplicate Sites as of "));
-        QVERIFY(fx->wait.progress.contains(" Reading Loran Record 10"));
-        QVERIFY(fx->wait.progress.contains(" Reading GPS Record 10"));
+        QVERIFY(fx->wait.progress.contains(" Reading Loran Record 12"));
+        QVERIFY(fx->wait.progress.contains(" Reading GPS Record 12"));
         checkPages(m);
     }
 
@@ -396,7 +447,8 @@ class TestReports : public QObject {
     {
         addSite({{"Name", "Solo"}, {"TD1", 14000.0}, {"TD2", 43000.0}});
         const ReportModel m = build({ReportKind::DuplicateSites, 0, {}, {}});
-        QCOMPARE(allLines(m), QStringList({"END OF REPORT", " Page : 1"}));
+        const QStringList lines = allLines(m);
+        QCOMPARE(lines.mid(3), QStringList({"No duplicate sites.", "END OF REPORT", " Page : 1"}));
     }
 
     // Every Region, sorted, with its count; a quote in a name is only a character.

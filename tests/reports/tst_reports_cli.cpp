@@ -5,6 +5,7 @@
 #include "support/temp_book.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -22,6 +23,17 @@ QString pdfText(const QString &pdf)
     p.start(QStandardPaths::findExecutable("pdftotext"), {"-layout", pdf, "-"});
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The starts of the cells of a line as pdftotext -layout writes it: text
+// after two blanks or more (a single blank stays inside a cell).
+QList<int> cellStarts(const QString &line)
+{
+    QList<int> starts;
+    for (int i = 0; i < line.size(); ++i)
+        if (line.at(i) != ' ' && (i == 0 || (i >= 2 && line.at(i - 1) == ' ' && line.at(i - 2) == ' ')))
+            starts << i;
+    return starts;
 }
 
 } // namespace
@@ -61,6 +73,49 @@ class TestReportsCli : public QObject {
         QFile::remove(pdf);
         QDir().rmdir(folder.file("out"));
         QCOMPARE(test::FolderFingerprint(folder.path()), before); // read-only
+    }
+
+    // The tables as another program reads them: every cell of every row
+    // starts where its column's heading starts, rows without TDs, without a
+    // position or with long texts included; positions carry N and W.
+    void tablesLineUp_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("sites") << QStringList{"sites"} << "No";
+        QTest::newRow("tab") << QStringList{"tab", "--region", "Gulf - Panhandle"} << "No";
+        QTest::newRow("duplicates") << QStringList{"duplicates"} << "Group";
+    }
+    void tablesLineUp()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(QString, heading);
+        const QString book = folder.copyShipped(book::kSampleBook, "TABLES.MDB");
+        test::PlainSql(book, "INSERT INTO Records (Name, Area, SiteType, Depth, TD1, TD2, LAT, L1, LON, L2, Notes) "
+                             "SELECT Name || ' the second of that name', Area, SiteType, Depth, TD1, TD2, LAT, L1, "
+                             "LON, L2, Notes FROM Records WHERE ID <= 6");
+        const QString pdf = folder.file(QStringLiteral("%1.pdf").arg(words.first()));
+        const Run r = run(QStringList{"report", book} + words + QStringList{"--output", pdf});
+        QCOMPARE(r.code, 0);
+        const QStringList lines = pdfText(pdf).split('\n');
+        const auto headingLine =
+            std::find_if(lines.begin(), lines.end(), [&](const QString &l) { return l.startsWith(heading + "  "); });
+        QVERIFY(headingLine != lines.end());
+        const QList<int> stops = cellStarts(*headingLine);
+        QVERIFY2(stops.size() >= 7, qPrintable(*headingLine));
+        static const QRegularExpression row("^ *\\d+  ");
+        int rows = 0;
+        for (const QString &l : lines) {
+            if (!row.match(l).hasMatch())
+                continue;
+            ++rows;
+            for (int start : cellStarts(l))
+                QVERIFY2(stops.contains(start),
+                         qPrintable(QStringLiteral("column %1 of\n%2\nunder\n%3").arg(start).arg(l, *headingLine)));
+        }
+        QVERIFY(rows >= 6);
+        const QString all = lines.join('\n');
+        QVERIFY2(all.contains(QRegularExpression("3018\\.270 N +08629\\.880 W")), qPrintable(all));
     }
 
     void refusals_data()

@@ -10,6 +10,7 @@
 #include "support/book_fixture.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -160,6 +161,51 @@ class TestReportsWindow : public QObject {
         QVERIFY(!fx.wait.cancelToken().requested());
     }
 
+    // File > Print > Print Chart/Tab prints the plotting tool's chart and then
+    // the tab's sites, opening the tool (which asks for its centre) when it is
+    // not open; the tool stays open beside the notebook, not modal, and its
+    // own Print does the same.
+    void printChartFromTheMenu()
+    {
+        Program p;
+        p.nb().SelectTab(2); // Florida Keys
+        QApplication::processEvents();
+        QVERIFY(p.nb().onSitePage());
+        int previews = 0;
+        QString title;
+        int pages = 0;
+        ReportPrintFlow::previewOpened() = [&](QPrintPreviewDialog &preview) {
+            ++previews;
+            title = preview.windowTitle();
+            auto *widget = preview.findChild<QPrintPreviewWidget *>();
+            QTRY_VERIFY(widget->pageCount() > 0);
+            pages = widget->pageCount();
+            preview.reject();
+        };
+        p.fx.prompt.inputs = {QStringLiteral("2440"), QStringLiteral("8110")};
+        p.window->item("mnu_Print_Chart")->trigger();
+        QCOMPARE(p.fx.prompt.dialogTitles, QStringList({"Latitude Center", "Longitude Center"}));
+        QCOMPARE(previews, 1);
+        QVERIFY2(title.contains(QStringLiteral("Chart of Florida Keys")), qPrintable(title));
+        QVERIFY(pages >= 2); // the chart, then the tab's sites
+
+        auto *tool = p.window->findChild<QDialog *>(QStringLiteral("frmPreview"));
+        QVERIFY(tool);
+        QVERIFY(tool->isVisible());
+        QVERIFY(!tool->isModal());
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(p.window->item("mnu_Print_Chart")->isEnabled());
+
+        // With the tool open the menu prints its chart without asking again.
+        p.window->item("mnu_Print_Chart")->trigger();
+        QCOMPARE(previews, 2);
+        QCOMPARE(p.fx.prompt.dialogTitles.size(), 2);
+        // And so does the tool's own Print.
+        tool->findChild<QToolButton *>(QStringLiteral("butPrev10"))->click();
+        QCOMPARE(previews, 3);
+        QCOMPARE(p.fx.prompt.dialogTitles.size(), 2);
+    }
+
     // The site page and the tab's sites need the notebook on a site page.
     void notOnSitePage()
     {
@@ -169,13 +215,14 @@ class TestReportsWindow : public QObject {
             opened = true;
             preview.reject();
         };
-        for (const char *item : {"mnu_Print_Page", "mnu_Print_Tab"}) {
+        for (const char *item : {"mnu_Print_Page", "mnu_Print_Tab", "mnu_Print_Chart"}) {
             p.fx.prompt.clear();
             p.window->item(item)->trigger();
             QCOMPARE(p.fx.prompt.last().title, QString("Not on A Site Page"));
             QCOMPARE(p.fx.prompt.beeps, 1);
         }
         QVERIFY(!opened);
+        QVERIFY(!p.window->findChild<QDialog *>(QStringLiteral("frmPreview")));
     }
 };
 

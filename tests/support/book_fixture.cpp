@@ -13,10 +13,10 @@ Database &BookFixture::openShipped(const QString &name, const QString &as)
     return open(folder.copyShipped(name, as));
 }
 
-Database &BookFixture::open(const QString &path)
+Database &BookFixture::open(const QString &path, Database::Mode mode)
 {
     close();
-    book_ = Database::open(path);
+    book_ = Database::open(path, mode);
     return *book_;
 }
 

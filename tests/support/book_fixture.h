@@ -33,7 +33,7 @@ class BookFixture {
     // the name `as` when given, and opens it as the Book.
     Database &openShipped(const QString &name, const QString &as = {});
     // Opens a Book file; a Book open before is closed first.
-    Database &open(const QString &path);
+    Database &open(const QString &path, Database::Mode mode = Database::Mode::ReadWrite);
     void close();
     bool isOpen() const { return bool(book_); }
     Database &book();

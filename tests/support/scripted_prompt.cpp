@@ -1,5 +1,7 @@
 #include "support/scripted_prompt.h"
 
+#include "platform/error.h"
+
 #include <QtTest>
 
 namespace kelpo::test {
@@ -43,6 +45,8 @@ void ScriptedPrompt::beep() { ++beeps; }
 Prompt::Answer ScriptedPrompt::message(const QString &text, const QString &title, Icon icon, Buttons buttons)
 {
     shown.append({text, title, icon, buttons});
+    if (onMessage)
+        onMessage(shown.last());
     if (buttons == Buttons::Ok)
         return Answer::Ok;
     if (!answers.isEmpty()) {
@@ -60,9 +64,11 @@ Prompt::Answer ScriptedPrompt::question(const QString &text, const QString &titl
     return a;
 }
 
-QString ScriptedPrompt::input(const QString &, const QString &title, const QString &)
+QString ScriptedPrompt::input(const QString &text, const QString &title, const QString &defaultText)
 {
     dialogTitles.append(title);
+    inputTexts.append(text);
+    inputDefaults.append(defaultText);
     return inputs.isEmpty() ? QString() : inputs.takeFirst();
 }
 
@@ -78,6 +84,21 @@ QString ScriptedPrompt::saveFile(const QString &title, const QString &, const QS
     dialogTitles.append(title);
     dialogFolders.append(folder);
     return files.isEmpty() ? QString() : files.takeFirst().trimmed();
+}
+
+std::optional<QList<int>> ScriptedPrompt::choose(const QString &text, const QString &title, const QStringList &items,
+                                                 const QList<int> &chosen, bool several)
+{
+    choices.append({text, title, items, chosen, several});
+    return chooseAnswers.isEmpty() ? std::nullopt : chooseAnswers.takeFirst();
+}
+
+void ScriptedPrompt::programEnds(int number, const QString &text)
+{
+    programEnded.append(number);
+    if (writeFailureOf(number) != WriteFailure::None)
+        QTest::qFail(qPrintable(QStringLiteral("a failed write ended the program: %1 (%2)").arg(text).arg(number)),
+                     __FILE__, __LINE__);
 }
 
 void ScriptedWait::showText(const QString &headline)

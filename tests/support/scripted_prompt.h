@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace kelpo::test {
@@ -35,12 +36,33 @@ class ScriptedPrompt final : public Prompt {
     int beeps = 0;
     QList<Answer> answers;
     QStringList inputs;
+    QStringList inputTexts;    // the text of each input box asked
+    QStringList inputDefaults; // the answer each input box offered
     QStringList files;
     QStringList dialogTitles;
     QStringList dialogFolders; // the folder each file dialog starts in
+    // Each choice offered, and the answers given to them in order (nothing:
+    // Cancel, also when the queue is empty).
+    struct Choice {
+        QString text;
+        QString title;
+        QStringList items;
+        QList<int> chosen;
+        bool several;
+    };
+    QList<Choice> choices;
+    QList<std::optional<QList<int>>> chooseAnswers;
+    // The failures the error report answered with the end of the program. A
+    // write that fails for a reason the user can act on (read-only, locked,
+    // disk full, disk error) must never end it: that fails the test at once.
+    QList<int> programEnded;
     // The busy pointer is on; how often it was turned on.
     bool busy = false;
     int busyShown = 0;
+
+    // Called with each message as it is shown, before it is answered (a test
+    // takes a fault away before it answers Retry).
+    std::function<void(const Shown &)> onMessage;
 
     // The last message shown, or an empty one.
     Shown last() const;
@@ -55,6 +77,9 @@ class ScriptedPrompt final : public Prompt {
     QString input(const QString &text, const QString &title, const QString &defaultText) override;
     QString openFile(const QString &title, const QString &filter, const QString &folder) override;
     QString saveFile(const QString &title, const QString &filter, const QString &folder) override;
+    std::optional<QList<int>> choose(const QString &text, const QString &title, const QStringList &items,
+                                     const QList<int> &chosen, bool several) override;
+    void programEnds(int number, const QString &text) override;
 
   protected:
     void setBusy(bool on) override;

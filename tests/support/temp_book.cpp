@@ -17,12 +17,14 @@ TempProgramFolder::TempProgramFolder()
 {
     setProgramFolder(dir_.path());
     setDataFolder({});
+    setRecoveryFolder(inFolder(dir_.path(), QStringLiteral("recovery")));
 }
 
 TempProgramFolder::~TempProgramFolder()
 {
     setProgramFolder({});
     setDataFolder({});
+    setRecoveryFolder({});
 }
 
 QString TempProgramFolder::file(const QString &name) const { return inFolder(dir_.path(), name); }

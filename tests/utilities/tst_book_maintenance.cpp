@@ -9,6 +9,7 @@
 #include "platform/settings.h"
 #include "support/book_fixture.h"
 #include "support/cli_run.h"
+#include "support/write_faults.h"
 #include "utilities/book_health.h"
 #include "utilities/book_maintenance.h"
 #include "utilities/book_utilities.h"
@@ -276,6 +277,30 @@ class TestBookMaintenance : public QObject {
         QCOMPARE(DamagedCopyName(path), fx->folder.file("SITES.DAMAGED2.MDB"));
     }
 
+    // A Book whose Version page is destroyed is repaired into a Book: the
+    // template's Version row stands in for the one that cannot be read.
+    void repairOfALostVersionRowMakesABook()
+    {
+        const QString path = sampleAs("SITES.MDB");
+        qint64 page = 0, size = 0;
+        {
+            auto db = Database::open(path);
+            page = db->scalar("SELECT rootpage FROM sqlite_schema WHERE name = 'Version'").toLongLong();
+            size = db->scalar("PRAGMA page_size").toLongLong();
+        }
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek((page - 1) * size));
+        f.write(QByteArray(int(size), '\xff'));
+        f.close();
+
+        const RepairResult result = RepairBookFile(path, fx->wait);
+        QVERIFY(result.wasDamaged);
+        QVERIFY(CheckBookHealth(path).good());
+        QCOMPARE(book::CheckBook(path).kind, book::BookCheck::Kind::Book);
+        QCOMPARE(Database::open(path)->scalar("SELECT count(*) FROM Records").toInt(), 20);
+    }
+
     void repairLeavesWholeBookAndNonBooksAlone()
     {
         const QString path = sampleAs("SITES.MDB");
@@ -484,6 +509,27 @@ class TestBookMaintenance : public QObject {
         QCOMPARE(fx->prompt.last().text, QString("Can't Save file as itself."));
         QCOMPARE(fx->prompt.last().icon, Prompt::Icon::Critical);
         QVERIFY(session.isOpen());
+    }
+
+    // Save As into a folder that cannot be written says so before the Book is
+    // closed; the Book stays open, nothing is left in the folder.
+    void saveAsIntoReadOnlyFolderIsRefused()
+    {
+        const QString path = sampleAs("SITES.MDB");
+        const QString shelf = fx->folder.file("shelf");
+        QVERIFY(QDir().mkpath(shelf));
+        test::Unwritable unwritable(shelf);
+        if (!unwritable.ok())
+            QSKIP("this file system lets the test's user write anything");
+        BookSession session(fx->context());
+        QVERIFY(session.OpenBook(path));
+        fx->prompt.files << shelf + "/COPY.MDB";
+        QVERIFY(BookUtilities(fx->context(), session).SaveAs());
+        QCOMPARE(fx->prompt.last().title, QString("Cannot Write"));
+        QVERIFY(fx->prompt.last().text.startsWith("COPY.MDB cannot be made: its folder is read-only."));
+        QVERIFY(session.isOpen());
+        QCOMPARE(session.bookPath(), path);
+        QVERIFY(QDir(shelf).entryList(QDir::Files).isEmpty());
     }
 
     void systemResources()

@@ -3,6 +3,7 @@
 #include "book/sites.h"
 #include "platform/error.h"
 #include "support/temp_book.h"
+#include "waypoints/garmin_symbols.h"
 #include "waypoints/gpx_import.h"
 #include "waypoints/gpx_reader.h"
 #include "waypoints/gpx_writer.h"
@@ -41,6 +42,7 @@ GpxSite reef(qint64 id, const QString &name, const QString &lat, const QString &
     s.td2 = 47012.7;
     s.gri = "7980-W-Y";
     s.depth = 98;
+    s.depthType = "Feet";
     return s;
 }
 
@@ -61,7 +63,7 @@ QStringList fieldTexts(const GpxSite &s)
 {
     QStringList t;
     for (const QVariant *v : {&s.l1, &s.lat, &s.l2, &s.lon, &s.name, &s.notes, &s.sym1, &s.siteType, &s.region, &s.area,
-                              &s.rating, &s.td1, &s.td2, &s.gri, &s.depth})
+                              &s.rating, &s.td1, &s.td2, &s.gri, &s.depth, &s.depthType})
         t << (v->isNull() ? QStringLiteral("<null>") : v->toString());
     return t;
 }
@@ -283,7 +285,7 @@ class TestGpx : public QObject {
         for (size_t i = 0; i < sites.size(); ++i) {
             const GpxPoint &p = r.points[i];
             QVERIFY(p.restored);
-            QCOMPARE(p.category, kind == 0 ? "Waypoint" : kind == 1 ? "Track" : "Reef Run");
+            QCOMPARE(p.category, kind == 0 ? "Waypoint" : "Reef Run");
             QCOMPARE(p.time, kNow);
             QCOMPARE(fieldTexts(p.site), fieldTexts(sites[i]));
             const PcxPoint pcx = p.pcxPoint();
@@ -342,8 +344,9 @@ class TestGpx : public QObject {
                         .arg(p.line);
         QCOMPARE(seen, (QStringList{"Waypoint N2620.500 W08156.500 Blue Hole @5", "Out N0030.000 E00030.000  @7",
                                     "Out S0030.000 W00030.000 Back @7", " N0100.000 E00100.000  @8",
-                                    "Track N1000.000 E02000.000  @9", "Track N1100.000 E02100.000  @10"}));
-        QVERIFY(r.points[0].site.sym1.isNull()); // a sym name is no symbol number
+                                    "T N1000.000 E02000.000  @9", "T N1100.000 E02100.000  @10"}));
+        QCOMPARE(r.points[0].site.sym1, QVariant(8)); // Garmin's "Anchor" is Kelpo's anchorage
+        QCOMPARE(r.points[4].elevation, std::optional<double>(3));
     }
 
     // Bad input: an error naming the file and line, no points.
@@ -417,19 +420,20 @@ class TestGpx : public QObject {
         const QString path = folder.copyShipped(book::kTemplateFile, "T.MDB");
         test::PlainSql(path,
                        "INSERT INTO Records (ID, Name, Area, Category, SubCat, SiteType, TD1, TD2, GRI, L1, "
-                       "LAT, L2, LON, Depth, Notes, Sym1) VALUES "
+                       "LAT, L2, LON, Depth, DepthType, Notes, Sym1) VALUES "
                        "(5, 'B', 'Keys', 'Reef', 'Good', 'Wreck', 13128.4, 47012.7, '7980', 'N', '2620.5', "
-                       "'W', '8156.5', 98, 'n', 7),"
-                       "(3, 'A', 'Keys', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, '', '1', NULL, NULL,"
+                       "'W', '8156.5', 98, 'Fathoms', 'n', 7),"
+                       "(3, 'A', 'Keys', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, '', '1', NULL, NULL, NULL,"
                        " NULL),"
-                       "(4, 'C', 'Other', NULL, NULL, NULL, NULL, NULL, NULL, 'N', '1', 'W', '1', NULL, NULL, 1);");
+                       "(4, 'C', 'Other', NULL, NULL, NULL, NULL, NULL, NULL, 'N', '1', 'W', '1', NULL, NULL, NULL, "
+                       "1);");
         auto db = Database::open(path, Database::Mode::ReadOnly);
         const std::vector<GpxSite> sites = ReadGpxSites(*db, Selection::Region("Keys"));
         QCOMPARE(sites.size(), size_t(2));
         QCOMPARE(sites[0].id, qint64(3));
         QCOMPARE(sites[1].id, qint64(5));
         QCOMPARE(fieldTexts(sites[1]), (QStringList{"N", "2620.5", "W", "8156.5", "B", "n", "7", "Wreck", "Keys",
-                                                    "Reef", "Good", "13128.4", "47012.7", "7980", "98"}));
+                                                    "Reef", "Good", "13128.4", "47012.7", "7980", "98", "Fathoms"}));
         qint64 skipped = 0;
         const GpxReadResult r = ReadGpxBytes(GpxWaypointDocument(sites, kNow, &skipped), "k.gpx");
         QCOMPARE(skipped, qint64(1));
@@ -561,20 +565,21 @@ class TestGpx : public QObject {
         const QString on = " on 1/5/1998 2:05:37 PM";
         const QString trackName = QLocale::c().toString(
             QDateTime(QDate(1998, 1, 5), QTime(14, 5), Qt::UTC).toLocalTime(), "dd-MMM-yy HH:mm:ss");
-        QCOMPARE(rows, (QStringList{
-                           "Import|Waypoint|Import|N|3018.270|W|08629.880|Liberty Ship|9|Import|"
-                           "Hull broken in three <sections> & \"bow\"\r\nImported waypoint" +
-                               on +
-                               " from Region Gulf - Panhandle, Area Destin, Site Type Wreck|Excellent|13128.4|47012.7|"
-                               "7980-W-Y|98",
-                           "Import|Reef Run|Import|N|0030.000|E|00030.000|Out|12|Import|Buoy\r\nImported Route" + on +
-                               "|<null>|<null>|<null>|<null>|<null>",
-                           "Import|Reef Run|Import|S|0030.000|W|00030.000|<null>|<null>|Import|Imported Route" + on +
-                               "|<null>|<null>|<null>|<null>|<null>",
-                           "Import|<null>|Import|N|0100.000|E|00100.000|<null>|<null>|Import|Imported Route" + on +
-                               "|<null>|<null>|<null>|<null>|<null>",
-                           "Import|Track|Import|N|1000.000|E|02000.000|" + trackName + "|<null>|Import|Imported Track" +
-                               on + " from Site Type Ledge|<null>|<null>|<null>|<null>|<null>"}));
+        QCOMPARE(rows,
+                 (QStringList{
+                     "Import|Waypoint|Import|N|3018.270|W|08629.880|Liberty Ship|9|Import|"
+                     "Hull broken in three <sections> & \"bow\"\r\nImported waypoint" +
+                         on +
+                         " from Region Gulf - Panhandle, Area Destin, Site Type Wreck|Excellent|13128.4|47012.7|"
+                         "7980-W-Y|98",
+                     "Import|Reef Run|Import|N|0030.000|E|00030.000|Out|12|Import|Buoy\r\nImported Route" + on +
+                         "|<null>|<null>|<null>|<null>|<null>",
+                     "Import|Reef Run|Import|S|0030.000|W|00030.000|<null>|<null>|Import|Imported Route" + on +
+                         "|<null>|<null>|<null>|<null>|<null>",
+                     "Import|<null>|Import|N|0100.000|E|00100.000|<null>|<null>|Import|Imported Route" + on +
+                         "|<null>|<null>|<null>|<null>|<null>",
+                     "Import|Track|Import|N|1000.000|E|02000.000|" + trackName + "|<null>|Import|Imported Track" + on +
+                         " from Site Type Ledge\r\nTime 1998-01-05T14:05:00Z|<null>|<null>|<null>|<null>|<null>"}));
         for (const char *area : {"Waypoint", "Reef Run", "Track"})
             QCOMPARE(
                 db->scalar("SELECT count(*) FROM Categories WHERE Area = 'Import' AND Category = ?", {area}).toInt(),
@@ -607,6 +612,102 @@ class TestGpx : public QObject {
         QVERIFY_THROWS_EXCEPTION(Error, ImportGpxPoints(*db, again.points, kNow));
         QCOMPARE(db->scalar("SELECT count(*) FROM Records").toLongLong(), count);
         QCOMPARE(db->scalar("SELECT count(*) FROM Categories WHERE Category = 'Other Run'").toInt(), 0);
+    }
+
+    // Symbols go out by the names receivers give them and come back as
+    // Kelpo's symbols; a number out of range or a name no table knows is none.
+    void symbolNames_data()
+    {
+        QTest::addColumn<QVariant>("sym1");
+        QTest::addColumn<QString>("written"); // empty: no <sym>
+        QTest::addColumn<QVariant>("back");
+        QTest::newRow("wreck") << QVariant(1) << "Shipwreck" << QVariant(1);
+        QTest::newRow("wreck, masts showing") << QVariant(2) << "Shipwreck" << QVariant(1);
+        QTest::newRow("fish haven") << QVariant(9) << "Fishing Area" << QVariant(9);
+        QTest::newRow("dive flag") << QVariant(13) << "Diver Down Flag 1" << QVariant(13);
+        QTest::newRow("daybeacon") << QVariant(19) << "Navaid, Green" << QVariant(19);
+        QTest::newRow("no symbol") << QVariant(0) << "" << QVariant();
+        QTest::newRow("out of range") << QVariant(25) << "" << QVariant();
+        QTest::newRow("null") << QVariant() << "" << QVariant();
+    }
+    void symbolNames()
+    {
+        QFETCH(QVariant, sym1);
+        QFETCH(QString, written);
+        QFETCH(QVariant, back);
+        GpxSite site = reef(1, "Reef", "3018.270", "08629.880");
+        site.sym1 = sym1;
+        const QByteArray doc = GpxWaypointDocument({site}, kNow);
+        QCOMPARE(doc.contains("<sym>"), !written.isEmpty());
+        if (!written.isEmpty())
+            QVERIFY(doc.contains("<sym>" + written.toUtf8() + "</sym>"));
+        QVERIFY(!doc.contains("<sym>" + QByteArray::number(sym1.toInt()) + "</sym>"));
+        // Another program keeps the <sym> and drops Kelpo's own element.
+        QByteArray plain = doc;
+        plain.replace(kKelpoGpxNamespace, "urn:other");
+        const GpxReadResult r = ReadGpxBytes(plain, "k.gpx");
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(r.points[0].site.sym1, back);
+        // Other programs' names and numbers.
+        QCOMPARE(KelpoSymbolOf(u"diver down flag 2"), std::optional<int>(13));
+        QCOMPARE(KelpoSymbolOf(u" 7 "), std::optional<int>(7));
+        QCOMPARE(KelpoSymbolOf(u"Buoy, Red"), std::optional<int>(6));
+        QCOMPARE(KelpoSymbolOf(u"20"), std::nullopt);
+        QCOMPARE(KelpoSymbolOf(u"Geocache"), std::nullopt);
+    }
+
+    // What an import brings that a site has no field for (a point's time and
+    // elevation, Garmin's depth) goes out again with the export: checked in
+    // the file, by the schema and by gpsbabel.
+    void pointFactsKept()
+    {
+        test::TempProgramFolder folder;
+        const QString path = folder.copyShipped(book::kTemplateFile, "T.MDB");
+        auto db = Database::open(path);
+        const QByteArray foreign = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"plotter\" "
+                                   "xmlns=\"http://www.topografix.com/GPX/1/1\" "
+                                   "xmlns:gpxx=\"http://www.garmin.com/xmlschemas/GpxExtensions/v3\">\n"
+                                   "<wpt lat=\"25.01\" lon=\"-80.38\"><ele>-12.5</ele><time>2021-06-01T09:30:15Z</time>"
+                                   "<name>Spiegel Grove</name><sym>Shipwreck</sym><extensions><gpxx:WaypointExtension>"
+                                   "<gpxx:Depth>39.6</gpxx:Depth></gpxx:WaypointExtension></extensions></wpt>\n"
+                                   "<wpt lat=\"25.02\" lon=\"-80.39\"><desc>Mooring ball 3</desc></wpt>\n</gpx>\n";
+        const GpxReadResult r = ReadGpxBytes(foreign, "p.gpx");
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(ImportGpxPoints(*db, r.points, kNow).added, qint64(2));
+        const qint64 first = db->scalar("SELECT min(ID) FROM Records WHERE Area = 'Import'").toLongLong();
+        const SiteFields f = ReadSite(*db, first);
+        QVERIFY(f.value("Notes").toString().endsWith("\r\nTime 2021-06-01T09:30:15Z, elevation -12.5 m"));
+        QCOMPARE(f.value("Depth").toDouble(), 39.6);
+        QCOMPARE(f.value("DepthType").toString(), QStringLiteral("Meters"));
+        QCOMPARE(f.value("Sym1").toInt(), 1);
+        QCOMPARE(ReadSite(*db, first + 1).value("Name").toString(), QStringLiteral("Mooring ball 3"));
+
+        const GpxDocument out = GpxWaypointDocumentFromBook(*db, std::vector<qint64>{first, first + 1}, kNow);
+        QVERIFY(out.bytes.contains("<ele>-12.5</ele>\n    <time>2021-06-01T09:30:15Z</time>\n    <name>Spiegel "
+                                   "Grove</name>"));
+        QVERIFY(out.bytes.contains("<gpxx:Depth>39.6</gpxx:Depth>"));
+        QVERIFY(out.bytes.contains("<sym>Shipwreck</sym>"));
+        QCOMPARE(out.bytes.count("<time>1998-01-05T14:05:37Z</time>"), 2); // the document's and the second point's
+        const GpxReadResult back = ReadGpxBytes(out.bytes, "k.gpx");
+        QVERIFY2(back.ok(), qPrintable(back.error));
+        QCOMPARE(back.points[0].time, QDateTime(QDate(2021, 6, 1), QTime(9, 30, 15), Qt::UTC));
+        QCOMPARE(back.points[0].elevation, std::optional<double>(-12.5));
+
+        QTemporaryDir dir;
+        const QString k = dir.filePath("k.gpx");
+        QCOMPARE(WriteGpxFile(k, out.bytes), QString());
+        if (!QStandardPaths::findExecutable("xmllint").isEmpty())
+            run("xmllint", {"--noout", "--schema", QStringLiteral(KELPO_SOURCE_DIR "/tests/waypoints/gpx/gpx.xsd"), k});
+        if (QStandardPaths::findExecutable("gpsbabel").isEmpty())
+            QSKIP("gpsbabel is not installed");
+        const QString csv = dir.filePath("out.csv");
+        run("gpsbabel", {"-i", "gpx", "-f", k, "-o", "unicsv,utc=0", "-F", csv});
+        // The heading, then the points; a description's commas are inside quotes.
+        const QStringList lines = QString::fromUtf8(test::ReadFile(csv)).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines[0].trimmed(),
+                 QStringLiteral("No,Latitude,Longitude,Name,Altitude,Description,Symbol,Depth,Date,Time"));
+        QVERIFY2(lines[1].startsWith("1,25.010000,-80.380000,\"Spiegel Grove\",-12.5,\""), qPrintable(lines[1]));
+        QVERIFY2(lines[1].trimmed().endsWith(",\"Shipwreck\",39.600,2021/06/01,09:30:15"), qPrintable(lines[1]));
     }
 
     // A real peer: gpsbabel reads Kelpo's GPX with the same positions, and

@@ -10,6 +10,7 @@
 #include "waypoints/waypoint_format.h"
 
 #include <QDir>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -153,8 +154,12 @@ class TestPcx5 : public QObject {
         QTest::newRow("rounded down") << QVariant("N") << QVariant("2620.123449") << QVariant("W")
                                       << QVariant("12000.00004") << "N2620.1234"
                                       << "W12000.0000";
-        QTest::newRow("no number") << QVariant("N") << QVariant("abc") << QVariant("W") << QVariant("") << "N0000.0000"
-                                   << "W00000.0000";
+        QTest::newRow("lower-case letters")
+            << QVariant("s") << QVariant("2620.5") << QVariant(" e ") << QVariant("8156.5") << "S2620.5000"
+            << "E08156.5000";
+        QTest::newRow("letters of another kind")
+            << QVariant("X") << QVariant("2620.5") << QVariant("NW") << QVariant("8156.5") << "N2620.5000"
+            << "E08156.5000";
     }
     void coordinates()
     {
@@ -220,6 +225,16 @@ class TestPcx5 : public QObject {
                                 << "BLUE HOLE REEF N";
         QTest::newRow("3 characters") << "Bay"
                                       << "BAY             ";
+        // Control characters would break the line or its columns.
+        QTest::newRow("tab and line ends") << "Reef\tNorth\r\nEnd"
+                                           << "REEF NORTH  END ";
+        QTest::newRow("Latin-1 kept") << QString::fromUtf8("Épave") << QString::fromUtf8("ÉPAVE           ");
+        // Other scripts in Latin letters rather than "?".
+        QTest::newRow("Cyrillic") << QString::fromUtf8("Морская звезда") << "MORSKAA ZVEZDA  ";
+        QTest::newRow("Greek") << QString::fromUtf8("Ναυάγιο Ζηνοβία") << "NAUAGIO ZENOBIA ";
+        QTest::newRow("Arabic") << QString::fromUtf8("الشعاب") << "ALSH'AB         ";
+        QTest::newRow("Latin-1 beside Cyrillic")
+            << QString::fromUtf8("Café Море") << QString::fromUtf8("CAFÉ MORE       ");
     }
     void names()
     {
@@ -229,48 +244,119 @@ class TestPcx5 : public QObject {
         QCOMPARE(w.mid(60, 16), description);
         QCOMPARE(w.mid(76, 24), QString(24, ' '));
         QCOMPARE(w.mid(100, 11), QStringLiteral(" 0.0000e+00"));
+        QCOMPARE(w.size(), 120);
+        for (const QChar c : w)
+            QVERIFY(c.unicode() >= 0x20 && c.unicode() < 0x100);
     }
 
-    // The waypoint counter: three digits at least, growing past 999 and far past 32767.
-    void waypointNumbers_data()
+    // The symbol column holds Kelpo's symbols 0 to 19; anything else is
+    // written as 1, never a value a receiver reads as another symbol or one
+    // that moves the column.
+    void symbols_data()
     {
-        QTest::addColumn<qint64>("counter");
+        QTest::addColumn<QVariant>("sym1");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("7") << QVariant(7) << " 7";
+        QTest::newRow("19") << QVariant(19) << "19";
+        QTest::newRow("0") << QVariant(0) << " 0";
+        QTest::newRow("null") << QVariant() << " 1";
+        QTest::newRow("20") << QVariant(20) << " 1";
+        QTest::newRow("125") << QVariant(125) << " 1";
+        QTest::newRow("negative") << QVariant(-3) << " 1";
+        QTest::newRow("text") << QVariant("ab") << " 1";
+        QTest::newRow("blank text") << QVariant(" ") << " 1";
+    }
+    void symbols()
+    {
+        QFETCH(QVariant, sym1);
+        QFETCH(QString, column);
+        const QString w = PcxWaypointLine(PcxWaypointIdent(1), site("N", "1", "W", "1", "x", sym1), kNow);
+        QCOMPARE(w.size(), 120);
+        QCOMPARE(w.right(2), column);
+    }
+
+    // The identifiers of the waypoint file's counter and the route file's
+    // site IDs keep to their six columns at every size.
+    void identifiers_data()
+    {
+        QTest::addColumn<bool>("route");
+        QTest::addColumn<qint64>("number");
         QTest::addColumn<QString>("ident");
-        QTest::newRow("1") << qint64(1) << "001WPT";
-        QTest::newRow("12") << qint64(12) << "012WPT";
-        QTest::newRow("999") << qint64(999) << "999WPT";
-        QTest::newRow("1000") << qint64(1000) << "1000WPT";
-        QTest::newRow("40000") << qint64(40000) << "40000WPT";
+        QTest::newRow("1") << false << qint64(1) << "001WPT";
+        QTest::newRow("12") << false << qint64(12) << "012WPT";
+        QTest::newRow("999") << false << qint64(999) << "999WPT";
+        QTest::newRow("1000") << false << qint64(1000) << "1000WP";
+        QTest::newRow("40000") << false << qint64(40000) << "40000W";
+        QTest::newRow("100000") << false << qint64(100000) << "100000";
+        QTest::newRow("999999") << false << qint64(999999) << "999999";
+        QTest::newRow("1000000") << false << qint64(1000000) << "Z0LFLS";
+        QTest::newRow("60466175") << false << qint64(60466175) << "ZZZZZZ";
+        QTest::newRow("site 12") << true << qint64(12) << "12    ";
+        QTest::newRow("site 999999") << true << qint64(999999) << "999999";
+        QTest::newRow("site 1000000") << true << qint64(1000000) << "Z0LFLS";
     }
-    void waypointNumbers()
+    void identifiers()
     {
-        QFETCH(qint64, counter);
+        QFETCH(bool, route);
+        QFETCH(qint64, number);
         QFETCH(QString, ident);
-        QCOMPARE(PcxWaypointIdent(counter), ident);
+        QCOMPARE(route ? PcxRouteIdent(number) : PcxWaypointIdent(number), ident);
         const QString w = PcxWaypointLine(ident, site("N", "1", "W", "1", "x", 1), kNow);
-        const int shift = ident.size() - 6;
-        QCOMPARE(w.mid(10 + shift, 10), QStringLiteral("N0001.0000"));
-        QCOMPARE(w.size(), 120 + shift);
+        QCOMPARE(w.mid(10, 10), QStringLiteral("N0001.0000"));
+        QCOMPARE(w.size(), 120);
     }
-    void fortyThousandSites()
+    // A big tab: every line keeps its columns, every identifier is unique
+    // (across each change of form too).
+    void manySites()
     {
-        std::vector<PcxSite> sites(40000, site("N", "1", "W", "1", "x", 1));
+        QSet<QString> numbers;
+        for (const auto &[from, to] : {std::pair<qint64, qint64>{1, 1100},
+                                       {9900, 10100},
+                                       {99900, 100100},
+                                       {999900, 1000100},
+                                       {60466000, 60466175}})
+            for (qint64 n = from; n <= to; ++n) {
+                const QString ident = PcxWaypointIdent(n);
+                QCOMPARE(ident.size(), 6);
+                numbers.insert(ident);
+            }
+        QCOMPARE(numbers.size(), 1100 + 201 * 3 + 176);
+
+        const qint64 count = 12000;
+        std::vector<PcxSite> sites(size_t(count), site("N", "1", "W", "1", "x", 1));
         const QStringList lines = PcxFileLines(PcxKind::Waypoint, sites, "PCX5 2.09", QString(), kNow);
-        QCOMPARE(lines.size(), 11 + 40000);
-        QVERIFY(lines[11].startsWith("W  001WPT "));
-        QVERIFY(lines[11 + 32767].startsWith("W  32768WPT "));
-        QVERIFY(lines.last().startsWith("W  40000WPT "));
+        QCOMPARE(lines.size(), 11 + count);
+        QSet<QString> idents;
+        for (qsizetype i = 11; i < lines.size(); ++i) {
+            QCOMPARE(lines[i].size(), 120);
+            QCOMPARE(lines[i].mid(9, 11), QStringLiteral(" N0001.0000"));
+            idents.insert(lines[i].mid(3, 6));
+        }
+        QCOMPARE(idents.size(), count);
+        QVERIFY(lines[11 + 9999].startsWith("W  10000W "));
+        // A file this big reads back whole, each line by its columns.
+        const PcxReadResult back = ReadPcxText(lines.join("\r\n").toLatin1(), PcxKind::Waypoint, "K.WPT");
+        QVERIFY2(back.ok(), qPrintable(back.error));
+        QCOMPARE(qint64(back.points.size()), count);
+        QCOMPARE(back.points.back().ident, QStringLiteral("12000W"));
+        QCOMPARE(back.points.back().name, QStringLiteral("X"));
     }
 
-    // Sites without a position are left out and take no number; columns never move.
+    // Sites without a readable position are left out and take no number
+    // (they would put false points on the receiver); columns never move.
     void sitesWithoutPosition()
     {
         const std::vector<PcxSite> sites{site("N", QVariant(), "W", "1", "a"), site("N", "1", "W", "1", "b"),
-                                         site("N", "1", "W", QVariant(), "c"), site("N", "2", "W", "2", QVariant())};
+                                         site("N", "1", "W", QVariant(), "c"), site("N", "abc", "W", "1", "d"),
+                                         site("N", "1", "W", "-1", "e"),       site("N", "9500", "W", "1", "f"),
+                                         site("N", "2660", "W", "1", "g"),     site("N", "1", "W", "18100", "h"),
+                                         site("N", "", "W", "1", "i"),         site("N", "2", "W", "2", QVariant())};
         qint64 skipped = -1;
         const QStringList lines = PcxFileLines(PcxKind::Waypoint, sites, "PCX5 2.09", QString(), kNow, &skipped);
-        QCOMPARE(skipped, qint64(2));
+        QCOMPARE(skipped, qint64(8));
         QCOMPARE(lines.size(), 13);
+        for (const PcxSite &s : sites)
+            QCOMPARE(PcxHasPosition(s), s.name == "b" || s.name.isNull());
         QVERIFY(lines[11].startsWith("W  001WPT N0001.0000"));
         QVERIFY(lines[12].startsWith("W  002WPT N0002.0000"));
         QCOMPARE(lines[12].mid(60, 16), QString(16, ' '));
@@ -291,15 +377,15 @@ class TestPcx5 : public QObject {
         QTest::newRow("7") << "7"
                            << "x"
                            << "R  07 x";
-        QTest::newRow("25 accepted") << "25"
-                                     << "x"
-                                     << "R  25 x";
-        QTest::newRow("not a number") << "abc"
-                                      << "x"
-                                      << "R  00 x";
-        QTest::newRow("30 characters") << "0"
-                                       << "Thirty characters of route nam"
-                                       << "R  00 Thirty character";
+        QTest::newRow("19") << "19"
+                            << "x"
+                            << "R  19 x";
+        QTest::newRow("16 characters") << "0"
+                                       << "Sixteen chars ok"
+                                       << "R  00 Sixteen chars ok";
+        QTest::newRow("tab in the name") << "1"
+                                         << "a\tb"
+                                         << "R  01 a b";
     }
     void routeLine()
     {
@@ -307,6 +393,39 @@ class TestPcx5 : public QObject {
         QFETCH(QString, name);
         QFETCH(QString, line);
         QCOMPARE(PcxRouteLine(number, name), line);
+        QCOMPARE(PcxRouteNumberFault(number), QString());
+        QCOMPARE(PcxRouteNameFault(name), QString());
+    }
+
+    // What the route prompts refuse: a number outside 0-19 or not a whole
+    // number, a name longer than the 16 characters the route line holds.
+    void routeAnswersRefused_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("fault");
+        const QString number = "The route number must be a whole number from 0 to 19.";
+        QTest::newRow("25") << "25"
+                            << "x" << number;
+        QTest::newRow("20") << "20"
+                            << "x" << number;
+        QTest::newRow("negative") << "-1"
+                                  << "x" << number;
+        QTest::newRow("fraction") << "2.5"
+                                  << "x" << number;
+        QTest::newRow("not a number") << "abc"
+                                      << "x" << number;
+        QTest::newRow("17 characters")
+            << "0"
+            << "Seventeen chars!!"
+            << "The route name can hold at most 16 characters; \"Seventeen chars!!\" has 17.";
+    }
+    void routeAnswersRefused()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, name);
+        QFETCH(QString, fault);
+        QCOMPARE(PcxRouteNumberFault(number) + PcxRouteNameFault(name), fault);
     }
 
     // File names: 8 characters of the caption, made safe to stay in the export folder.
@@ -315,7 +434,8 @@ class TestPcx5 : public QObject {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("file");
-        QTest::newRow("Florida Keys") << "Florida Keys" << int(PcxKind::Waypoint) << "Florida .WPT";
+        QTest::newRow("Florida Keys") << "Florida Keys" << int(PcxKind::Waypoint) << "Florida.WPT";
+        QTest::newRow("leading blank") << " Gulf Coast" << int(PcxKind::Track) << "Gulf Co.TRK";
         QTest::newRow("short") << "Bahamas" << int(PcxKind::Track) << "Bahamas.TRK";
         QTest::newRow("route") << "Gulf" << int(PcxKind::Route) << "Gulf.RTE";
         QTest::newRow("../../x") << "../../x" << int(PcxKind::Waypoint) << ".._.._x.WPT";
@@ -350,7 +470,8 @@ class TestPcx5 : public QObject {
         QVERIFY(error.contains("no/such/folder/x.WPT"));
     }
 
-    // The column cuts of the documented layout, blanks kept.
+    // The column cuts of the documented layout, without the blanks that pad
+    // them to their columns.
     void readCuts()
     {
         const QByteArray wpt = "H  x\r\nW  001WPT N2620.5000  W08156.5000  05-Jan-98 14:05:00 -9999 BLUE HOLE       " +
@@ -361,11 +482,12 @@ class TestPcx5 : public QObject {
         const PcxPoint &p = r.points[0];
         QCOMPARE(p.line, qint64(2));
         QCOMPARE(p.l1, QStringLiteral("N"));
-        QCOMPARE(p.lat, QStringLiteral("2620.5000 "));
+        QCOMPARE(p.lat, QStringLiteral("2620.5000"));
         QCOMPARE(p.l2, QStringLiteral("W"));
-        QCOMPARE(p.lon, QStringLiteral("08156.5000 "));
-        QCOMPARE(p.name, QStringLiteral("BLUE HOLE") + QString(31, ' '));
-        QCOMPARE(p.source, QStringLiteral("001"));
+        QCOMPARE(p.lon, QStringLiteral("08156.5000"));
+        QCOMPARE(p.name, QStringLiteral("BLUE HOLE"));
+        QCOMPARE(p.ident, QStringLiteral("001WPT"));
+        QCOMPARE(p.source, QStringLiteral("001WPT"));
         QCOMPARE(p.sym1, QVariant(7));
         QCOMPARE(p.category, QStringLiteral("Waypoint"));
 
@@ -374,27 +496,33 @@ class TestPcx5 : public QObject {
         QVERIFY2(r.ok(), qPrintable(r.error));
         QCOMPARE(r.points.size(), size_t(1));
         QCOMPARE(r.points[0].l1, QStringLiteral("S"));
-        QCOMPARE(r.points[0].lat, QStringLiteral("2620.5000 "));
+        QCOMPARE(r.points[0].lat, QStringLiteral("2620.5000"));
         QCOMPARE(r.points[0].l2, QStringLiteral("E"));
-        QCOMPARE(r.points[0].lon, QStringLiteral("08156.5000 "));
+        QCOMPARE(r.points[0].lon, QStringLiteral("08156.5000"));
         QCOMPARE(r.points[0].name, QStringLiteral("05-Jan-98 14:05:00"));
         QCOMPARE(r.points[0].sym1, QVariant());
         QCOMPARE(r.points[0].category, QStringLiteral("Track"));
 
-        // A short line is cut to what it holds; a symbol that is no number stays empty.
+        // A short line is cut to what it holds, a point without a description
+        // is named by its identifier; a symbol that is no number stays empty.
         r = ReadPcxText("W  001WPT N2620.5000  W08156.5", PcxKind::Waypoint, "K.WPT");
         QVERIFY2(r.ok(), qPrintable(r.error));
         QCOMPARE(r.points[0].lon, QStringLiteral("08156.5"));
-        QCOMPARE(r.points[0].name, QString());
-        // Blanks inside a piece are passed over as the Book reads a position; the piece stays as cut.
+        QCOMPARE(r.points[0].name, QStringLiteral("001WPT"));
+        // Blanks inside a piece are passed over as the Book reads a position and kept.
         r = ReadPcxText("W  001WPT N26 20.500  W 8156.5    05-Jan-98", PcxKind::Waypoint, "K.WPT");
         QVERIFY2(r.ok(), qPrintable(r.error));
-        QCOMPARE(r.points[0].lat, QStringLiteral("26 20.500 "));
-        QCOMPARE(r.points[0].lon, QStringLiteral(" 8156.5    "));
+        QCOMPARE(r.points[0].lat, QStringLiteral("26 20.500"));
+        QCOMPARE(r.points[0].lon, QStringLiteral("8156.5"));
         r = ReadPcxText("W  001WPT N2620.5000  W08156.5000 xy", PcxKind::Waypoint, "K.WPT");
         QVERIFY2(r.ok(), qPrintable(r.error));
-        QCOMPARE(r.points[0].lon, QStringLiteral("08156.5000 "));
+        QCOMPARE(r.points[0].lon, QStringLiteral("08156.5000"));
         QCOMPARE(r.points[0].sym1, QVariant());
+        // Neither description nor identifier: never a blank name.
+        r = ReadPcxText("W         N2620.5000  W08156.5000\nT  N2620.5000  W08156.5000\n", PcxKind::Waypoint, "K.WPT");
+        QCOMPARE(r.points[0].name, QStringLiteral("Waypoint 1"));
+        r = ReadPcxText("W         N2620.5000  W08156.5000\nT  N2620.5000  W08156.5000\n", PcxKind::Track, "K.TRK");
+        QCOMPARE(r.points[0].name, QStringLiteral("Track point 1"));
     }
 
     // Route names from the R lines; points before any R line have none.
@@ -411,9 +539,94 @@ class TestPcx5 : public QObject {
         QCOMPARE(r.points[2].category, QStringLiteral("Second Route Name L"));
         QCOMPARE(r.routeNames, QStringList({"Reef Run", "Second Route Name L"}));
         QCOMPARE(r.points[2].line, qint64(5));
-        QCOMPARE(r.points[0].name, QStringLiteral("A") + QString(15, ' '));
+        QCOMPARE(r.points[0].name, QStringLiteral("A"));
         QCOMPARE(r.points[0].sym1, QVariant(0));
         QCOMPARE(r.points[0].source, QString());
+        QCOMPARE(r.points[0].ident, QStringLiteral("12"));
+    }
+
+    // Files written by other programs by the documented layout: names from
+    // the description, else the whole identifier (never blanks); no piece
+    // keeps the blanks of its column; a UTF-16 file is read as its text.
+    void readForeignFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("points"); // "L1 LAT|L2 LON|Name|ident|Sym1|Source|Area"
+        const QStringList idents{"N 2500.6600|W 08022.3800|MOLASSES REEF|GCEBB|13|GCEBB|Waypoint",
+                                 "N 2501.0000|W 08023.0000|SPIEGEL GROVE  NORTH|GCE12|1|GCE12|Waypoint",
+                                 "S 0100.5000|E 00200.2500|BUOY7|BUOY7|6|BUOY7|Waypoint"};
+        QTest::newRow("route points named by their identifiers")
+            << "nameless.rte" << int(PcxKind::Route)
+            << QStringList{"N 2500.6600|W 08022.5600|GATE6|GATE6|18||GATE RUN",
+                           "N 2501.0000|W 08023.0000|49B|49B|18||GATE RUN",
+                           "N 2502.5000|W 08024.0000|MOLASSES REEF|GCEBB|13||GATE RUN"};
+        QTest::newRow("whole identifiers, trimmed descriptions") << "idents.wpt" << int(PcxKind::Waypoint) << idents;
+        QTest::newRow("UTF-16") << "utf16.wpt" << int(PcxKind::Waypoint) << idents;
+    }
+    void readForeignFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, kind);
+        QFETCH(QStringList, points);
+        const PcxReadResult r =
+            ReadPcxFile(QStringLiteral(KELPO_SOURCE_DIR "/tests/waypoints/pcx5/") + file, PcxKind(kind));
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QStringList seen;
+        for (const PcxPoint &p : r.points)
+            seen << QStringList{p.l1 + ' ' + p.lat, p.l2 + ' ' + p.lon, p.name,    p.ident,
+                                p.sym1.toString(),  p.source,           p.category}
+                        .join('|');
+        QCOMPARE(seen, points);
+    }
+
+    // A file is told by its lines: waypoints (W before any R), routes (R and
+    // the W after it), track points (T); a file of several kinds is read in
+    // the parts chosen.
+    void fileKinds_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QList<int>>("kinds");
+        QTest::addColumn<QList<qint64>>("counts"); // waypoints, routes, route points, track points
+        QTest::newRow("waypoints") << "idents.wpt" << QList<int>{int(PcxKind::Waypoint)} << QList<qint64>{3, 0, 0, 0};
+        QTest::newRow("route") << "nameless.rte" << QList<int>{int(PcxKind::Route)} << QList<qint64>{0, 1, 3, 0};
+        QTest::newRow("track") << "dms.trk" << QList<int>{int(PcxKind::Track)} << QList<qint64>{0, 0, 0, 3};
+        QTest::newRow("UTF-16") << "utf16.wpt" << QList<int>{int(PcxKind::Waypoint)} << QList<qint64>{3, 0, 0, 0};
+        QTest::newRow("every kind") << "mixed.pcx"
+                                    << QList<int>{int(PcxKind::Waypoint), int(PcxKind::Route), int(PcxKind::Track)}
+                                    << QList<qint64>{2, 1, 3, 4};
+    }
+    void fileKinds()
+    {
+        QFETCH(QString, file);
+        QFETCH(QList<int>, kinds);
+        QFETCH(QList<qint64>, counts);
+        const QByteArray bytes = test::ReadFile(QStringLiteral(KELPO_SOURCE_DIR "/tests/waypoints/pcx5/") + file);
+        QCOMPARE(DetectWaypointFormat(bytes), WaypointFormat::Pcx5);
+        const PcxContent c = ScanPcxText(bytes);
+        QList<int> seen;
+        for (PcxKind k : c.kinds())
+            seen << int(k);
+        QCOMPARE(seen, kinds);
+        QCOMPARE((QList<qint64>{c.waypoints, c.routes, c.routePoints, c.trackPoints}), counts);
+    }
+    void readParts()
+    {
+        const QByteArray bytes = test::ReadFile(QStringLiteral(KELPO_SOURCE_DIR "/tests/waypoints/pcx5/mixed.pcx"));
+        auto names = [&](const QList<PcxKind> &parts) {
+            const PcxReadResult r = ReadPcxParts(bytes, parts, "mixed.pcx");
+            QStringList seen;
+            for (const PcxPoint &p : r.points)
+                seen << QStringLiteral("%1:%2:%3").arg(int(p.kind)).arg(p.name, p.category);
+            return seen;
+        };
+        QCOMPARE(names({PcxKind::Waypoint}), (QStringList{"0:LIBERTY SHIP:Waypoint", "0:REEF2:Waypoint"}));
+        QCOMPARE(names({PcxKind::Route}),
+                 (QStringList{"2:R1:OUT AND BACK", "2:R2:OUT AND BACK", "2:TURN:OUT AND BACK"}));
+        QCOMPARE(
+            names({PcxKind::Track, PcxKind::Waypoint}),
+            (QStringList{"0:LIBERTY SHIP:Waypoint", "0:REEF2:Waypoint", "1:05-JAN-98 14:05:00:Track",
+                         "1:05-JAN-98 14:06:00:Track", "1:05-JAN-98 14:07:00:Track", "1:05-JAN-98 14:08:00:Track"}));
     }
 
     // Other programs' dialects, told by the U line and the layout, read by
@@ -425,9 +638,9 @@ class TestPcx5 : public QObject {
         QTest::addColumn<QStringList>("points"); // "L1 LAT|L2 LON|Name|Sym1|Source|Area @line"
         QTest::addColumn<QStringList>("routeNames");
         QTest::newRow("decimal degrees") << "deg.wpt" << int(PcxKind::Waypoint)
-                                         << QStringList{"N 4559.938|W 07307.407|Harbour Buoy 12|18|BUO|Waypoint @12",
-                                                        "S 1230.000|E 13000.000|Reef|7|REE|Waypoint @13",
-                                                        "N 0000.000|W 18000.000|NODESC|<null>|NOD|Waypoint @14"}
+                                         << QStringList{"N 4559.938|W 07307.407|Harbour Buoy 12|18|BUOY12|Waypoint @12",
+                                                        "S 1230.000|E 13000.000|Reef|7|REEF|Waypoint @13",
+                                                        "N 0000.000|W 18000.000|NODESC|<null>|NODESC|Waypoint @14"}
                                          << QStringList{};
         QTest::newRow("degrees minutes seconds")
             << "dms.trk" << int(PcxKind::Track)
@@ -442,7 +655,7 @@ class TestPcx5 : public QObject {
             << QStringList{"Reef Run", "Home"};
         QTest::newRow("another program's columns")
             << "spaced.wpt" << int(PcxKind::Waypoint)
-            << QStringList{"N 2620.50000|W 08156.50000|Liberty Ship" + QString(28, ' ') + "|9|WRE|Waypoint @5",
+            << QStringList{"N 2620.50000|W 08156.50000|Liberty Ship|9|WRECK1|Waypoint @5",
                            "N 3018.270|W 08629.880|Short Ident|<null>|A|Waypoint @6"}
             << QStringList{};
     }
@@ -552,11 +765,16 @@ class TestPcx5 : public QObject {
     }
 
     // Written, then read back: the same positions, names and symbols.
+    // Names with tabs, line ends or other scripts, symbols out of range and
+    // site numbers past six digits come back too.
     void roundTrip()
     {
         const std::vector<PcxSite> sites{site("", "2620.5", "", "8156.5", "Blue Hole", 7, 3),
                                          site("S", "3345.1234", "E", "15112.9", "Sydney Heads Wreck Dive", 12, 40),
-                                         site("N", "0", "W", "0", "x", QVariant(), 41)};
+                                         site("N", "0", "W", "0", "x", QVariant(), 41),
+                                         site("N", "1", "W", "1", "Reef\tNorth\r\nEnd", 44, 1234567),
+                                         site("N", "2", "W", "2", QString::fromUtf8("Морская звезда"), 3, 42)};
+        const QStringList names{"BLUE HOLE", "SYDNEY HEADS WRE", "X", "REEF NORTH  END", "MORSKAA ZVEZDA"};
         QTemporaryDir dir;
         for (PcxKind kind : {PcxKind::Waypoint, PcxKind::Track, PcxKind::Route}) {
             const QString path = dir.filePath(PcxFileName("Keys", kind));
@@ -573,8 +791,8 @@ class TestPcx5 : public QObject {
                 QCOMPARE(NumericValue(p.lat), NumericValue(s.lat.toString()));
                 if (kind == PcxKind::Track)
                     continue;
-                QCOMPARE(p.name.trimmed(), s.name.toString().toUpper().left(16));
-                QCOMPARE(p.sym1.toInt(), s.sym1.isNull() ? 1 : s.sym1.toInt());
+                QCOMPARE(p.name, names[i]);
+                QCOMPARE(p.sym1.toInt(), s.sym1.isNull() || s.sym1.toInt() > 19 ? 1 : s.sym1.toInt());
                 if (kind == PcxKind::Route)
                     QCOMPARE(p.category, QStringLiteral("Reef Run"));
             }
@@ -706,7 +924,7 @@ class TestPcx5 : public QObject {
                              QByteArray(31, ' ') + " 0.0000e+00" + QByteArray(7, ' ') + " 7";
         PcxReadResult r = ReadPcxText(w, PcxKind::Waypoint, "K.WPT");
         QVERIFY(r.ok());
-        PcxImportResult added = ImportPcxPoints(*db, PcxKind::Waypoint, r.points, kNow);
+        PcxImportResult added = ImportPcxPoints(*db, r.points, kNow);
         QCOMPARE(added.added, qint64(1));
         QVERIFY(added.groupingsAdded);
         const qint64 id = db->scalar(QStringLiteral("SELECT max(ID) FROM Records")).toLongLong();
@@ -715,20 +933,21 @@ class TestPcx5 : public QObject {
         QCOMPARE(f.value("Category").toString(), QStringLiteral("Waypoint"));
         QCOMPARE(f.value("SiteType").toString(), QStringLiteral("Import"));
         QCOMPARE(f.value("L1").toString(), QStringLiteral("N"));
-        QCOMPARE(f.value("LAT").toString(), QStringLiteral("2620.5000 "));
-        QCOMPARE(f.value("LON").toString(), QStringLiteral("08156.5000 "));
-        QCOMPARE(f.value("Name").toString(), QStringLiteral("BLUE HOLE") + QString(31, ' '));
+        QCOMPARE(f.value("LAT").toString(), QStringLiteral("2620.5000"));
+        QCOMPARE(f.value("LON").toString(), QStringLiteral("08156.5000"));
+        QCOMPARE(f.value("Name").toString(), QStringLiteral("BLUE HOLE"));
         QCOMPARE(f.value("Sym1").toInt(), 7);
-        QCOMPARE(f.value("Source").toString(), QStringLiteral("001"));
-        QCOMPARE(f.value("Notes").toString(), QStringLiteral("Imported waypoint on 1/5/1998 2:05:37 PM"));
+        QCOMPARE(f.value("Source").toString(), QStringLiteral("001WPT"));
+        QCOMPARE(f.value("Notes").toString(),
+                 QStringLiteral("Imported waypoint on 1/5/1998 2:05:37 PM, identifier 001WPT"));
         // A second import finds the groupings there.
-        QVERIFY(!ImportPcxPoints(*db, PcxKind::Waypoint, r.points, kNow).groupingsAdded);
+        QVERIFY(!ImportPcxPoints(*db, r.points, kNow).groupingsAdded);
 
         // Route names become Areas of the Import Region.
         const QByteArray rw = "W  12     N0001.0000  W00001.0000  05-Jan-98 14:05:00 -9999 A";
         r = ReadPcxText(rw + "\nR  03 Reef Run\n" + rw + "\n", PcxKind::Route, "K.RTE");
         QVERIFY(r.ok());
-        added = ImportPcxPoints(*db, PcxKind::Route, r.points, kNow);
+        added = ImportPcxPoints(*db, r.points, kNow);
         QCOMPARE(added.added, qint64(2));
         QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM Categories WHERE Area = 'Import' AND "
                                            "Category = 'Reef Run'"))
@@ -744,9 +963,33 @@ class TestPcx5 : public QObject {
         db = Database::open(path);
         r = ReadPcxText(rw + "\nR  04 Other\n" + rw + "\n" + w + "\n", PcxKind::Route, "K.RTE");
         QVERIFY(r.ok());
-        QVERIFY_THROWS_EXCEPTION(Error, ImportPcxPoints(*db, PcxKind::Route, r.points, kNow));
+        QVERIFY_THROWS_EXCEPTION(Error, ImportPcxPoints(*db, r.points, kNow));
         QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM Records")).toLongLong(), before);
         QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM Categories WHERE Category = 'Other'")).toInt(), 0);
+    }
+
+    // Another program's route file in the Book: every site named, no field
+    // padded, each identifier kept whole in the Notes.
+    void importForeignRoute()
+    {
+        test::TempProgramFolder folder;
+        const QString path = folder.copyShipped(book::kTemplateFile, "T.MDB");
+        auto db = Database::open(path);
+        const PcxReadResult r =
+            ReadPcxFile(QStringLiteral(KELPO_SOURCE_DIR "/tests/waypoints/pcx5/nameless.rte"), PcxKind::Route);
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(ImportPcxPoints(*db, r.points, kNow).added, qint64(3));
+        Statement st = db->prepare(QStringLiteral("SELECT Name, LAT, LON, Category, Source, Notes FROM Records "
+                                                  "WHERE Area = 'Import' ORDER BY ID"));
+        QStringList seen;
+        while (st.step())
+            seen << QStringList{st.value(0).toString(), st.value(1).toString(), st.value(2).toString(),
+                                st.value(3).toString(), st.value(4).toString(), st.value(5).toString()}
+                        .join('|');
+        const QString on = "Imported Route on 1/5/1998 2:05:37 PM, identifier ";
+        QCOMPARE(seen, (QStringList{"GATE6|2500.6600|08022.5600|GATE RUN|Import|" + on + "GATE6",
+                                    "49B|2501.0000|08023.0000|GATE RUN|Import|" + on + "49B",
+                                    "MOLASSES REEF|2502.5000|08024.0000|GATE RUN|Import|" + on + "GCEBB"}));
     }
 };
 
