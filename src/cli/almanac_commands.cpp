@@ -346,7 +346,19 @@ int commandMoon(const QStringList &words, QTextStream &out, QTextStream &err)
     }
     std::vector<Row> rows;
     for (int i = 0; i < days; ++i) {
-        const AlmanacDay d = ComputeDay(place, first.addDays(i), zone, nullptr);
+        // Without a position only the phase is wanted: the risings are not computed.
+        AlmanacDay d;
+        if (hasLat) {
+            d = ComputeDay(place, first.addDays(i), zone, nullptr);
+        } else {
+            d.date = first.addDays(i);
+            d.zone = zone;
+            d.span = DayIn(d.date, zone);
+            d.phases = PhasesBetween(d.span.start, d.span.end);
+            const QDateTime noon = QDateTime(d.date, QTime(12, 0), zone).toUTC();
+            d.phaseName = PhaseName(d.span.start, d.span.end, noon);
+            d.illumination = Illumination(JulianDay(noon));
+        }
         std::vector<Row> day;
         moonRows(d, hasLat, day);
         std::stable_sort(day.begin(), day.end(), [](const Row &a, const Row &b) {
