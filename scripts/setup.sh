@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Kelpo needs to build and test, when missing.
 set -euo pipefail
-packages=(g++ cmake make ccache pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libsqlite3-dev sqlite3 fonts-dejavu-core fonts-liberation2 poppler-utils clang-format gpsbabel libxml2-utils clang lld libclang-rt-14-dev llvm locales libgeographiclib-dev libxcb1-dev libicu-dev mdbtools-dev libnetcdf-dev gmt-gshhg-low gmt-gshhg-high)
+packages=(g++ cmake make ccache pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libsqlite3-dev sqlite3 fonts-dejavu-core fonts-liberation2 poppler-utils clang-format gpsbabel libxml2-utils clang lld libclang-rt-14-dev llvm locales libgeographiclib-dev libxcb1-dev libicu-dev mdbtools-dev libnetcdf-dev gmt-gshhg-low gmt-gshhg-high xtide-data libtcd-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -11,7 +11,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 # The folders each folder may use, lowest layer first.
-set(features notebook waypoints convert logbook details reports utilities plot sketch)
+set(features notebook waypoints convert logbook details reports utilities plot sketch almanac)
 set(uses_platform "")
 set(uses_geo platform)
 set(uses_book platform geo)

@@ -1,6 +1,7 @@
 // The fish and dive log: Tools > Fish/Dive Log and the site page's Log button.
 #include "app/main_window.h"
 
+#include "app/almanac_commands.h"
 #include "logbook/log_controller.h"
 #include "logbook/log_dat.h"
 #include "logbook/log_window.h"
@@ -32,6 +33,7 @@ void MainWindow::showLog(qint64 siteId)
         return;
     SymbolToolbox::closeToolbox();
     LogController log(book->context(), siteId);
+    log.setConditionsSource(LogConditionsSource(book->context().book, siteId));
     log.open(inFolder(programFolder(), kLogDatName));
     LogWindow window(log, this);
     window.exec();

@@ -92,6 +92,7 @@ const MenuEntry kMenus[] = {
     {"mnu_Tools_Sketch", "S&ketch Pad", 0, false},
     {"mnu_Tools_Sites", "Site &Details", 0, false},
     {"mnu_Tools_Log", "Fish/Dive &Log", 0, false},
+    {"mnu_Tools_Tides", "&Tides && Moon", 0, false},
     {"mnu_Tools_Plot", "&Plotting Tool", 0, false},
     {"mnu_Tools_Export", "&Export Waypoints", 0, true},
     {"mnu_Tools_EGarmin", "Garmin", 1, true},
@@ -373,6 +374,7 @@ void MainWindow::wireCommands()
     wireUtilityCommands();
     wireSketchCommands();
     wirePlotCommands();
+    wireTidesCommands();
     on("mnu_Utilities_Statistics", [this] {
         if (!session_.book() || !settlePendingEdit())
             return;
@@ -548,6 +550,7 @@ void MainWindow::loadNotebook()
     wireDetailsButtons(book);
     wireSketchButton(book);
     wirePlotButton(book);
+    wireTidesButton(book);
     connect(&book->controller(), &NotebookController::closeSymbolToolbox, this, [] { SymbolToolbox::closeToolbox(); });
     book->controller().setFlipSpeed(flipSpeedValue());
     notebook_ = mdi_->addSubWindow(book, Qt::FramelessWindowHint);

@@ -122,6 +122,10 @@ class MainWindow final : public QMainWindow {
     void wireSketchButton(NotebookWindow *book);
     void openSketch();
     void wirePlotCommands();
+    // Tides & Moon: Tools > Tides & Moon and the site page's Tides button.
+    void wireTidesCommands();
+    void wireTidesButton(NotebookWindow *book);
+    void openTides();
     void wirePlotButton(NotebookWindow *book);
     // Opens the plotting tool on the tab shown (asking for its centre); null when it does not open.
     plot::PlotWindow *openPlot();

@@ -4,6 +4,7 @@
 #include "book/book_file.h"
 #include "book/book_session.h"
 #include "cli/cli_prompt.h"
+#include "cli/almanac_commands.h"
 #include "cli/coastline_command.h"
 #include "cli/log_output.h"
 #include "book/sites.h"
@@ -224,6 +225,10 @@ const char *const kMainHelp = "Usage: kelpo-cli COMMAND ... [--help]\n"
                               "                                be read\n"
                               "  coastline --north N --south S --west W --east E --output FILE.cst\n"
                               "                                make a coastline file from the GSHHG shorelines\n"
+                              "  tides BOOK --site ID [--date D] [--days N] [--station NAME]\n"
+                              "                                a site's tides, sun, moon and solunar periods\n"
+                              "  moon --date D [--lat DEG --lon DEG]\n"
+                              "                                the moon's phase, rising and setting\n"
                               "\n"
                               "Listings take --format table|csv|json (default table); the columns are\n"
                               "ID, Region, Area, Rating, SiteType, Name, LAT, L1, LON, L2, TD1, TD2, Depth.\n"
@@ -1587,6 +1592,9 @@ int RunCli(const QStringList &args, QTextStream &out, QTextStream &err)
             return *code;
         if (command == QLatin1String("coastline"))
             return CommandCoastline(rest, out, err);
+        if (const auto code = RunAlmanacCommand(command, rest, out, err,
+                                                [&err](const QString &path) { return openBookReadOnly(path, err); }))
+            return *code;
         throw UsageError{QStringLiteral("unknown command '%1' (see %2 --help)").arg(command, kProgram)};
     } catch (const UsageError &e) {
         say(err, e.text);

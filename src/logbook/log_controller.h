@@ -6,13 +6,16 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QImage>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <QVariant>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace kelpo {
@@ -174,6 +177,23 @@ class LogController : public QObject {
     // A date as the log names it in its questions: "June 14, 1997".
     static QString entryDateText(const QDate &date);
 
+    // --- Proposals (log_proposal.cpp) ---
+    // What the almanac gives for an entry's date and start time: the moon's
+    // phase ("Waxing Gibbous") and the tide's state ("Rising", "High",
+    // "Falling" or "Low"), either empty when it has none.
+    struct Conditions {
+        QString moon, tide;
+    };
+    using ConditionsSource = std::function<Conditions(const QDate &date, const QTime &start)>;
+    void setConditionsSource(ConditionsSource source);
+    // The text proposed for the Moon or the Tide box: only while that box is
+    // empty and the date and the start time are a real day and time of day,
+    // in the words of the box's picker where it has them (the Tide picker's
+    // "Incoming", "High slack", "Outgoing", "Low slack"); "" otherwise.
+    QString proposal(int field) const;
+    // The proposal becomes the box's text, as if typed; false when there is none.
+    bool acceptProposal(int field);
+
   signals:
     // Values changed other than by the user's typing (an entry shown, a new one started).
     void fieldsChanged();
@@ -228,6 +248,9 @@ class LogController : public QObject {
     QStringList catchKinds_;
     QString catchKind_; // the kind the catch picture belongs to; empty for none
     QByteArray picture_;
+    ConditionsSource conditions_;
+    mutable QDateTime proposedFor_; // the date and start time of the proposals kept
+    mutable Conditions proposed_;
 };
 
 } // namespace kelpo

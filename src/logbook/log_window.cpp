@@ -121,6 +121,15 @@ LogWindow::LogWindow(LogController &log, QWidget *parent) : QDialog(parent), log
     refreshFields();
     refreshState();
     picture_->setImage(log_.catchImage());
+    // The proposals follow the date, the start time and the two boxes, once
+    // the change has reached the log.
+    auto proposals = [this] { QTimer::singleShot(0, this, &LogWindow::refreshProposals); };
+    for (QLineEdit *le :
+         {boxes_[L::Day], boxes_[L::StartHour], boxes_[L::StartMinute], fields_[L::Moon], fields_[L::Tide]})
+        connect(le, &QLineEdit::textChanged, this, proposals);
+    connect(month_, &QComboBox::currentIndexChanged, this, proposals);
+    connect(year_, &QComboBox::currentTextChanged, this, proposals);
+    refreshProposals();
 
     // A comfortable size, never larger than the screen, centred on it.
     const int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
@@ -533,6 +542,19 @@ void LogWindow::refreshFields()
     refreshing_ = false;
 }
 
+void LogWindow::refreshProposals()
+{
+    for (int f : {int(L::Moon), int(L::Tide)}) {
+        QLineEdit *le = fields_[size_t(f)];
+        const QString proposed = log_.proposal(f);
+        le->setPlaceholderText(proposed);
+        le->setToolTip(proposed.isEmpty() ? L::tooltip(f)
+                                          : QStringLiteral("%1: %2 proposed by the almanac for the date and start "
+                                                           "time (Space or Right accepts it; typing replaces it)")
+                                                .arg(L::tooltip(f), proposed));
+    }
+}
+
 void LogWindow::refreshState()
 {
     siteId_->setText(QString::number(log_.siteId()));
@@ -603,6 +625,18 @@ bool LogWindow::eventFilter(QObject *watched, QEvent *event)
                                                      !key->text().isEmpty() && key->text().at(0).isDigit() &&
                                                      le->text().size() >= le->maxLength() && !le->hasSelectedText())
             le->selectAll();
+        // Space or Right in an empty Moon or Tide box takes the proposal shown in grey.
+        if (auto *le = qobject_cast<QLineEdit *>(w); le && (le == fields_[L::Moon] || le == fields_[L::Tide]) &&
+                                                     le->text().isEmpty() && !le->placeholderText().isEmpty() &&
+                                                     (key->key() == Qt::Key_Space || key->key() == Qt::Key_Right) &&
+                                                     key->modifiers() == Qt::NoModifier) {
+            const int f = le->property(kFieldProperty).toInt();
+            if (log_.acceptProposal(f)) {
+                le->setText(log_.text(f));
+                le->selectAll();
+                return true;
+            }
+        }
         const QVariant spin = w->property(kSpinProperty);
         if (spin.isValid() && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
             key->modifiers() == Qt::NoModifier) {

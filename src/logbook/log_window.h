@@ -51,6 +51,8 @@ class LogWindow final : public QDialog {
     void refreshState();
     void refreshLists();
     void moveFocusOn(QWidget *from);
+    // The almanac's Moon and Tide for the entry, grey in their boxes while empty.
+    void refreshProposals();
 
     LogController &log_;
     std::array<QLineEdit *, 18> fields_{};

@@ -334,6 +334,8 @@ void SitePage::buildForm()
     auto *log = button(QStringLiteral("btnLog"), QStringLiteral("Log"), QStringLiteral("Open Log Book"));
     auto *sketch = button(QStringLiteral("btnSketch"), QStringLiteral("Sketch"), QString());
     auto *plot = button(QStringLiteral("btnPlot"), QStringLiteral("Plot"), QString());
+    auto *tides = button(QStringLiteral("btnTides"), QStringLiteral("Tides"),
+                         QStringLiteral("Tides, sun, moon and solunar periods of the site's day"));
     outer->addLayout(buttons);
     // Add turns into Save and Delete hides while a site is pending; the row
     // keeps its places so that a click lands on the button it landed on before.
@@ -348,6 +350,7 @@ void SitePage::buildForm()
     connect(log, &QPushButton::clicked, this, &SitePage::logRequested);
     connect(sketch, &QPushButton::clicked, this, &SitePage::sketchRequested);
     connect(plot, &QPushButton::clicked, this, &SitePage::plotRequested);
+    connect(tides, &QPushButton::clicked, this, &SitePage::tidesRequested);
 
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);

@@ -46,6 +46,8 @@ class SitePage : public QWidget {
     void calculateRequested();
     void sketchRequested();
     void plotRequested();
+    // Tides & Moon of the site.
+    void tidesRequested();
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
